@@ -1,0 +1,17 @@
+#pragma once
+// Calendar texts (mm-dd-yyyy) and Julian day numbers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnel::astro {
+
+inline constexpr std::int32_t kDayCountEpoch = 2444239;  // day number of 1979-12-31
+inline constexpr double kJ2000 = 2451545.0;
+
+std::int32_t datetojd(std::string_view dateText);
+std::string jdtodate(std::int32_t dayNumber);
+double ymdtojd(double year, double month, double day);
+
+}  // namespace varnel::astro

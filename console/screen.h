@@ -1,0 +1,117 @@
+#pragma once
+// Direct screen output over VideoMemory: the fast-write group (fastwrite,
+// paintattr, drawbox, blockmove, screensave, screenrest, and picwrite in
+// console/picture.h), the image group's adapter state (imageseg, snowon,
+// monoimages, sysinfo, dissolve) and the stand-alone helpers (readcell,
+// COLRAT, CLEAR, MHTBINIT).
+//
+// On this platform the adapter is always a VGA: nothing waits for a display
+// retrace, and a "segment" is only a tag that says colour (B800h) or
+// monochrome (B000h). The state of both groups is kept so that the program
+// behaves as the adapter logic says, but it never slows a write.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "console/video_memory.h"
+
+namespace varnel {
+
+inline constexpr int kColourSegment = 0xB800;
+inline constexpr int kMonoSegment = 0xB000;
+
+struct CursorShapes {
+  int segment = kColourSegment;
+  int normalStart = 6, normalEnd = 7;
+  int insertStart = 4, insertEnd = 7;
+};
+
+struct SysInfo {
+  int delayCount = 1000;
+  int imageSegment = kColourSegment;
+  int retracePort = 0;
+};
+
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+};
+
+class Screen {
+ public:
+  // monochromeDisplay stands for the BIOS equipment bits 4-5 = 11: a display
+  // with no colours.
+  explicit Screen(VideoMemory& video, bool monochromeDisplay = false);
+
+  VideoMemory& video() { return video_; }
+  const VideoMemory& video() const { return video_; }
+  bool monochrome_display() const { return monochromeDisplay_; }
+
+  // --- fast-write group ---
+  void fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr);
+  void paintattr(int page, int row, int col, std::uint8_t attr, int count);
+  void drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1, int col1,
+               int row2, int col2);
+  void screensave(int columns, int top, int left, int bottom, int right,
+                  std::vector<std::uint16_t>& buffer);
+  void screenrest(int columns, int top, int left, int bottom, int right,
+                  const std::vector<std::uint16_t>& buffer);
+  void setwriteseg(int segment);
+  int write_segment();  // runs the detection on first use
+  bool no_retrace_wait();
+
+  // --- image group ---
+  // imageseg(nullptr) points image drawing back at the screen; otherwise at
+  // an off-screen 80 x 25 buffer (its page 0).
+  void imageseg(VideoMemory* buffer);
+  VideoMemory& image_target();
+  void snowon();
+  void monoimages();
+  bool mono_images() const { return monoImages_; }
+  int retrace_port();
+  SysInfo sysinfo();
+  // Copies page 0 of buffer to the screen cell by cell in the fixed dissolve
+  // order; between cells it calls pace(delayCount) (the caller decides how
+  // long that is in real time). A buffer word of 0 leaves the cell as it is.
+  void dissolve(const VideoMemory& buffer, int delayCount,
+                const std::function<void(int)>& pace = {});
+
+  // --- stand-alone ---
+  Cell readcell(int row, int col) const;
+  void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t charCode, std::uint8_t attr);
+  CursorShapes MHTBINIT() const;
+
+ private:
+  void detect_write_group();
+  void detect_image_group();
+
+  VideoMemory& video_;
+  bool monochromeDisplay_;
+  // fast-write group
+  int writeSegment_ = 0x00FF;
+  bool noRetraceWait_ = false;
+  // image group
+  VideoMemory* imageBuffer_ = nullptr;
+  int imageSegment_ = 0;
+  int retracePort_ = 0x00FF;
+  bool egaPresent_ = false;
+  int screenRows_ = 0;
+  int screenColumns_ = 0;
+  bool monoImages_ = false;
+};
+
+std::uint8_t COLRAT(int fg, int bg);
+
+// The fixed permutation of the 2000 even cell offsets 0..3998 used by dissolve.
+std::span<const std::uint16_t, 2000> dissolve_order();
+
+// Copies count bytes from src[srcOff] to dst[dstOff], correct for
+// overlapping ranges of one buffer; bytes that would fall outside either
+// buffer are not copied.
+void blockmove(std::span<const std::uint8_t> src, std::size_t srcOff, std::size_t count,
+               std::span<std::uint8_t> dst, std::size_t dstOff);
+
+}  // namespace varnel
