@@ -3,7 +3,7 @@
 // shape, and teletype-style printing. While the full screen is up, text goes
 // into page 0 of the video memory at the cursor (wrapping and scrolling like
 // a PC console); in line mode (no screen: the one-shot modes, start-up
-// errors) it goes to standard output as plain lines.
+// errors) it goes to standard error as plain lines.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace varnel {
 
 class TextConsole {
  public:
-  explicit TextConsole(Screen& screen, std::FILE* lineOut = stdout);
+  explicit TextConsole(Screen& screen, std::FILE* lineOut = stderr);
 
   // Screen mode: text into video memory. Line mode: text to lineOut.
   void set_screen_mode(bool on) { screenMode_ = on; }
