@@ -1,0 +1,157 @@
+#include "astro/calendar.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnel::astro {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a date field: blanks anywhere are skipped, then an optional
+// sign, digits, an optional point and digits, an optional exponent (D or E);
+// reading stops at the first other character and a field with no number is 0.
+double field_value(std::string_view field) {
+  std::string text;
+  for (char c : field) {
+    if (c != ' ') text.push_back(c);
+  }
+  std::size_t pos = 0;
+  double sign = 1.0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    if (text[pos] == '-') sign = -1.0;
+    ++pos;
+  }
+  double value = 0.0;
+  bool any_digit = false;
+  while (pos < text.size() && is_digit(text[pos])) {
+    value = value * 10.0 + (text[pos] - '0');
+    any_digit = true;
+    ++pos;
+  }
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    double scale = 0.1;
+    while (pos < text.size() && is_digit(text[pos])) {
+      value += (text[pos] - '0') * scale;
+      scale /= 10.0;
+      any_digit = true;
+      ++pos;
+    }
+  }
+  if (!any_digit) return 0.0;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
+    ++pos;
+    int exponent_sign = 1;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+      if (text[pos] == '-') exponent_sign = -1;
+      ++pos;
+    }
+    int exponent = 0;
+    while (pos < text.size() && is_digit(text[pos]) && exponent < 400) {
+      exponent = exponent * 10 + (text[pos] - '0');
+      ++pos;
+    }
+    value *= std::pow(10.0, exponent_sign * exponent);
+  }
+  return sign * value;
+}
+
+// A field of at most four characters cannot name a real date beyond this;
+// the clamp keeps every 32-bit product below defined (an exponent such as
+// "9E99" would otherwise overflow).
+constexpr double kFieldLimit = 999999.0;
+
+std::int32_t field_integer(std::string_view text, std::size_t first, std::size_t length) {
+  const std::string_view field = first < text.size() ? text.substr(first, length) : std::string_view{};
+  double value = field_value(field);
+  if (!(value >= -kFieldLimit)) value = -kFieldLimit;  // also catches NaN
+  if (value > kFieldLimit) value = kFieldLimit;
+  // Nearest integer, a half going to the even neighbour.
+  return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+// Every quotient is formed in double and floored.
+double floor_quotient(double numerator, double denominator) { return std::floor(numerator / denominator); }
+
+std::string two_digits(std::int64_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+std::int32_t datetojd(std::string_view dateText) {
+  const std::int32_t m = field_integer(dateText, 0, 2);
+  const std::int32_t d = field_integer(dateText, 3, 2);
+  const std::int32_t y = field_integer(dateText, 6, 4);
+
+  std::int32_t mm = 0;
+  std::int32_t yy = 0;
+  if (m > 2) {
+    mm = m - 3;
+    yy = y;
+  } else {
+    mm = m + 9;
+    yy = y - 1;
+  }
+  const auto k = static_cast<std::int32_t>(floor_quotient(yy, 100));
+  const std::int32_t ya = yy - 100 * k;
+
+  const double sum = floor_quotient(146097 * k, 4) + d + floor_quotient(1461 * ya, 4) + 1721119 +
+                     floor_quotient(153 * mm + 2, 5);
+  return static_cast<std::int32_t>(std::nearbyint(sum));
+}
+
+std::string jdtodate(std::int32_t dayNumber) {
+  // 64-bit products: the same figures as 32-bit ones over every accepted day
+  // number, and no overflow for a day number far outside it.
+  const std::int64_t j = dayNumber;
+  const std::int64_t t = 4 * (j - 1721119);
+  const auto y = static_cast<std::int64_t>(floor_quotient(double(t - 1), 146097));
+  auto d = static_cast<std::int64_t>(floor_quotient(double(t - 146097 * y - 1), 4));
+  const auto j3 = static_cast<std::int64_t>(floor_quotient(double(4 * d + 3), 1461));
+  d = static_cast<std::int64_t>(floor_quotient(double(4 * d - 1461 * j3 + 3 + 4), 4));
+  const auto m = static_cast<std::int64_t>(floor_quotient(double(5 * d - 3), 153));
+  const auto day = static_cast<std::int64_t>(floor_quotient(double(5 * d - 153 * m - 3 + 5), 5));
+  std::int64_t year = 100 * y + j3;
+  std::int64_t month = 0;
+  if (m < 10) {
+    month = m + 3;
+  } else {
+    month = m - 9;
+    year = year + 1;
+  }
+
+  // The year as a number with its sign place (a blank when not negative),
+  // of which the last four characters are kept.
+  std::string year_text = (year < 0 ? "-" : " ") + std::to_string(year < 0 ? -year : year);
+  if (year_text.size() > 4) year_text.erase(0, year_text.size() - 4);
+
+  return two_digits(month) + "-" + two_digits(day) + "-" + year_text;
+}
+
+double ymdtojd(double year, double month, double day) {
+  const double g = year < 1582 ? 0.0 : 1.0;
+  const double whole_day = std::floor(day);
+  double fraction = day - whole_day - 0.5;
+  const double a = -std::floor(7 * (std::floor((month + 9) / 12) + year) / 4);
+  double b = 0.0;
+  if (g != 0.0) {
+    const double s = month - 9 > 0 ? 1.0 : (month - 9 < 0 ? -1.0 : 0.0);
+    b = std::floor(std::floor(std::fabs(month - 9) / 7) * s + year);
+    b = -std::floor((std::floor(b / 100) * 3 + 3) / 4);
+  }
+  double j = std::floor(275 * month / 9) + a + whole_day + g * b;
+  j = j + 1721027 + 2 * g + 367 * year;
+  if (fraction < 0) {
+    fraction = fraction + 1;
+    j = j - 1;
+  }
+  return j + fraction;
+}
+
+}  // namespace varnel::astro
