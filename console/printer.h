@@ -1,0 +1,106 @@
+#pragma once
+// Printer output with the PC printer status byte.
+//
+// lptsend hands a text to printer n and reports how many characters went
+// out and, when it stopped early, the status byte that stopped it: the BIOS
+// printer status with bit 6 (acknowledge) inverted, stopping on any of the
+// bits of kPrinterErrorMask.
+//
+// Where the text goes is the printer destination, a setting read once by
+// the program (VARNEL_PRINTER) and handed to the Printer:
+//   - empty: printer n is the parallel port /dev/lp(n-1);
+//   - a path: a printer device (/dev/usb/lp0, /dev/lp0), a character device
+//     or a plain file, written in append mode (a missing plain file outside
+//     /dev is created);
+//   - "|command": the printout is piped to the standard input of
+//     /bin/sh -c command (for example "|lp"); the text itself only ever goes
+//     down the pipe.
+// A destination stays open for one job: from the first character sent until
+// end_job(), which the printout calls when a run's printout ends, or until
+// the Printer is destroyed.
+//
+// Status of a parallel port (LPGETSTATUS works): the port's status lines
+// mapped to the BIOS byte, checked before and after each character. Status
+// of anything else: cannot open -> 01h (time-out), no space left -> 20h (out
+// of paper), any other write failure, or a spooler that has closed its
+// input or exits unsuccessfully -> 08h (I/O error). A broken pipe never
+// raises SIGPIPE.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace varnel {
+
+inline constexpr std::uint16_t kPrinterTimeOut = 0x01;
+inline constexpr std::uint16_t kPrinterIoError = 0x08;
+inline constexpr std::uint16_t kPrinterOutOfPaper = 0x20;
+inline constexpr std::uint16_t kPrinterErrorMask = 0x2B;
+
+struct LptResult {
+  int sent = 0;              // characters handed to the printer
+  std::uint16_t status = 0;  // 0 when the whole text went out
+};
+
+// What the printouts send through; Printer is the real one, tests fake it.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual LptResult lptsend(int printerNumber, std::string_view text) = 0;
+  // Ends the current job (closes the device or file, closes the spooler's
+  // input and waits for it). Returns 0, or the status of a failure that
+  // only shows at the close and has not been reported by a send of the job.
+  virtual std::uint16_t end_job() = 0;
+};
+
+// The BIOS status byte for the status lines of a parallel port as the
+// kernel reports them (LPGETSTATUS): not busy, acknowledge, paper out,
+// selected and error each land on the BIOS bit of the same meaning.
+std::uint8_t bios_printer_status(int portStatus);
+// The status as lptsend reports it: bit 6 inverted.
+inline std::uint16_t reported_printer_status(std::uint8_t biosStatus) {
+  return static_cast<std::uint16_t>(biosStatus ^ 0x40);
+}
+
+// The destination named by the environment (VARNEL_PRINTER), "" when unset.
+std::string printer_destination_from_environment();
+
+class Printer final : public PrinterPort {
+ public:
+  // What a spooler command's own output does: go where the program's goes
+  // (fine without a screen), or to /dev/null (while the full screen is up,
+  // so a spooler's messages cannot scribble over it).
+  enum class SpoolerOutput { kInherit, kDiscard };
+
+  explicit Printer(std::string destination, SpoolerOutput output = SpoolerOutput::kInherit);
+  ~Printer() override;
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  LptResult lptsend(int printerNumber, std::string_view text) override;
+  std::uint16_t end_job() override;
+
+  // Applies to the next spooler started.
+  void set_spooler_output(SpoolerOutput output) { spoolerOutput_ = output; }
+  const std::string& destination() const { return destination_; }
+
+ private:
+  enum class Kind { kNone, kPort, kStream, kSpooler };
+
+  std::uint16_t open_job(int printerNumber);
+  std::uint16_t start_spooler(const std::string& command);
+  LptResult send_to_port(std::string_view text);
+  LptResult send_to_stream(std::string_view text);
+  std::uint16_t port_status() const;
+
+  std::string destination_;
+  SpoolerOutput spoolerOutput_;
+  Kind kind_ = Kind::kNone;
+  int fd_ = -1;
+  int jobPrinter_ = 0;
+  pid_t spooler_ = -1;
+  bool failureReported_ = false;
+};
+
+}  // namespace varnel

@@ -1,0 +1,233 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/varnel-printer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PrinterTest, FileGetsTheBytesAppendedAcrossJobs) {
+  const std::string out = path("printout.txt");
+  std::ofstream(out, std::ios::binary) << "old";
+  Printer printer(out);
+
+  const std::string line = std::string("Sun  7:42\n\r") + '\x0c' + "\x1b@";
+  const LptResult first = printer.lptsend(1, line);
+  EXPECT_EQ(first.sent, static_cast<int>(line.size()));
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  // A new job reopens the file and goes on at its end.
+  EXPECT_EQ(printer.lptsend(1, "next").status, 0);
+  EXPECT_EQ(printer.end_job(), 0);
+
+  EXPECT_EQ(contents(out), "old" + line + "next");
+}
+
+TEST_F(PrinterTest, MissingPlainFileIsCreated) {
+  const std::string out = path("new.txt");
+  Printer printer(out);
+  EXPECT_EQ(printer.lptsend(1, "x").status, 0);
+  printer.end_job();
+  EXPECT_EQ(contents(out), "x");
+}
+
+TEST_F(PrinterTest, EmptyTextOpensNothing) {
+  const std::string out = path("never.txt");
+  Printer file(out);
+  const LptResult result = file.lptsend(1, "");
+  EXPECT_EQ(result.sent, 0);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(file.end_job(), 0);
+  EXPECT_FALSE(fs::exists(out));
+
+  const std::string marker = path("spooler-ran");
+  {
+    Printer spooler("|touch '" + marker + "'");
+    EXPECT_EQ(spooler.lptsend(1, "").status, 0);
+    EXPECT_EQ(spooler.end_job(), 0);
+  }
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
+  Printer printer("/dev/full");
+  const LptResult result = printer.lptsend(1, "Latitude 33:49 N\n\r");
+  EXPECT_EQ(result.sent, 0);
+  EXPECT_EQ(result.status, kPrinterOutOfPaper);
+}
+
+TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsTimeOut) {
+  const std::string cases[] = {path("no-such-dir/printout.txt"), dir_.string(),
+                               "/dev/varnel-no-such-printer"};
+  for (const std::string& destination : cases) {
+    Printer printer(destination);
+    const LptResult result = printer.lptsend(1, "text");
+    EXPECT_EQ(result.sent, 0) << destination;
+    EXPECT_EQ(result.status, kPrinterTimeOut) << destination;
+  }
+  // A missing device is never replaced by a plain file of its name.
+  EXPECT_FALSE(fs::exists("/dev/varnel-no-such-printer"));
+}
+
+TEST_F(PrinterTest, UnsetDestinationIsTheParallelPortOfTheNumber) {
+  Printer printer("");
+  // There is no eighth parallel port here, and no port 0 anywhere.
+  ASSERT_FALSE(fs::exists("/dev/lp7"));
+  EXPECT_EQ(printer.lptsend(8, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.lptsend(0, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.lptsend(-3, "text").status, kPrinterTimeOut);
+}
+
+TEST_F(PrinterTest, SpoolerGetsTheTextAndNoShellSeesIt) {
+  const std::string out = path("spooled.txt");
+  const std::string marker = path("pwned");
+  Printer printer("|cat > '" + out + "'");
+  const std::string hostile = "$(touch " + marker + ") `touch " + marker + "`; touch " + marker;
+  const std::string lines = "JD 2448627\n\r" + hostile + "\n\r";
+  const LptResult result = printer.lptsend(1, lines);
+  EXPECT_EQ(result.sent, static_cast<int>(lines.size()));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(printer.lptsend(1, "\x0c").status, 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(contents(out), lines + "\x0c");
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+// The parent's SIGPIPE disposition stays the default and nothing is left
+// pending: a dying spooler must show only as an ordinary status.
+void expect_sigpipe_untouched() {
+  struct sigaction current {};
+  sigaction(SIGPIPE, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_DFL);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST_F(PrinterTest, SpoolerThatNeverReadsIsIoError) {
+  // More than a pipe holds: the send has to meet the closed input.
+  Printer printer("|true");
+  const std::string chunk(1 << 20, 'x');
+  const LptResult result = printer.lptsend(1, chunk);
+  EXPECT_EQ(result.status, kPrinterIoError);
+  EXPECT_LT(result.sent, static_cast<int>(chunk.size()));
+  // Later sends of the same job fail the same way; the close adds nothing.
+  EXPECT_EQ(printer.lptsend(1, "\x0c").status, kPrinterIoError);
+  EXPECT_EQ(printer.end_job(), 0);
+  expect_sigpipe_untouched();
+}
+
+TEST_F(PrinterTest, SmallTextToSpoolerThatExitsIsReportedOnce) {
+  // Whether the line meets the closed input at the send or sits unread in
+  // the pipe until the close, exactly one of the two reports the I/O error.
+  const std::string commands[] = {"|exit 0", "|/nonexistent/varnel-spooler"};
+  for (const std::string& command : commands) {
+    Printer printer(command, Printer::SpoolerOutput::kDiscard);
+    const LptResult sent = printer.lptsend(1, "01/05/92  JD 2448627\n\r");
+    const std::uint16_t closed = printer.end_job();
+    EXPECT_EQ(sent.status | closed, kPrinterIoError) << command;
+    EXPECT_TRUE(sent.status == 0 || closed == 0) << command;
+  }
+  expect_sigpipe_untouched();
+}
+
+TEST_F(PrinterTest, SpoolerClosingHalfWayCountsWhatWent) {
+  Printer printer("|head -c 100 >/dev/null");
+  const std::string text(1 << 20, 'y');
+  const LptResult result = printer.lptsend(1, text);
+  EXPECT_EQ(result.status, kPrinterIoError);
+  EXPECT_GE(result.sent, 100);
+  EXPECT_LT(result.sent, static_cast<int>(text.size()));
+  EXPECT_EQ(printer.end_job(), 0);
+  expect_sigpipe_untouched();
+}
+
+TEST_F(PrinterTest, SpoolerFailingAtTheCloseIsIoError) {
+  Printer printer("|cat >/dev/null; exit 3");
+  EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+  EXPECT_EQ(printer.end_job(), kPrinterIoError);
+  // The next job starts a fresh spooler.
+  EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+  EXPECT_EQ(printer.end_job(), kPrinterIoError);
+}
+
+TEST_F(PrinterTest, DestructorEndsTheJob) {
+  const std::string out = path("at-exit.txt");
+  {
+    Printer printer("|cat > '" + out + "'");
+    EXPECT_EQ(printer.lptsend(1, "last page\x0c").status, 0);
+  }
+  EXPECT_EQ(contents(out), "last page\x0c");
+}
+
+struct PortCase {
+  int portLines;
+  std::uint8_t bios;
+  std::uint16_t reported;
+  bool stops;
+};
+
+TEST(PrinterStatus, PortLinesMapToTheBiosByte) {
+  const int idle = LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP;
+  const PortCase cases[] = {
+      // Ready, selected, between acknowledge pulses: reported 90h | 40h.
+      {idle, 0x90, 0xD0, false},
+      // Busy (the busy line reads 0) does not stop the output by itself.
+      {LP_PACK | LP_PSELECD | LP_PERRORP, 0x10, 0x50, false},
+      // Acknowledge pulse in progress: bit 6 reported clear.
+      {LP_PBUSY | LP_PSELECD | LP_PERRORP, 0xD0, 0x90, false},
+      // Out of paper, the printer also raising its error line.
+      {LP_PBUSY | LP_PACK | LP_POUTPA | LP_PSELECD, 0xB8, 0xF8, true},
+      // Switched off line: not selected, error.
+      {LP_PBUSY | LP_PACK, 0x88, 0xC8, true},
+      // No printer at all: every line floating high, error line included.
+      {0xFF, 0xB0, 0xF0, true},
+  };
+  for (const PortCase& c : cases) {
+    EXPECT_EQ(bios_printer_status(c.portLines), c.bios) << std::hex << c.portLines;
+    EXPECT_EQ(reported_printer_status(c.bios), c.reported) << std::hex << c.portLines;
+    EXPECT_EQ((c.reported & kPrinterErrorMask) != 0, c.stops) << std::hex << c.portLines;
+  }
+}
+
+TEST(PrinterStatus, DestinationComesFromTheEnvironment) {
+  const char* before = std::getenv("VARNEL_PRINTER");
+  const std::string saved = before ? before : "";
+  setenv("VARNEL_PRINTER", "|lp -d office", 1);
+  EXPECT_EQ(printer_destination_from_environment(), "|lp -d office");
+  unsetenv("VARNEL_PRINTER");
+  EXPECT_EQ(printer_destination_from_environment(), "");
+  if (before) setenv("VARNEL_PRINTER", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace varnel
