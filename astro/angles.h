@@ -1,0 +1,21 @@
+#pragma once
+// Small angle functions shared by the Sun and Moon theories.
+
+namespace varnel::astro {
+
+// A value in revolutions turned into radians of its fraction of a turn.
+double revolutions_to_radians(double revolutions);
+
+// Arcsine in radians, as 2 atan(x / (sqrt(1 - x^2) + 1)).
+double arcsin(double x);
+
+// atan(y / x), plus pi when x <= 0: a result in (-pi/2, 3pi/2).
+double arctan2(double y, double x);
+
+// x reduced into (0, p]: exact multiples of p, 0 included, give p.
+double modrange(double x, double p);
+
+// The whole minutes in the fractional part of x: |trunc(frac(x) * 60)|.
+float minutesof(double x);
+
+}  // namespace varnel::astro

@@ -1,0 +1,91 @@
+#include "astro/compute.h"
+
+#include <cstdint>
+
+#include "astro/calendar.h"
+#include "astro/constants.h"
+#include "astro/moon.h"
+#include "astro/search.h"
+#include "astro/sun.h"
+
+namespace varnel::astro {
+namespace {
+
+// The moments both entry points work from.
+struct DayInstants {
+  double theta0 = 0;      // local sidereal time at the start midnight, radians
+  double startDays = 0;   // the start midnight in days from J2000.0
+};
+
+DayInstants day_instants(const DayInput& in) {
+  const double lon = in.longitude / 360;
+  const double ut = -static_cast<double>(in.zone) / 24;  // UT of the start midnight, days after 0h UT
+  const double jd0 = ymdtojd(in.year, in.month, in.day);
+  DayInstants instants;
+  double d0 = jd0 - kJ2000;
+  instants.theta0 = sidtime(d0, ut, lon).theta;
+  d0 = d0 + ut;
+  instants.startDays = d0;
+  return instants;
+}
+
+template <typename Theory>
+PositionTable position_table(double startDays, Theory theory) {
+  return {theory(startDays), theory(startDays + 0.5), theory(startDays + 1)};
+}
+
+// A right ascension in radians as the degrees shown: in [0, 360).
+double shown_right_ascension(double ra) {
+  double degrees = ra / kDR;
+  while (degrees < 0) degrees = degrees + 360;
+  while (degrees >= 360) degrees = degrees - 360;
+  return degrees;
+}
+
+}  // namespace
+
+std::int16_t computesun(const DayInput& in, DayListener& out) {
+  out.showheader();
+  if (!in.oneLine && !in.printerOnly) out.settextcolors();
+
+  const DayInstants instants = day_instants(in);
+  PositionTable table = position_table(instants.startDays, sunpos);
+
+  if (!in.oneLine) {
+    out.showsunpos(shown_right_ascension(table[1].ra), table[1].dec / kDR);
+    out.showeqntime(eqntime(in.dayNumber));
+  }
+
+  const std::int16_t sun_status = sunsearch(table, instants.theta0, in.latitude, out);
+  if (sun_status != kBothFound) out.shownosun(sun_status);
+
+  const TwilightResult twilight =
+      twilightsearch(table, instants.theta0, in.latitude, in.twilightAngle, out);
+  if (twilight.status != kBothFound) out.shownotwilite(twilight.status);
+  out.showdark(twilight.morning, twilight.evening, twilight.status);
+  return sun_status;
+}
+
+std::int16_t computemoon(const DayInput& in, DayListener& out, MoonResult& result) {
+  const DayInstants instants = day_instants(in);
+  PositionTable table = position_table(instants.startDays, moonpos);
+
+  result.ra = shown_right_ascension(table[2].ra);
+  result.dec = table[2].dec / kDR;
+
+  const SunLongitude sun = sunlong(in.dayCount);
+  result.sunLongitude = sun.longitude;
+  result.sunAnomaly = sun.anomaly;
+  const MoonLongitude moon = moonlong(sun.longitude, sun.anomaly, in.dayCount);
+  if (!in.oneLine) {
+    out.showcolong(colong(sun.longitude, moon.longitude));
+    out.showmoonpos(result.ra, result.dec, moon.phase);
+    out.showphase(moon.phase);
+  }
+
+  const std::int16_t moon_status = moonsearch(table, instants.theta0, in.latitude, out);
+  if (moon_status != kBothFound) out.shownomoon(moon_status);
+  return moon_status;
+}
+
+}  // namespace varnel::astro

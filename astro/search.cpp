@@ -1,0 +1,187 @@
+#include "astro/search.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "astro/constants.h"
+
+namespace varnel::astro {
+namespace {
+
+int sign_of(double value) { return (value > 0) - (value < 0); }
+
+// Quadratic interpolation through the values at P = 0, 0.5 and 1.
+double interpolate(double f0, double f1, double f2, double p) {
+  const double a = f1 - f0;
+  const double b = f2 - f1 - a;
+  return f0 + p * (2 * a + b * (2 * p - 1));
+}
+
+}  // namespace
+
+bool crossing_fraction(double v0, double v1, double v2, double& fraction) {
+  const double a = 2 * v2 - 4 * v1 + 2 * v0;
+  const double b = 4 * v1 - 3 * v0 - v2;
+  double q = b * b - 4 * a * v0;
+  if (q < 0) return false;
+  q = std::sqrt(q);
+  if (a == 0) {
+    // The three values lie on a line: take its root, if it has one.
+    if (b == 0) return false;
+    fraction = -v0 / b;
+    return true;
+  }
+  fraction = (-b + q) / (2 * a);
+  if (fraction > 1 || fraction < 0) fraction = (-b - q) / (2 * a);
+  return true;
+}
+
+double event_azimuth(double hourAngle, double dec, double latitude) {
+  const double sin_lat = std::sin(latitude * kDR);
+  const double cos_lat = std::cos(latitude * kDR);
+  const double north = -std::cos(dec) * std::sin(hourAngle);
+  const double denominator = cos_lat * std::sin(dec) - sin_lat * std::cos(dec) * std::cos(hourAngle);
+  double azimuth = 0;
+  if (denominator == 0) {
+    // Due east or due west: the limit of the quotient, from the sign of north.
+    azimuth = north > 0 ? 90 : (north < 0 ? 270 : 0);
+  } else {
+    azimuth = std::atan(north / denominator) / kDR;
+    if (denominator < 0) azimuth = azimuth + 180;
+  }
+  if (azimuth < 0) azimuth = azimuth + 360;
+  if (azimuth > 360) azimuth = azimuth - 360;
+  return azimuth;
+}
+
+void unwrap_right_ascensions(PositionTable& table) {
+  if (table[1].ra <= table[0].ra) table[1].ra = table[1].ra + kFullTurn;
+  if (table[2].ra <= table[1].ra) table[2].ra = table[2].ra + kFullTurn;
+}
+
+std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+                           const std::function<void(const Crossing&)>& onCrossing) {
+  const double sin_lat = std::sin(latitude * kDR);
+  const double cos_lat = std::cos(latitude * kDR);
+  const double cos_zenith = std::cos(zenith);
+  bool rising_found = false;
+  bool setting_found = false;
+
+  const auto altitude_function = [&](double dec, double hour_angle) {
+    return sin_lat * std::sin(dec) + cos_lat * std::cos(dec) * std::cos(hour_angle) - cos_zenith;
+  };
+
+  double ra0 = table[0].ra;
+  double dec0 = table[0].dec;
+  double v0 = 0;
+  double v2 = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const double p = (hour + 1) / 24.0;
+    double ra2 = interpolate(table[0].ra, table[1].ra, table[2].ra, p);
+    const double dec2 = interpolate(table[0].dec, table[1].dec, table[2].dec, p);
+    const double l0 = theta0 + hour * kSiderealPerHour;
+    const double l2 = l0 + kSiderealPerHour;
+    if (ra2 < ra0) ra2 = ra2 + kFullTurn;
+    const double h0 = l0 - ra0;
+    const double h2 = l2 - ra2;
+    const double h1 = (h2 + h0) / 2;
+    const double dec1 = (dec2 + dec0) / 2;
+    if (hour == 0) v0 = altitude_function(dec0, h0);
+    v2 = altitude_function(dec2, h2);
+
+    if (sign_of(v2) != sign_of(v0)) {
+      const double v1 = altitude_function(dec1, h1);
+      const bool rising = v0 < 0 && v2 > 0;
+      const bool setting = v0 > 0 && v2 < 0;
+      double fraction = 0;
+      // A value of exactly 0 at either end of the hour is neither event.
+      if (crossing_fraction(v0, v1, v2, fraction) && (rising || setting)) {
+        Crossing crossing;
+        crossing.kind = rising ? CrossingKind::rising : CrossingKind::setting;
+        crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
+        const double h7 = h0 + fraction * (h2 - h0);
+        crossing.azimuth = static_cast<float>(event_azimuth(h7, dec1, latitude));
+        if (rising) {
+          rising_found = true;
+        } else {
+          setting_found = true;
+        }
+        onCrossing(crossing);
+      }
+    }
+
+    ra0 = ra2;
+    dec0 = dec2;
+    v0 = v2;
+  }
+
+  if (!rising_found && !setting_found) {
+    if (v2 < 0) return kBelowAllDay;
+    if (v2 > 0) return kAboveAllDay;
+    return kBothFound;
+  }
+  if (!rising_found) return kNoRising;
+  if (!setting_found) return kNoSetting;
+  return kBothFound;
+}
+
+std::int16_t sunsearch(PositionTable& table, double theta0, double latitude, DayListener& out) {
+  unwrap_right_ascensions(table);
+  return findcrossings(table, theta0, latitude, kSunZenith, [&out](const Crossing& event) {
+    if (event.kind == CrossingKind::rising) {
+      out.showtimsunrise(event.time, event.azimuth);
+    } else {
+      out.showtimsunset(event.time, event.azimuth);
+    }
+  });
+}
+
+double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90) * kDR; }
+
+TwilightResult twilightsearch(const PositionTable& table, double theta0, double latitude,
+                              std::int16_t twilightAngle, DayListener& out) {
+  TwilightResult result;
+  result.status = findcrossings(table, theta0, latitude, twilight_zenith(twilightAngle),
+                                [&out, &result](const Crossing& event) {
+                                  // The listener gets copies of both times, so
+                                  // whatever it does with them leaves ours alone;
+                                  // the flag is set for each call, not trusted
+                                  // to have been cleared by the previous one.
+                                  int which = 0;
+                                  if (event.kind == CrossingKind::rising) {
+                                    result.morning = event.time;
+                                    which = 1;
+                                  } else {
+                                    result.evening = event.time;
+                                  }
+                                  float morning = result.morning;
+                                  float evening = result.evening;
+                                  out.showtwilite(morning, evening, which);
+                                });
+  return result;
+}
+
+double moon_zenith(double distance) {
+  return (single(90.567f) - single(41.685f) / distance) * kDR;
+}
+
+std::int16_t moonsearch(PositionTable& table, double theta0, double latitude, DayListener& out) {
+  unwrap_right_ascensions(table);
+  const double zenith = moon_zenith(table[1].distance);
+  // The Moon status is still 0 while the search runs; the listener sees it so.
+  const int status_so_far = kBothFound;
+  int risings = 0;
+  int settings = 0;
+  return findcrossings(table, theta0, latitude, zenith,
+                       [&out, &risings, &settings, status_so_far](const Crossing& event) {
+                         if (event.kind == CrossingKind::rising) {
+                           ++risings;
+                           out.showtimmoonrise(event.time, event.azimuth, status_so_far, risings);
+                         } else {
+                           ++settings;
+                           out.showtimmoonset(event.time, event.azimuth, status_so_far, settings);
+                         }
+                       });
+}
+
+}  // namespace varnel::astro

@@ -1,0 +1,88 @@
+#pragma once
+// The hourly search for the moments a body's centre crosses a zenith
+// distance on one date: sunrise and sunset, astronomical twilight,
+// moonrise and moonset.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "astro/listener.h"
+#include "astro/sun.h"
+
+namespace varnel::astro {
+
+// Positions at the local midnight that starts the date, at local noon and at
+// the midnight that ends it.
+using PositionTable = std::array<EquatorialPosition, 3>;
+
+// Zenith distance of sunrise and sunset (90 degrees 50 minutes), radians.
+inline constexpr double kSunZenith = 1.585340779802685;
+// Sidereal radians per hour of mean time.
+inline constexpr double kSiderealPerHour = 0.2625161680430363;
+// Half a minute in hours, as a single-precision constant: added to every
+// event time so that truncating to the minute rounds to the nearest one.
+inline constexpr double kHalfMinute = 0.008333333767950535;
+
+// Day status of a search.
+enum DayStatus : std::int16_t {
+  kBothFound = 0,
+  kNoRising = 1,
+  kNoSetting = 2,
+  kBelowAllDay = 3,
+  kAboveAllDay = 4,
+};
+
+enum class CrossingKind { rising, setting };
+
+struct Crossing {
+  CrossingKind kind = CrossingKind::rising;
+  float time = 0;     // hours after local midnight, half a minute added
+  float azimuth = 0;  // degrees from north through east, in [0, 360]
+};
+
+// The fraction of an hour at which the parabola through the altitude values
+// v0, v1, v2 (at the start, middle and end of the hour) vanishes. False when
+// it has no real root.
+bool crossing_fraction(double v0, double v1, double v2, double& fraction);
+
+// Azimuth in degrees from north through east, in [0, 360], of a body at
+// hourAngle and declination dec (radians) seen from latitude (degrees).
+double event_azimuth(double hourAngle, double dec, double latitude);
+
+// Makes the right ascensions increase through the table by adding a turn to
+// entry 2 and then entry 3 where they do not.
+void unwrap_right_ascensions(PositionTable& table);
+
+// The core search over the 24 hours of the date. theta0: local sidereal time
+// (radians) at the start midnight; latitude in degrees; zenith in radians.
+// Each crossing is handed to onCrossing in time order; returns the status.
+std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+                           const std::function<void(const Crossing&)>& onCrossing);
+
+// Sunrise and sunset: unwraps the table, hands each event to
+// showtimsunrise / showtimsunset, returns the Sun status.
+std::int16_t sunsearch(PositionTable& table, double theta0, double latitude, DayListener& out);
+
+struct TwilightResult {
+  std::int16_t status = 0;
+  float morning = 0;  // beginning of morning twilight, 0 when not found
+  float evening = 0;  // end of evening twilight, 0 when not found
+};
+
+// Astronomical twilight on the Sun's table as sunsearch left it; each event
+// goes to showtwilite with both times so far.
+TwilightResult twilightsearch(const PositionTable& table, double theta0, double latitude,
+                              std::int16_t twilightAngle, DayListener& out);
+
+// Moonrise and moonset: unwraps the table, hands each event with the count of
+// risings (settings) found so far to showtimmoonrise / showtimmoonset,
+// returns the Moon status.
+std::int16_t moonsearch(PositionTable& table, double theta0, double latitude, DayListener& out);
+
+// Zenith distances (radians) of twilight and of the Moon's rising, whose
+// distance in Earth radii is that of the table's noon entry.
+double twilight_zenith(std::int16_t twilightAngle);
+double moon_zenith(double distance);
+
+}  // namespace varnel::astro
