@@ -1,0 +1,122 @@
+#include "driver/cmdline.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "console/utils.h"
+
+namespace varnel {
+namespace {
+
+constexpr int kMostWords = 4;
+
+// Above any 16-bit angle: where the reading of a long digit run stops.
+constexpr std::int32_t kTooBigAngle = 32768;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the word's leading digits, kTooBigAngle for a value that
+// does not fit in 16 bits.
+std::int32_t leading_digits(std::string_view word) {
+  std::int32_t value = 0;
+  for (char c : word) {
+    if (!is_digit(c)) break;
+    value = value * 10 + (c - '0');
+    if (value >= kTooBigAngle) return kTooBigAngle;
+  }
+  return value;
+}
+
+// Letters a-z in upper case, leading blanks dropped.
+std::string upper_tail(std::string_view tail) {
+  const std::size_t first = tail.find_first_not_of(' ');
+  std::string text(first == std::string_view::npos ? std::string_view() : tail.substr(first));
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+CommandLine failed(CommandLine line, int code, std::string_view message) {
+  line.errorCode = code;
+  line.message = std::string(message);
+  return line;
+}
+
+}  // namespace
+
+std::string commandtail(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+CommandLine cmdline(std::string_view tail, const std::string& configPath) {
+  CommandLine line;
+  std::string text = upper_tail(tail);
+  if (text.empty()) return line;
+  if (text.find('.') != std::string::npos) return failed(line, 3, kDecimalAngle);
+
+  text.resize(static_cast<std::size_t>(stripchars(text, "-/")));
+  std::vector<std::string> words;
+  int count = kMostWords;
+  PARSE(words, count, text);
+
+  std::int32_t angle = line.options.twilightAngle;
+  RunOptions& options = line.options;
+  for (int n = 1; n <= count && n < static_cast<int>(words.size()); ++n) {
+    std::string word = words[static_cast<std::size_t>(n)];
+    if (!word.empty() && is_digit(word.front())) {
+      angle = leading_digits(word);
+      continue;
+    }
+    word.resize(static_cast<std::size_t>(trimstr(word)));
+    if (word == "C") {
+      deletefile(configPath);  // the result does not matter: the setup runs either way
+      options.reconfigure = true;
+      line.needSetup = true;
+    } else if (word == "N") {
+      options.oneLine = true;
+    } else if (word == "P") {
+      options.printOnly = true;
+    } else if (word == "S") {
+      options.snowSuppression = true;
+    } else if (word == "M") {
+      options.monochrome = true;
+    } else if (word == "L") {
+      options.quickStart = true;
+    }
+  }
+
+  const bool console = options.snowSuppression || options.monochrome;
+  if (options.oneLine && (console || options.printOnly)) {
+    return failed(line, 1, kIncompatibleSwitches);
+  }
+  if (options.printOnly && (console || options.oneLine)) {
+    return failed(line, 1, kIncompatibleSwitches);
+  }
+  // An angle of 0 passes: twilight then falls at the geometric rising and setting.
+  if (angle != 0 && (angle < 5 || angle > 25)) return failed(line, 2, kAngleOutOfRange);
+  options.twilightAngle = static_cast<std::int16_t>(angle);
+  return line;
+}
+
+std::string calendartext(const std::tm& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.tm_mon + 1, date.tm_mday,
+                date.tm_year + 1900);
+  return text;
+}
+
+std::string todaytext() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return calendartext(local);
+}
+
+}  // namespace varnel

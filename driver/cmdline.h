@@ -1,0 +1,40 @@
+#pragma once
+// Reading the command line's switches, and today's date for the one-shot runs.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "driver/run_state.h"
+
+namespace varnel {
+
+inline constexpr std::string_view kIncompatibleSwitches = "Incompatible command line parameters.";
+inline constexpr std::string_view kAngleOutOfRange =
+    "Twilight angle must be between 5 and 25 degrees";
+inline constexpr std::string_view kDecimalAngle = "Decimals not allowed in twilight angle";
+
+struct CommandLine {
+  int errorCode = 0;    // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
+  std::string message;  // the error's line, printed before the program ends
+  RunOptions options;   // the switches read (also when an error followed them)
+  bool needSetup = false;  // switch C: the configuration file was deleted
+
+  bool ok() const { return errorCode == 0; }
+};
+
+// The arguments after the program's name, joined by blanks: the command tail.
+std::string commandtail(int argc, const char* const* argv);
+
+// Reads the switches C N P S M L and a twilight angle from the command tail
+// (either case, "-" and "/" ignored, at most four words: the rest is not
+// read). Switch C deletes the file at configPath at once, before the checks,
+// so a failing command line has already removed it.
+CommandLine cmdline(std::string_view tail, const std::string& configPath);
+
+// A date as the clock gives it: "mm-dd-yyyy".
+std::string calendartext(const std::tm& date);
+// Today's local date as "mm-dd-yyyy".
+std::string todaytext();
+
+}  // namespace varnel

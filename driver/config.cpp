@@ -1,0 +1,454 @@
+#include "driver/config.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "console/numtext.h"
+#include "console/utils.h"
+
+namespace varnel {
+namespace {
+
+// ---------------------------------------------------------------- location
+
+bool directory_writable(const std::string& dir) {
+  return access(dir.empty() ? "." : dir.c_str(), W_OK) == 0;
+}
+
+std::string with_slash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// The directory part of a path, ending in "/"; "" for a bare file name.
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Creates dir and its missing parents (private to the user, as a per-user
+// configuration directory should be).
+bool make_directories(const std::string& dir) {
+  struct stat info {};
+  if (dir.empty() || stat(dir.c_str(), &info) == 0) return true;
+  std::string partial;
+  for (std::size_t i = 0; i < dir.size(); ++i) {
+    partial += dir[i];
+    if ((dir[i] == '/' || i + 1 == dir.size()) && partial != "/") {
+      if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+  }
+  return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// ------------------------------------------------------------------ values
+
+// The five values as they stand in the file.
+struct ConfigValues {
+  double latitude = 0;
+  double longitude = 0;
+  double standardZone = 0;
+  double dstObserved = 0;
+  double runCount = 0;
+};
+
+constexpr std::array<const char*, 5> kFieldNames = {"latitude", "longitude", "time zone",
+                                                    "daylight-time flag", "run count"};
+
+// Enough for any sensible file; text past it is never looked at.
+constexpr std::size_t kMostBytesRead = 64 * 1024;
+
+std::string describe(const std::string& path, const std::string& fault) {
+  return "The configuration file " + path + " " + fault +
+         ". Correct it, or start VARNEL with the switch C to set the site up again.";
+}
+
+ConfigResult failure(std::string message) {
+  ConfigResult result;
+  result.status = ConfigStatus::kFailed;
+  result.message = std::move(message);
+  return result;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as the file may hold it: sign, digits with an optional point (a
+// leading zero or none), an optional exponent written with E or D.
+bool is_number(std::string_view token) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < token.size() && is_digit(token[i])) ++i;
+    return i > start;
+  };
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+  bool mantissa = digits();
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (i < token.size() && std::strchr("EeDd", token[i]) != nullptr) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == token.size();
+}
+
+// Reads the file's first bytes; nullopt (errno set) when it cannot be read.
+std::optional<std::string> read_file_text(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text(kMostBytesRead, '\0');
+  const std::size_t got = std::fread(text.data(), 1, text.size(), file);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error;
+    return std::nullopt;
+  }
+  text.resize(got);
+  return text;
+}
+
+// Splits the text into the five numbers: commas or blanks between them,
+// blanks (line ends included) around them ignored, a DOS end-of-file mark
+// (Ctrl+Z) ending the text. Whatever follows the fifth number is not read.
+ConfigResult parse_values(const std::string& path, std::string_view text, ConfigValues& values) {
+  const std::size_t eof = text.find('\x1a');
+  if (eof != std::string_view::npos) text = text.substr(0, eof);
+  std::size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && is_blank(text[i])) ++i;
+  };
+  skip_blanks();
+  if (i == text.size()) return failure(describe(path, "is empty"));
+
+  std::array<double*, 5> targets = {&values.latitude, &values.longitude, &values.standardZone,
+                                    &values.dstObserved, &values.runCount};
+  for (std::size_t field = 0; field < targets.size(); ++field) {
+    skip_blanks();
+    if (i == text.size()) return failure(describe(path, "holds fewer than five numbers"));
+    const std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i]) && text[i] != ',') ++i;
+    const std::string_view token = text.substr(start, i - start);
+    if (token.empty()) {
+      return failure(describe(path, std::string("has no number for the ") + kFieldNames[field]));
+    }
+    if (!is_number(token)) {
+      return failure(describe(path, std::string("has \"") + std::string(token) +
+                                        "\" for the " + kFieldNames[field] +
+                                        ", which is not a number"));
+    }
+    *targets[field] = textvalue(token);
+    skip_blanks();
+    if (i < text.size() && text[i] == ',') ++i;
+  }
+  return {};
+}
+
+// Checks that the values are finite and could describe a site.
+ConfigResult check_values(const std::string& path, const ConfigValues& v) {
+  const std::array<double, 5> all = {v.latitude, v.longitude, v.standardZone, v.dstObserved,
+                                     v.runCount};
+  for (std::size_t field = 0; field < all.size(); ++field) {
+    if (!std::isfinite(all[field])) {
+      return failure(describe(path, std::string("has a ") + kFieldNames[field] +
+                                        " that is not a finite number"));
+    }
+  }
+  auto outside = [&](const char* what, double value, const char* range) {
+    return failure(describe(path, std::string("has the ") + what + " " + numtext_bare(value) +
+                                      ", outside " + range));
+  };
+  if (std::fabs(v.latitude) > 90) return outside("latitude", v.latitude, "-90 to 90");
+  if (std::fabs(v.longitude) > 180) return outside("longitude", v.longitude, "-180 to 180");
+  if (v.standardZone < -12 || v.standardZone > 14) {
+    return outside("time zone", v.standardZone, "-12 to 14 hours");
+  }
+  if (v.dstObserved != 0 && v.dstObserved != 1) {
+    return failure(describe(path, "has the daylight-time flag " + numtext_bare(v.dstObserved) +
+                                      ", which must be 0 or 1"));
+  }
+  const double count = std::nearbyint(v.runCount);
+  if (count < INT16_MIN || count > INT16_MAX) {
+    return outside("run count", v.runCount, "-32768 to 32767");
+  }
+  return {};
+}
+
+// Reads and checks the file; kMissing when there is no file.
+ConfigResult read_values(const std::string& path, ConfigValues& values) {
+  if (EXIST(path) == 0) {
+    ConfigResult missing;
+    missing.status = ConfigStatus::kMissing;
+    return missing;
+  }
+  const std::optional<std::string> text = read_file_text(path);
+  if (!text) {
+    return failure("The configuration file " + path + " cannot be read: " +
+                   std::strerror(errno) + ".");
+  }
+  ConfigResult parsed = parse_values(path, *text, values);
+  if (!parsed.ok()) return parsed;
+  return check_values(path, values);
+}
+
+// The site's part of the file and the degree-minute texts, shared by both
+// readers.
+void apply_values(const ConfigValues& values, SiteConfig& site) {
+  site.latitude = values.latitude;
+  site.longitude = values.longitude;
+  site.standardZone = static_cast<float>(values.standardZone);
+  site.dstObserved = static_cast<std::int16_t>(values.dstObserved);
+  site.runCount = static_cast<std::int16_t>(std::nearbyint(values.runCount));
+  site.zoneInEffect = site.standardZone;
+  site.latitudeText = degreesminutes(site.latitude, 3);
+  site.longitudeText = degreesminutes(site.longitude, 4);
+}
+
+struct NamedZone {
+  float offset;
+  const char* name;
+  const char* abbrev;
+};
+constexpr std::array<NamedZone, 5> kNamedZones = {{{-4, "Atlantic", "AST"},
+                                                   {-5, "Eastern", "EST"},
+                                                   {-6, "Central", "CST"},
+                                                   {-7, "Mountain", "MST"},
+                                                   {-8, "Pacific", "PST"}}};
+
+// The five named zones hold north of latitude 18; any other zone is named by
+// its offset: "+5.5 Hours", "  0 Hours", "-3 Hours", abbreviated " 5.5",
+// " 0", "-3".
+void name_zone(SiteConfig& site) {
+  if (site.latitude > 18.0) {
+    for (const NamedZone& zone : kNamedZones) {
+      if (site.standardZone == zone.offset) {
+        site.zoneName = zone.name;
+        site.zoneAbbrev = zone.abbrev;
+        return;
+      }
+    }
+  }
+  site.internationalZone = 1;
+  const float offset = site.standardZone;
+  std::string text;
+  if (offset > 0) {
+    text = "+" + numtext_bare(offset);
+  } else if (offset == 0) {
+    text = " " + numtext(offset);
+  } else {
+    text = numtext(offset);
+  }
+  site.zoneName = text + " Hours";
+  site.zoneAbbrev = numtext(offset);
+}
+
+// ----------------------------------------------------------------- writing
+
+// The file routines' result code of a failed create, as the old platform's
+// file services numbered them.
+int file_code_of(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return 0x104;  // too many open files
+    default:
+      return kAccessDenied;
+  }
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = write(fd, text.data(), text.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// Opens a new temporary file beside path; -1 (errno set) when none can be made.
+int create_temporary(const std::string& path, std::string& tempPath) {
+  const std::string dir = directory_of(path);
+  const std::string name = path.substr(dir.size());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = dir + "." + name + ".new-" + std::to_string(getpid()) + "-" +
+               std::to_string(attempt);
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void sync_directory(const std::string& dir) {
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // the rename is done either way; this only makes it durable
+  close(fd);
+}
+
+std::string cannot_write(const std::string& path, int error) {
+  return "The configuration file " + path + " cannot be written: " + std::strerror(error) +
+         ". The old file is kept.";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+std::string homedir() {
+  if (dosversion().major < 3) return {};
+  const std::string path = progpath();
+  const int slash = rinstr(0, path, "/");
+  if (slash <= 0) return {};
+  return path.substr(0, static_cast<std::size_t>(slash));
+}
+
+ConfigEnvironment ConfigEnvironment::from_process() {
+  ConfigEnvironment env;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) env.xdgConfigHome = xdg;
+  if (const char* home = std::getenv("HOME")) env.home = home;
+  if (env.home.empty()) {
+    std::array<char, 4096> buffer{};
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+      env.home = found->pw_dir;
+    }
+  }
+  return env;
+}
+
+std::string userconfigdir(const ConfigEnvironment& env) {
+  if (!env.xdgConfigHome.empty() && env.xdgConfigHome.front() == '/') {
+    return with_slash(env.xdgConfigHome) + "varnel/";
+  }
+  if (!env.home.empty()) return with_slash(env.home) + ".config/varnel/";
+  return {};
+}
+
+std::string configpath(const std::string& homeDir, const ConfigEnvironment& env) {
+  std::string dir = homeDir;
+  if (!directory_writable(homeDir)) {
+    const std::string user = userconfigdir(env);
+    if (!user.empty()) dir = user;
+  }
+  for (std::string_view name : {kConfigFileName, kOldConfigFileName}) {
+    const std::string candidate = dir + std::string(name);
+    if (EXIST(candidate) != 0) return candidate;
+  }
+  return dir + std::string(kConfigFileName);
+}
+
+std::string degreesminutes(double angle, std::size_t width) {
+  const double whole = std::trunc(angle);
+  std::string degrees;
+  if (angle < 0) {
+    degrees = "-" + numtext_bare(-whole);
+  } else if (angle == 0) {
+    degrees = "0";
+  } else {
+    degrees = "+" + numtext_bare(whole);
+  }
+  if (degrees.size() < width) degrees.insert(0, width - degrees.size(), ' ');
+  const int minutes = static_cast<int>(std::fabs(angle - whole) * 60 + 0.5);
+  std::string minutesText = std::to_string(minutes);
+  if (minutesText.size() < 2) minutesText.insert(0, "0");
+  return degrees + ":" + minutesText;
+}
+
+std::string configline(const SiteConfig& site, std::int16_t count) {
+  return numtext_bare(site.latitude) + "," + numtext_bare(site.longitude) + "," +
+         numtext_bare(site.standardZone) + "," + std::to_string(site.dstObserved) + "," +
+         std::to_string(count) + "\r\n";
+}
+
+std::string setuperrorline(int code) {
+  return "Error code " + numtext(static_cast<double>(code - 256)) + " " +
+         " returned by Setup routine.";
+}
+
+ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count) {
+  const std::string dir = directory_of(path);
+  std::string tempPath;
+  const int fd = make_directories(dir) ? create_temporary(path, tempPath) : -1;
+  if (fd < 0) {
+    const int error = errno;
+    ConfigResult result = failure(cannot_write(path, error));
+    result.replaceCode = file_code_of(error);
+    return result;
+  }
+  // A replaced file keeps the permissions its owner gave it.
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+
+  int error = 0;
+  if (!write_all(fd, configline(site, count)) || fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(tempPath.c_str());
+    return failure(cannot_write(path, error));
+  }
+  sync_directory(dir);
+  return {};
+}
+
+ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titlePause,
+                        bool& needSetup) {
+  site.internationalZone = 0;
+  ConfigValues values;
+  ConfigResult read = read_values(path, values);
+  if (read.status == ConfigStatus::kMissing) needSetup = true;
+  if (read.status != ConfigStatus::kDone) return read;
+  apply_values(values, site);
+
+  if (site.runCount < 8) {
+    titlePause = -2.0f;
+    ++site.runCount;
+    ConfigResult saved = saveconfig(path, site, site.runCount);
+    if (!saved.ok()) {
+      // The new file could not even be created: where the old program failed
+      // to delete the file before writing it again.
+      if (saved.replaceCode != 0) saved.setupErrorLine = setuperrorline(saved.replaceCode);
+      return saved;
+    }
+  }
+  name_zone(site);
+  return {};
+}
+
+ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
+  ConfigValues values;
+  ConfigResult read = read_values(path, values);
+  if (read.status != ConfigStatus::kDone) return read;
+  apply_values(values, site);
+  site.internationalZone = 0;
+  site.zoneName.clear();
+  site.zoneAbbrev.clear();
+  return {};
+}
+
+}  // namespace varnel

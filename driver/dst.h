@@ -1,0 +1,20 @@
+#pragma once
+// Daylight time: which zone offset and abbreviation apply on a date.
+
+#include "present/records.h"
+
+namespace varnel {
+
+// 1 when daylight time is in effect on that date under the built-in rule of
+// the named zones, else 0. Before 2007: from the first Sunday of April (which
+// is daylight time) to the day before the last Sunday of October (which is
+// standard time). From 2007 on: from the second Sunday of March to the day
+// before the first Sunday of November, counted the same way.
+int dstineffect(int month, int day, int year);
+
+// Sets the calendar fields of date.currentJd and the zone offset in effect
+// with its abbreviation ("EST" becomes "EDT" or stays "EST"; empty for an
+// international zone). standardZone is the site's standard offset in hours.
+void dayprep(float standardZone, SiteConfig& site, DateFields& date);
+
+}  // namespace varnel

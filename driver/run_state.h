@@ -1,0 +1,47 @@
+#pragma once
+// The driver's state of one program run and the options of its command line.
+
+#include <cstdint>
+#include <string>
+
+#include "present/records.h"
+
+namespace varnel {
+
+// What the command line set.
+struct RunOptions {
+  std::int16_t twilightAngle = 18;  // degrees of the Sun below the horizon
+  bool oneLine = false;             // switch N: today's times on standard output
+  bool printOnly = false;           // switch P: today's long printout, no screen
+  bool quickStart = false;          // switch L: no title sequence
+  bool reconfigure = false;         // switch C: the setup screen runs first
+  bool snowSuppression = false;     // switch S: wait for the display's retrace
+  bool monochrome = false;          // switch M: the monochrome scheme and images
+};
+
+// One instance for the whole run, owned by the program object. The site
+// (SiteConfig) is kept beside it.
+struct RunState {
+  std::string homeDir;      // directory of the program, ending in "/", or empty
+  std::string configPath;   // the configuration file read and written back
+  std::int16_t printerNumber = 1;
+  float titlePause = -0.5f;  // seconds per title wait, negative so a wait keeps it
+  std::uint8_t exitAttribute = 0x07;
+  bool needSetup = false;
+  bool devHost = false;  // never set by this build
+
+  // printMode, rangeMode, pauseEach, the N and P flags, videoPage.
+  OutputState output;
+  ColorScheme colors;
+
+  std::int32_t beginJd = 0, endJd = 0;
+  std::int32_t dayCounter = 0;  // the date's day number less 2444239
+  double dayNumber = 0;         // D handed to the engine
+  DateFields date;              // holds currentJd, the date being computed
+  int printCursorRow = 1;       // the cursor row remembered by switch P
+
+  DayTexts dayTexts;
+  PrintState print;
+};
+
+}  // namespace varnel
