@@ -1,0 +1,181 @@
+#include "present/printout.h"
+
+#include "console/numtext.h"
+
+namespace varnel {
+namespace {
+
+static_assert(kShortHeadSun.size() == 56);
+static_assert(kShortHeadColumns.size() == 78);
+static_assert(kLongHeadColumns.size() == 78);
+
+constexpr int kDateColumnWidth = 9;
+constexpr int kRangeSeparatorWidth = 12;
+constexpr int kRuleWidth = 80;
+
+// Sends texts through the link, reporting each failure as it happens.
+class Sender {
+ public:
+  explicit Sender(PrinterLink& link) : link_(link) {}
+
+  // True when the whole text went out.
+  bool send(std::string_view text) {
+    const LptResult result = link_.port.lptsend(link_.printerNumber, text);
+    status_ = result.status;
+    if (status_ == 0) return true;
+    report(status_);
+    return false;
+  }
+  bool send_line(std::string_view text) {
+    std::string line(text);
+    line += kPrintLineEnd;
+    return send(line);
+  }
+  void report(std::uint16_t status) {
+    if (link_.errors.report(status) == PrinterErrorAction::kEndProgram) endProgram_ = true;
+  }
+  std::uint16_t status() const { return status_; }
+  bool end_program() const { return endProgram_; }
+  PrintOutcome outcome() const { return {status_, endProgram_}; }
+  PrinterLink& link() { return link_; }
+
+ private:
+  PrinterLink& link_;
+  std::uint16_t status_ = 0;
+  bool endProgram_ = false;
+};
+
+int page_limit(int printMode) {
+  if (printMode == kLongPrintout) return kLongPageLimit;
+  if (printMode == kShortPrintout) return kShortPageLimit;
+  return 0;
+}
+
+PrintOutcome end_job(Sender& sender) {
+  const std::uint16_t closeStatus = sender.link().port.end_job();
+  if (closeStatus != 0 && !sender.end_program()) sender.report(closeStatus);
+  PrintOutcome outcome = sender.outcome();
+  if (closeStatus != 0) outcome.status = closeStatus;
+  return outcome;
+}
+
+}  // namespace
+
+std::string printout_date_text(const DateFields& date) {
+  const std::string& year = date.yearText;
+  const std::string yearDigits = year.size() >= 2 ? year.substr(year.size() - 2) : year;
+  return date.monthText + "/" + date.dayText + "/" + yearDigits;
+}
+
+std::string long_jd_line(const DateFields& date) {
+  std::string line = printout_date_text(date);
+  if (line.size() < kDateColumnWidth) line.resize(kDateColumnWidth, ' ');
+  return line + "  JD" + numtext(static_cast<double>(date.currentJd));
+}
+
+std::string long_sun_line(const DayTexts& t) {
+  return "Sun     " + t.sunra + "  " + t.sundec + "  " + t.sunrise + "  " + t.twimorn + "  " +
+         t.sunriseazi + "  " + t.sunset + "  " + t.twieve + "   " + t.sunsetazi + "   " +
+         t.darkhrs + " " + t.eqntext;
+}
+
+std::string long_moon_line(const DayTexts& t) {
+  return "Moon    " + t.moonra + "  " + t.moondec + "  " + t.moonrise + std::string(9, ' ') +
+         t.moonriseazi + "  " + t.moonset + std::string(10, ' ') + t.moonsetazi;
+}
+
+std::string long_age_line(const DayTexts& t) {
+  return "        Age " + t.moonage + " days" + "   Colong " + t.colongtext + "  " + t.moonphase;
+}
+
+std::string short_line(const DateFields& date, const DayTexts& t) {
+  return printout_date_text(date) + " " + t.sunra + " " + t.sundec + " " + t.sunset + " " +
+         t.twieve + " " + t.moonra + " " + t.moondec + " " + t.moonage + " " + t.moonphase + " " +
+         t.moonrise + " " + t.moonset;
+}
+
+HeaderOutcome printheader(PrintState& page, int printMode, const SiteConfig& site,
+                          PrinterLink& link) {
+  page.headerPrinted = true;
+  Sender sender(link);
+  auto gave_up = [&sender]() {
+    return HeaderOutcome{true, sender.status(), sender.end_program()};
+  };
+  if (!sender.send(kPrinterReset)) return gave_up();
+  if (!sender.send_line(kPrintTitle)) return gave_up();
+  if (!sender.send_line("Latitude " + site.latitudeText + "   Longitude " + site.longitudeText)) {
+    return gave_up();
+  }
+  if (!sender.send_line("")) return gave_up();
+  if (printMode == kShortPrintout) {
+    // The short heads are only reported: the table is still readable.
+    for (std::string_view head : {kShortHeadSun, kShortHeadColumns}) {
+      if (!sender.send_line(head) && sender.end_program()) return gave_up();
+    }
+  } else if (!sender.send_line(kLongHeadColumns)) {
+    return gave_up();
+  }
+  if (!sender.send_line(std::string(kRuleWidth, '-'))) return gave_up();
+  return HeaderOutcome{false, sender.status(), false};
+}
+
+PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link) {
+  OutputState& output = records.output;
+  PrintState& page = records.page;
+  const int printMode = output.printMode;
+  if (printMode == kNoPrintout) return {};
+
+  if (!page.headerPrinted) {
+    const HeaderOutcome header = printheader(page, printMode, records.site, link);
+    if (header.endProgram) return {header.status, true};
+    if (header.abort) {
+      output.printMode = kNoPrintout;
+      return {header.status, false};
+    }
+  }
+
+  Sender sender(link);
+  auto abandon = [&]() {
+    output.printMode = kNoPrintout;
+    return sender.outcome();
+  };
+  if (printMode == kLongPrintout) {
+    for (const std::string& line :
+         {long_jd_line(records.date), long_sun_line(records.texts), long_moon_line(records.texts),
+          long_age_line(records.texts)}) {
+      if (!sender.send_line(line)) return abandon();
+    }
+    if (output.rangeMode && !sender.send_line(std::string(kRangeSeparatorWidth, '-'))) {
+      return abandon();
+    }
+  } else if (printMode == kShortPrintout) {
+    if (!sender.send_line(short_line(records.date, records.texts))) return abandon();
+  }
+
+  // The limit is "at or past": a short run can leave the count above the
+  // long limit, and a long run after it must still break its pages.
+  const int limit = page_limit(printMode);
+  if (limit != 0 && page.pageCount >= limit) {
+    page.pageCount = 0;
+    page.headerPrinted = false;
+    if (!sender.send(kFormFeed) && sender.end_program()) return sender.outcome();
+  }
+  ++page.pageCount;
+  return sender.outcome();
+}
+
+PrintOutcome endprintrun(PrinterLink& link) {
+  Sender sender(link);
+  for (std::string_view text : {kFormFeed, kPrinterReset}) {
+    if (!sender.send(text) && sender.end_program()) return end_job(sender);
+  }
+  return end_job(sender);
+}
+
+PrintOutcome endprintonly(PrinterLink& link) {
+  Sender sender(link);
+  sender.send(kFormFeed);
+  return end_job(sender);
+}
+
+}  // namespace varnel
