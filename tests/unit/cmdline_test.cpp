@@ -1,0 +1,163 @@
+#include "driver/cmdline.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which switches a command line set, in one comparable text: "NPLCSM" order.
+std::string switches(const RunOptions& o) {
+  std::string s;
+  if (o.oneLine) s += 'N';
+  if (o.printOnly) s += 'P';
+  if (o.quickStart) s += 'L';
+  if (o.reconfigure) s += 'C';
+  if (o.snowSuppression) s += 'S';
+  if (o.monochrome) s += 'M';
+  return s;
+}
+
+TEST(CommandLine, SwitchesAnglesAndErrors) {
+  const struct {
+    const char* tail;
+    int error;
+    const char* switches;  // set when accepted
+    int angle;             // when accepted
+  } cases[] = {
+      {"", 0, "", 18},
+      {"   ", 0, "", 18},
+      {"/N", 0, "N", 18},
+      {"/n", 0, "N", 18},
+      {"  -p", 0, "P", 18},
+      {"/N /L", 0, "NL", 18},
+      {"/S /M /L", 0, "LSM", 18},
+      {"L, M", 0, "LM", 18},
+      {"/N /P", 1, "", 0},
+      {"/N /S", 1, "", 0},
+      {"/N /M", 1, "", 0},
+      {"/P /S", 1, "", 0},
+      {"/P /M", 1, "", 0},
+      {"/N/C", 0, "", 18},  // one word "NC": no switch at all
+      {"/20", 0, "", 20},
+      {"-20", 0, "", 20},
+      {"/5", 0, "", 5},
+      {"/25", 0, "", 25},
+      {"/0", 0, "", 0},
+      {"/20 /22", 0, "", 22},  // the later number holds
+      {"/20ABC", 0, "", 20},
+      {"/P 0016", 0, "P", 16},
+      {"20.5", 3, "", 0},
+      {"/N /X.Y", 3, "", 0},
+      {"/N /P 20.5", 3, "", 0},  // the full stop is looked for first
+      {"/4", 2, "", 0},
+      {"/26", 2, "", 0},
+      {"/N /4", 2, "", 0},
+      {"/N /P /4", 1, "", 0},  // the switches are checked before the angle
+      {"/99999", 2, "", 0},    // more than 16 bits
+      {"/4294967317", 2, "", 0},
+      {"/99999 /20", 0, "", 20},
+      {"/A /B /C2 /D /N", 0, "", 18},  // a fifth word is not read
+      {"/A /B /D /N /P", 0, "N", 18},
+  };
+  const std::string nowhere = (fs::temp_directory_path() / "varnel-no-such-dir/varnel.cfg").string();
+  for (const auto& c : cases) {
+    const CommandLine line = cmdline(c.tail, nowhere);
+    EXPECT_EQ(line.errorCode, c.error) << '"' << c.tail << '"';
+    if (c.error == 0) {
+      EXPECT_TRUE(line.message.empty()) << c.tail;
+      EXPECT_EQ(switches(line.options), c.switches) << '"' << c.tail << '"';
+      EXPECT_EQ(line.options.twilightAngle, c.angle) << '"' << c.tail << '"';
+    }
+  }
+}
+
+TEST(CommandLine, ErrorMessages) {
+  const std::string nowhere = "/nonexistent-varnel-dir/varnel.cfg";
+  EXPECT_EQ(cmdline("/N /P", nowhere).message, "Incompatible command line parameters.");
+  EXPECT_EQ(cmdline("/30", nowhere).message, "Twilight angle must be between 5 and 25 degrees");
+  EXPECT_EQ(cmdline("17.5", nowhere).message, "Decimals not allowed in twilight angle");
+}
+
+class SwitchC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnel-cmdline-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/varnel.cfg";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void make_file() { std::ofstream(path_, std::ios::binary) << "33.82,-84.35,-5,1,3\r\n"; }
+
+  std::string dir_, path_;
+};
+
+TEST_F(SwitchC, DeletesTheFileAtOnceEvenWhenTheChecksThenFail) {
+  const struct {
+    const char* tail;
+    int error;
+  } cases[] = {{"/C", 0}, {"/n /c", 0}, {"/C /N /P", 1}, {"/C /30", 2}};
+  for (const auto& c : cases) {
+    make_file();
+    const CommandLine line = cmdline(c.tail, path_);
+    EXPECT_EQ(line.errorCode, c.error) << c.tail;
+    EXPECT_TRUE(line.needSetup) << c.tail;
+    EXPECT_FALSE(fs::exists(path_)) << c.tail;
+  }
+}
+
+TEST_F(SwitchC, FullStopStopsBeforeAnySwitchActs) {
+  make_file();
+  const CommandLine line = cmdline("/C 20.5", path_);
+  EXPECT_EQ(line.errorCode, 3);
+  EXPECT_FALSE(line.needSetup);
+  EXPECT_TRUE(fs::exists(path_));
+}
+
+TEST_F(SwitchC, MissingFileIsNoError) {
+  const CommandLine line = cmdline("/C", path_);
+  EXPECT_TRUE(line.ok());
+  EXPECT_TRUE(line.needSetup);
+  EXPECT_TRUE(line.options.reconfigure);
+}
+
+TEST(CommandLine, TailJoinsTheArgumentsWithBlanks) {
+  const char* argv[] = {"varnel", "/N", "20", "-l"};
+  EXPECT_EQ(commandtail(4, argv), "/N 20 -l");
+  EXPECT_EQ(commandtail(1, argv), "");
+}
+
+TEST(CommandLine, DatesAsTheClockGivesThem) {
+  std::tm date{};
+  date.tm_year = 1991 - 1900;
+  date.tm_mon = 2;
+  date.tm_mday = 5;
+  EXPECT_EQ(calendartext(date), "03-05-1991");
+  date.tm_year = 2200 - 1900;
+  date.tm_mon = 11;
+  date.tm_mday = 31;
+  EXPECT_EQ(calendartext(date), "12-31-2200");
+
+  // Today, read on either side of the call in case midnight passes between.
+  auto local_today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return calendartext(local);
+  };
+  const std::string before = local_today();
+  const std::string today = todaytext();
+  const std::string after = local_today();
+  EXPECT_TRUE(today == before || today == after) << today;
+}
+
+}  // namespace
+}  // namespace varnel

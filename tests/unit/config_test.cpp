@@ -1,0 +1,364 @@
+#include "driver/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "console/utils.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class ConfigFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnel-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    chmod(dir_.c_str(), 0755);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string path(const std::string& name = "varnel.cfg") const { return dir_ + name; }
+
+  static void write(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::set<std::string> entries(const std::string& where) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(where)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  // Runs check as a user without special rights, so that permissions bite:
+  // in a child process that gives up root when the tests run as root (the
+  // test directory stays root's and so is not writable for that user).
+  void as_unprivileged(const std::function<bool()>& check, const std::string& readOnlyDir) {
+    if (geteuid() != 0) {
+      chmod(readOnlyDir.c_str(), 0555);
+      EXPECT_TRUE(check());
+      return;
+    }
+    EXPECT_EXIT(
+        {
+          if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
+          std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+
+  std::string dir_;
+};
+
+SiteConfig site_of(double latitude, double longitude, float zone, std::int16_t dst) {
+  SiteConfig site;
+  site.latitude = latitude;
+  site.longitude = longitude;
+  site.standardZone = zone;
+  site.dstObserved = dst;
+  return site;
+}
+
+TEST_F(ConfigFiles, ReadsTheFileInEveryFormItMayCome) {
+  const struct {
+    const char* bytes;
+    double latitude, longitude;
+    float zone;
+    int dst, count;
+  } cases[] = {
+      {"33.82,-84.35,-5,1,3\r\n", 33.82, -84.35, -5, 1, 3},
+      {"33.82, -84.35 , -5,1,  3\r\n", 33.82, -84.35, -5, 1, 3},
+      {"  33.82 -84.35 -5 1 3\r\n", 33.82, -84.35, -5, 1, 3},
+      {"033.82,-084.35,-05,01,03\r\n", 33.82, -84.35, -5, 1, 3},
+      {"3.382D1,-8.435E1,-5D0,1,3\r\n", 33.82, -84.35, -5, 1, 3},
+      {"+33.82,-84.35,-5.,1,3", 33.82, -84.35, -5, 1, 3},
+      {"33.82\r\n-84.35\r\n-5\r\n1\r\n3\r\n", 33.82, -84.35, -5, 1, 3},
+      {"33.82,-84.35,-5,1,3\r\n\x1a", 33.82, -84.35, -5, 1, 3},
+      {".5,-.25,5.5,0,8\r\n", 0.5, -0.25, 5.5f, 0, 8},
+      {"-90,180,14,0,0,extra words\r\n", -90, 180, 14, 0, 0},
+  };
+  for (const auto& c : cases) {
+    write(path(), c.bytes);
+    SiteConfig site;
+    const ConfigResult result = readoneshotconfig(path(), site);
+    ASSERT_TRUE(result.ok()) << c.bytes << ": " << result.message;
+    EXPECT_EQ(site.latitude, c.latitude) << c.bytes;
+    EXPECT_EQ(site.longitude, c.longitude) << c.bytes;
+    EXPECT_EQ(site.standardZone, c.zone) << c.bytes;
+    EXPECT_EQ(site.zoneInEffect, c.zone) << c.bytes;
+    EXPECT_EQ(site.dstObserved, c.dst) << c.bytes;
+    EXPECT_EQ(site.runCount, c.count) << c.bytes;
+  }
+}
+
+TEST_F(ConfigFiles, OneShotReaderBuildsTheTextsButNamesNoZoneAndWritesNothing) {
+  const std::string bytes = "3.382D1,-84.35,-5,1,3\r\n";
+  write(path(), bytes);
+  SiteConfig site;
+  site.zoneAbbrev = "XYZ";
+  site.internationalZone = 1;
+  ASSERT_TRUE(readoneshotconfig(path(), site).ok());
+  EXPECT_EQ(site.latitudeText, "+33:49");
+  EXPECT_EQ(site.longitudeText, " -84:21");
+  EXPECT_EQ(site.internationalZone, 0);
+  EXPECT_EQ(site.zoneAbbrev, "");
+  EXPECT_EQ(site.zoneName, "");
+  EXPECT_EQ(read(path()), bytes);
+
+  SiteConfig none;
+  EXPECT_EQ(readoneshotconfig(path("absent.cfg"), none).status, ConfigStatus::kMissing);
+  EXPECT_EQ(kUnableToOpenConfig, "Unable to open VARNEL.CFG");
+}
+
+TEST_F(ConfigFiles, DegreeMinuteTexts) {
+  const struct {
+    double angle;
+    std::size_t width;
+    const char* text;
+  } cases[] = {
+      {33.82, 3, "+33:49"},  {-84.35, 4, " -84:21"}, {0, 3, "  0:00"},    {0, 4, "   0:00"},
+      {-0.25, 3, " -0:15"},  {-5.5, 3, " -5:30"},    {33.999, 3, "+33:60"}, {90, 3, "+90:00"},
+      {-180, 4, "-180:00"},  {0.01, 4, "  +0:01"},   {-122.4194, 4, "-122:25"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(degreesminutes(c.angle, c.width), c.text) << c.angle;
+}
+
+TEST_F(ConfigFiles, RunCountBelowEightIsRaisedAndWrittenBack) {
+  for (int count = 0; count < 8; ++count) {
+    write(path(), "3.382D1, -84.35, -5, 1, " + std::to_string(count) + "\r\n");
+    SiteConfig site;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_FALSE(needSetup);
+    EXPECT_EQ(titlePause, -2.0f) << count;
+    EXPECT_EQ(site.runCount, count + 1);
+    EXPECT_EQ(read(path()), "33.82,-84.35,-5,1," + std::to_string(count + 1) + "\r\n");
+    EXPECT_EQ(entries(dir_), std::set<std::string>{"varnel.cfg"}) << "no temporary file left";
+  }
+}
+
+TEST_F(ConfigFiles, RunCountOfEightLeavesTheFileUntouched) {
+  for (const char* bytes : {"33.82,-84.35,-5,1,8\r\n", "3.382D1 -84.35 -5 1 8", "1,2,3,0,9\r\n"}) {
+    write(path(), bytes);
+    SiteConfig site;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    ASSERT_TRUE(loadconfig(path(), site, titlePause, needSetup).ok());
+    EXPECT_EQ(titlePause, -0.5f) << bytes;
+    EXPECT_EQ(read(path()), bytes);
+  }
+}
+
+TEST_F(ConfigFiles, MissingFileIsTheSetupCase) {
+  SiteConfig site = site_of(1, 2, 3, 1);
+  float titlePause = -0.5f;
+  bool needSetup = false;
+  const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+  EXPECT_EQ(result.status, ConfigStatus::kMissing);
+  EXPECT_TRUE(result.ok());
+  EXPECT_TRUE(needSetup);
+  EXPECT_EQ(site.latitude, 1);
+  EXPECT_EQ(titlePause, -0.5f);
+  EXPECT_TRUE(entries(dir_).empty());
+}
+
+TEST_F(ConfigFiles, BadFilesFailWithTheFileNamedAndLeftAsItWas) {
+  const struct {
+    const char* bytes;
+    const char* fault;  // part of the message
+  } cases[] = {
+      {"", "is empty"},
+      {"  \r\n\r\n", "is empty"},
+      {"33.82,-84.35,-5,1\r\n", "fewer than five numbers"},
+      {"33.82,-84.35\r\n", "fewer than five numbers"},
+      {"33.82,abc,-5,1,3\r\n", "\"abc\" for the longitude"},
+      {"33.82;-84.35;-5;1;3\r\n", "not a number"},
+      {"33.82,,-5,1,3\r\n", "no number for the longitude"},
+      {"33.82,-84.35,-5,1,3x\r\n", "\"3x\" for the run count"},
+      {"1E999,-84.35,-5,1,3\r\n", "latitude that is not a finite number"},
+      {"33.82,-84.35,-5,1,1D400\r\n", "run count that is not a finite number"},
+      {"95,-84.35,-5,1,3\r\n", "latitude 95, outside -90 to 90"},
+      {"-90.5,-84.35,-5,1,3\r\n", "latitude -90.5"},
+      {"33.82,-181,-5,1,3\r\n", "longitude -181, outside -180 to 180"},
+      {"33.82,-84.35,-13,1,3\r\n", "time zone -13"},
+      {"33.82,-84.35,15,1,3\r\n", "time zone 15"},
+      {"33.82,-84.35,-5,2,3\r\n", "daylight-time flag 2, which must be 0 or 1"},
+      {"33.82,-84.35,-5,.5,3\r\n", "daylight-time flag .5"},
+      {"33.82,-84.35,-5,1,40000\r\n", "run count 40000"},
+  };
+  for (const auto& c : cases) {
+    write(path(), c.bytes);
+    SiteConfig site;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    const ConfigResult loaded = loadconfig(path(), site, titlePause, needSetup);
+    EXPECT_EQ(loaded.status, ConfigStatus::kFailed) << c.bytes;
+    EXPECT_NE(loaded.message.find(path()), std::string::npos) << loaded.message;
+    EXPECT_NE(loaded.message.find(c.fault), std::string::npos) << loaded.message;
+    EXPECT_FALSE(needSetup) << c.bytes;
+    EXPECT_EQ(titlePause, -0.5f) << c.bytes;
+    EXPECT_EQ(read(path()), c.bytes) << "the file must stay as it was";
+
+    SiteConfig oneShot;
+    const ConfigResult read = readoneshotconfig(path(), oneShot);
+    EXPECT_EQ(read.status, ConfigStatus::kFailed) << c.bytes;
+    EXPECT_EQ(read.message, loaded.message);
+  }
+}
+
+TEST_F(ConfigFiles, UnreadableFileFails) {
+  fs::create_directory(path());  // a directory where the file should be
+  SiteConfig site;
+  float titlePause = -0.5f;
+  bool needSetup = false;
+  const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+  EXPECT_EQ(result.status, ConfigStatus::kFailed);
+  EXPECT_NE(result.message.find(path() + " cannot be read"), std::string::npos) << result.message;
+  EXPECT_FALSE(needSetup);
+}
+
+TEST_F(ConfigFiles, ZoneNaming) {
+  const struct {
+    double latitude;
+    float zone;
+    const char* name;
+    const char* abbrev;
+    int international;
+  } cases[] = {
+      {33.82, -5, "Eastern", "EST", 0},    {45, -4, "Atlantic", "AST", 0},
+      {41.9, -6, "Central", "CST", 0},     {39.7, -7, "Mountain", "MST", 0},
+      {18.01, -8, "Pacific", "PST", 0},    {18.0, -5, "-5 Hours", "-5", 1},
+      {-33, -5, "-5 Hours", "-5", 1},      {40, -5.5f, "-5.5 Hours", "-5.5", 1},
+      {51.5, 0, "  0 Hours", " 0", 1},     {28.6, 5.5f, "+5.5 Hours", " 5.5", 1},
+      {-34.6, -3, "-3 Hours", "-3", 1},    {21.3, -10, "-10 Hours", "-10", 1},
+  };
+  for (const auto& c : cases) {
+    SiteConfig site = site_of(c.latitude, -84.35, c.zone, 1);
+    ASSERT_TRUE(saveconfig(path(), site, 8).ok());
+    SiteConfig loaded;
+    loaded.internationalZone = 1;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    ASSERT_TRUE(loadconfig(path(), loaded, titlePause, needSetup).ok());
+    EXPECT_EQ(loaded.zoneName, c.name) << c.latitude << " " << c.zone;
+    EXPECT_EQ(loaded.zoneAbbrev, c.abbrev) << c.latitude << " " << c.zone;
+    EXPECT_EQ(loaded.internationalZone, c.international) << c.latitude << " " << c.zone;
+  }
+}
+
+TEST_F(ConfigFiles, SaveWritesTheOneLineAndReplacesTheOldFile) {
+  write(path(), "old contents that are longer than the new line\r\n");
+  ASSERT_TRUE(saveconfig(path(), site_of(33.82, -84.35, -5, 1), 3).ok());
+  EXPECT_EQ(read(path()), "33.82,-84.35,-5,1,3\r\n");
+  ASSERT_TRUE(saveconfig(path(), site_of(0.5, -0.25, -5.5f, 0), 0).ok());
+  EXPECT_EQ(read(path()), ".5,-.25,-5.5,0,0\r\n");
+  EXPECT_EQ(entries(dir_), std::set<std::string>{"varnel.cfg"});
+  EXPECT_EQ(configline(site_of(-33.87, 151.21, 10, 0), 8), "-33.87,151.21,10,0,8\r\n");
+}
+
+TEST_F(ConfigFiles, SaveCreatesTheMissingPerUserDirectory) {
+  const std::string file = dir_ + "config/varnel/varnel.cfg";
+  ASSERT_TRUE(saveconfig(file, site_of(33.82, -84.35, -5, 1), 0).ok());
+  EXPECT_EQ(read(file), "33.82,-84.35,-5,1,0\r\n");
+}
+
+TEST_F(ConfigFiles, SaveThatCannotCreateItsFileFailsWithItsCode) {
+  write(path("plain"), "");
+  const std::string file = path("plain") + "/varnel.cfg";  // under a file, not a directory
+  const ConfigResult result = saveconfig(file, site_of(33.82, -84.35, -5, 1), 0);
+  EXPECT_EQ(result.status, ConfigStatus::kFailed);
+  EXPECT_EQ(result.replaceCode, kPathNotFound);
+  EXPECT_NE(result.message.find(file), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("old file is kept"), std::string::npos) << result.message;
+  EXPECT_EQ(setuperrorline(kPathNotFound), "Error code  3  returned by Setup routine.");
+  EXPECT_EQ(setuperrorline(kAccessDenied), "Error code  5  returned by Setup routine.");
+}
+
+TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryKeepsTheFile) {
+  const std::string bytes = "33.82,-84.35,-5,1,2\r\n";
+  write(path(), bytes);
+  chmod(path().c_str(), 0644);
+  const std::string file = path();
+  const std::string dir = dir_;
+  as_unprivileged(
+      [&] {
+        SiteConfig site;
+        float titlePause = -0.5f;
+        bool needSetup = false;
+        const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
+        return result.status == ConfigStatus::kFailed && result.replaceCode == kAccessDenied &&
+               result.setupErrorLine == "Error code  5  returned by Setup routine." &&
+               result.message.find(file) != std::string::npos && read(file) == bytes &&
+               entries(dir) == std::set<std::string>{"varnel.cfg"};
+      },
+      dir_);
+}
+
+TEST_F(ConfigFiles, PathPrefersTheLowerCaseNameAndKeepsAnOldUpperCaseOne) {
+  const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
+  EXPECT_EQ(configpath(dir_, env), path("varnel.cfg")) << "a new file";
+  write(path("VARNEL.CFG"), "33.82,-84.35,-5,1,3\r\n");
+  EXPECT_EQ(configpath(dir_, env), path("VARNEL.CFG")) << "written back under its own name";
+  write(path("varnel.cfg"), "33.82,-84.35,-5,1,3\r\n");
+  EXPECT_EQ(configpath(dir_, env), path("varnel.cfg"));
+}
+
+TEST_F(ConfigFiles, UserDirectoryFromTheEnvironment) {
+  EXPECT_EQ(userconfigdir({"/x/cfg", "/home/u"}), "/x/cfg/varnel/");
+  EXPECT_EQ(userconfigdir({"/x/cfg/", "/home/u"}), "/x/cfg/varnel/");
+  EXPECT_EQ(userconfigdir({"", "/home/u"}), "/home/u/.config/varnel/");
+  EXPECT_EQ(userconfigdir({"relative", "/home/u"}), "/home/u/.config/varnel/");
+  EXPECT_EQ(userconfigdir({"", ""}), "");
+}
+
+TEST_F(ConfigFiles, UnwritableProgramDirectoryFallsBackToTheUserDirectory) {
+  const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
+  write(path("plain"), "");
+  // A "directory" that is a file can never be written, not even by root.
+  EXPECT_EQ(configpath(path("plain") + "/", env), dir_ + "xdg/varnel/varnel.cfg");
+  EXPECT_EQ(configpath(path("plain") + "/", {"", dir_ + "home"}),
+            dir_ + "home/.config/varnel/varnel.cfg");
+  fs::create_directories(dir_ + "xdg/varnel");
+  write(dir_ + "xdg/varnel/VARNEL.CFG", "");
+  EXPECT_EQ(configpath(path("plain") + "/", env), dir_ + "xdg/varnel/VARNEL.CFG");
+
+  // A real read-only directory, for a user whom permissions bind.
+  const std::string program = dir_ + "bin/";
+  fs::create_directory(program);
+  chmod(program.c_str(), 0755);
+  const std::string expected = dir_ + "xdg/varnel/VARNEL.CFG";
+  as_unprivileged([&] { return configpath(program, env) == expected; }, program);
+}
+
+TEST_F(ConfigFiles, HomeDirIsTheDirectoryOfTheRunningProgram) {
+  const std::string expected = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  EXPECT_EQ(homedir(), expected);
+}
+
+}  // namespace
+}  // namespace varnel
