@@ -10,7 +10,6 @@
 #include <functional>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "console/utils.h"
