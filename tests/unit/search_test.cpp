@@ -1,0 +1,327 @@
+// The hourly rise/set search: the worked dates of the engine's documentation
+// for the Sun, twilight and the Moon, and the search's own pieces on
+// synthetic tables where the answer is known in closed form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "astro/compute.h"
+#include "astro/constants.h"
+#include "astro/search.h"
+#include "astro_test_support.h"
+
+namespace varnel::astro {
+namespace {
+
+using testing::day_at;
+using testing::kAtlanta;
+using testing::RecordedCall;
+using testing::RecordingListener;
+using testing::Site;
+
+constexpr double kNotChecked = std::numeric_limits<double>::quiet_NaN();
+// Worked times are printed to 4 decimals, azimuths to 2.
+constexpr double kTimeTolerance = 5e-5;
+constexpr double kAzimuthTolerance = 5e-3;
+
+struct Event {
+  std::string call;
+  double time;
+  double azimuth;  // kNotChecked for twilight
+};
+
+struct Twilight {
+  double morning, evening;
+  int status;
+};
+
+struct SearchCase {
+  const char* label;
+  Site site;
+  const char* date;
+  // Only the parts a case gives are checked.
+  bool checkSun = false;
+  std::vector<Event> sunEvents = {};
+  int sunStatus = 0;
+  bool checkTwilight = false;
+  Twilight twilight = {};
+  bool checkMoon = false;
+  std::vector<Event> moonEvents = {};
+  int moonStatus = 0;
+};
+
+std::vector<RecordedCall> calls_named(const RecordingListener& listener, const std::vector<std::string>& names) {
+  std::vector<RecordedCall> result;
+  for (const auto& call : listener.calls) {
+    for (const auto& name : names) {
+      if (call.name == name) result.push_back(call);
+    }
+  }
+  return result;
+}
+
+void expect_events(const std::vector<RecordedCall>& got, const std::vector<Event>& want, const char* label) {
+  ASSERT_EQ(got.size(), want.size()) << label;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].name, want[i].call) << label << " event " << i;
+    EXPECT_NEAR(got[i].args[0], want[i].time, kTimeTolerance) << label << " " << want[i].call;
+    if (!std::isnan(want[i].azimuth)) {
+      EXPECT_NEAR(got[i].args[1], want[i].azimuth, kAzimuthTolerance) << label << " " << want[i].call;
+    }
+  }
+}
+
+constexpr Site kArctic{70, 20, 1};
+
+const SearchCase kCases[] = {
+    {.label = "Atlanta 2000-01-01",
+     .site = kAtlanta,
+     .date = "01-01-2000",
+     .checkSun = true,
+     .sunEvents = {{"showtimsunrise", 7.7148, 117.47}, {"showtimsunset", 17.6652, 242.58}},
+     .sunStatus = 0,
+     .checkTwilight = true,
+     .twilight = {6.2289, 19.1491, 0},
+     .checkMoon = true,
+     .moonEvents = {{"showtimmoonrise", 3.1259, 102.53}, {"showtimmoonset", 14.4330, 255.42}},
+     .moonStatus = 0},
+    {.label = "Atlanta 2000-01-13, no moonset",
+     .site = kAtlanta,
+     .date = "01-13-2000",
+     .checkMoon = true,
+     .moonEvents = {{"showtimmoonrise", 11.9962, 89.80}},
+     .moonStatus = 2},
+    {.label = "Atlanta 2000-01-26, no moonrise",
+     .site = kAtlanta,
+     .date = "01-26-2000",
+     .checkMoon = true,
+     .moonEvents = {{"showtimmoonset", 11.3471, 267.42}},
+     .moonStatus = 1},
+    {.label = "70N 2000-06-21, midnight sun",
+     .site = kArctic,
+     .date = "06-21-2000",
+     .checkSun = true,
+     .sunStatus = 4,
+     .checkTwilight = true,
+     .twilight = {0, 0, 4}},
+    {.label = "70N 2000-12-21, polar night with twilight",
+     .site = kArctic,
+     .date = "12-21-2000",
+     .checkSun = true,
+     .sunStatus = 3,
+     .checkTwilight = true,
+     .twilight = {6.4374, 16.8544, 0}},
+    {.label = "85N 2000-12-21, no twilight",
+     .site = {85, 20, 1},
+     .date = "12-21-2000",
+     .checkSun = true,
+     .sunStatus = 3,
+     .checkTwilight = true,
+     .twilight = {0, 0, 3}},
+    {.label = "60N 2000-06-21, twilight all night",
+     .site = {60, 0, 0},
+     .date = "06-21-2000",
+     .checkSun = true,
+     .sunEvents = {{"showtimsunrise", 2.6042, 34.83}, {"showtimsunset", 21.4735, 325.16}},
+     .sunStatus = 0,
+     .checkTwilight = true,
+     .twilight = {0, 0, 4}},
+    {.label = "equator 2000-03-20",
+     .site = {0, 0, 0},
+     .date = "03-20-2000",
+     .checkSun = true,
+     .sunEvents = {{"showtimsunrise", 6.0769, 90.01}, {"showtimsunset", 18.1853, 270.19}},
+     .sunStatus = 0},
+};
+
+TEST(Search, WorkedDates) {
+  for (const auto& c : kCases) {
+    const DayInput in = day_at(c.site, c.date);
+    RecordingListener listener;
+    const std::int16_t sunStatus = computesun(in, listener);
+    MoonResult moon;
+    const std::int16_t moonStatus = computemoon(in, listener, moon);
+
+    if (c.checkSun) {
+      expect_events(calls_named(listener, {"showtimsunrise", "showtimsunset"}), c.sunEvents, c.label);
+      EXPECT_EQ(sunStatus, c.sunStatus) << c.label;
+    }
+    if (c.checkTwilight) {
+      const RecordedCall* dark = listener.find("showdark");
+      ASSERT_NE(dark, nullptr) << c.label;
+      EXPECT_NEAR(dark->args[0], c.twilight.morning, kTimeTolerance) << c.label;
+      EXPECT_NEAR(dark->args[1], c.twilight.evening, kTimeTolerance) << c.label;
+      EXPECT_EQ(dark->args[2], c.twilight.status) << c.label;
+    }
+    if (c.checkMoon) {
+      expect_events(calls_named(listener, {"showtimmoonrise", "showtimmoonset"}), c.moonEvents, c.label);
+      EXPECT_EQ(moonStatus, c.moonStatus) << c.label;
+    }
+  }
+}
+
+TEST(Search, TwilightAngleSetsTheDepth) {
+  // At 60 N on the solstice the Sun gets 6.6 degrees below the horizon: a
+  // 5-degree twilight begins and ends, an 18-degree one lasts all night.
+  const Site site{60, 0, 0};
+  RecordingListener shallow;
+  computesun(day_at(site, "06-21-2000", 5), shallow);
+  const RecordedCall* dark = shallow.find("showdark");
+  ASSERT_NE(dark, nullptr);
+  EXPECT_EQ(dark->args[2], 0);
+  EXPECT_GT(dark->args[0], 0);       // morning, after midnight
+  EXPECT_LT(dark->args[0], 2.6042);  // before sunrise
+  EXPECT_GT(dark->args[1], 21.4735); // after sunset
+
+  RecordingListener deep;
+  computesun(day_at(site, "06-21-2000", 18), deep);
+  dark = deep.find("showdark");
+  ASSERT_NE(dark, nullptr);
+  EXPECT_EQ(dark->args[2], 4);
+}
+
+// A star fixed on the celestial equator (right ascension 0) seen from the
+// equator with a zenith distance of 90 degrees: its altitude function is
+// cos H, so it rises at H = -90 degrees and sets at H = +90.
+PositionTable fixed_equatorial_star() {
+  return {EquatorialPosition{0, 0, 1}, EquatorialPosition{0, 0, 1}, EquatorialPosition{0, 0, 1}};
+}
+
+// Sidereal time at the start midnight that puts the rising at the given hour.
+double theta_for_rising_at(double hour) { return -pi() / 2 - hour * kSiderealPerHour; }
+
+std::vector<Crossing> crossings_of(const PositionTable& table, double theta0, double latitude, double zenith,
+                                   std::int16_t& status) {
+  std::vector<Crossing> found;
+  status = findcrossings(table, theta0, latitude, zenith, [&found](const Crossing& c) { found.push_back(c); });
+  return found;
+}
+
+TEST(Search, FixedStarRisesDueEastAndSetsDueWest) {
+  std::int16_t status = -1;
+  const auto found = crossings_of(fixed_equatorial_star(), theta_for_rising_at(6.25), 0, pi() / 2, status);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(status, kBothFound);
+  EXPECT_EQ(found[0].kind, CrossingKind::rising);
+  // The parabola through the hour's three altitude values is good to a few
+  // seconds of time.
+  EXPECT_NEAR(found[0].time, 6.25 + kHalfMinute, 1e-3);
+  EXPECT_EQ(found[1].kind, CrossingKind::setting);
+  EXPECT_NEAR(found[1].time, 6.25 + pi() / kSiderealPerHour + kHalfMinute, 1e-3);
+  // The azimuth formula's denominator is exactly 0 here.
+  EXPECT_EQ(found[0].azimuth, 90.0f);
+  EXPECT_EQ(found[1].azimuth, 270.0f);
+}
+
+TEST(Search, EventLateInHour23IsDeliveredAtOrPast24) {
+  // Setting at 23.995 h: with the half minute the time is past 24.0.
+  const double settingHour = 23.995;
+  const double theta0 = pi() / 2 - settingHour * kSiderealPerHour;
+  std::int16_t status = -1;
+  const auto found = crossings_of(fixed_equatorial_star(), theta0, 0, pi() / 2, status);
+  ASSERT_FALSE(found.empty());
+  const Crossing& last = found.back();
+  EXPECT_EQ(last.kind, CrossingKind::setting);
+  EXPECT_GT(last.time, 24.0f);
+  EXPECT_NEAR(last.time, settingHour + kHalfMinute, 1e-3);
+}
+
+TEST(Search, BodiesThatNeverCrossGiveTheAllDayStatuses) {
+  struct Case {
+    double dec, latitude;
+    std::int16_t status;
+  };
+  const Case cases[] = {
+      {80, 60, kAboveAllDay},   // circumpolar
+      {-80, 60, kBelowAllDay},  // never rises
+      {-80, -60, kAboveAllDay},
+  };
+  for (const auto& c : cases) {
+    const EquatorialPosition star{1.0, c.dec * kDR, 1};
+    std::int16_t status = -1;
+    const auto found = crossings_of({star, star, star}, 0.3, c.latitude, kSunZenith, status);
+    EXPECT_TRUE(found.empty()) << c.dec << " " << c.latitude;
+    EXPECT_EQ(status, c.status) << c.dec << " " << c.latitude;
+  }
+}
+
+TEST(Search, CrossingFractionSolvesTheHourParabola) {
+  struct Case {
+    double v0, v1, v2;
+    bool solved;
+    double fraction;
+  };
+  const Case cases[] = {
+      {-1, 0, 1, true, 0.5},          // the values lie on a line: its own root
+      {-0.25, 0, 0.75, true, 0.5},    // E^2 - 1/4
+      {-0.5, 0, 1, true, 0.5},        // (E - 1/2)(E + 1), first root in the hour
+      {0.5, 0, -1, true, 0.5},        // -(E - 1/2)(E + 1), first root outside: the other one
+      {-1, 0, 0.5, true, 0.5},        // -(E - 1/2)(E - 2)
+      {1, 0.5, 1, false, 0},          // no real root
+      {1, 1, 1, false, 0},            // flat: no root at all
+  };
+  for (const auto& c : cases) {
+    double fraction = -1;
+    EXPECT_EQ(crossing_fraction(c.v0, c.v1, c.v2, fraction), c.solved) << c.v0 << " " << c.v1 << " " << c.v2;
+    if (c.solved) {
+      EXPECT_DOUBLE_EQ(fraction, c.fraction) << c.v0 << " " << c.v1 << " " << c.v2;
+    }
+  }
+}
+
+TEST(Search, EventAzimuthAgreesWithTheFullCircleFormula) {
+  for (double latitude : {-60.0, -20.0, 0.0, 33.8, 70.0}) {
+    for (double decDegrees : {-25.0, -5.0, 0.0, 10.0, 28.0}) {
+      for (double hourAngle = -3.1; hourAngle < 3.2; hourAngle += 0.37) {
+        const double dec = decDegrees * kDR;
+        const double phi = latitude * kDR;
+        const double north = -std::cos(dec) * std::sin(hourAngle);
+        const double denominator = std::cos(phi) * std::sin(dec) - std::sin(phi) * std::cos(dec) * std::cos(hourAngle);
+        double expected = std::atan2(north, denominator) / kDR;
+        if (expected < 0) expected += 360;
+        const double azimuth = event_azimuth(hourAngle, dec, latitude);
+        // Half a turn is added as 180 degrees, not as pi over the rounded
+        // DR, hence a few 1e-7 degree of difference.
+        EXPECT_NEAR(azimuth, expected, 1e-6) << latitude << " " << decDegrees << " " << hourAngle;
+        EXPECT_GE(azimuth, 0);
+        EXPECT_LE(azimuth, 360);
+      }
+    }
+  }
+}
+
+TEST(Search, UnwrapMakesRightAscensionsIncrease) {
+  struct Case {
+    double ra0, ra1, ra2;
+    double want1, want2;
+  };
+  const Case cases[] = {
+      {1, 2, 3, 2, 3},                                  // already increasing
+      {6.2, 0.1, 0.2, 0.1 + kFullTurn, 0.2 + kFullTurn},  // wraps before noon
+      {6.0, 6.2, 0.05, 6.2, 0.05 + kFullTurn},          // wraps after noon
+      {1, 1, 1, 1 + kFullTurn, 1 + kFullTurn},          // equal counts as not increasing
+  };
+  for (const auto& c : cases) {
+    PositionTable table{EquatorialPosition{c.ra0, 0, 0}, EquatorialPosition{c.ra1, 0, 0},
+                        EquatorialPosition{c.ra2, 0, 0}};
+    unwrap_right_ascensions(table);
+    EXPECT_EQ(table[0].ra, c.ra0);
+    EXPECT_EQ(table[1].ra, c.want1);
+    EXPECT_EQ(table[2].ra, c.want2);
+  }
+}
+
+TEST(Search, ZenithDistances) {
+  EXPECT_DOUBLE_EQ(twilight_zenith(18), 108 * 0.0174532925);
+  EXPECT_DOUBLE_EQ(twilight_zenith(5), 95 * 0.0174532925);
+  // The Moon's: 90.567 less its parallax term, single-precision constants.
+  EXPECT_DOUBLE_EQ(moon_zenith(60), (90.56700134277344 - 41.685001373291016 / 60) * 0.0174532925);
+}
+
+}  // namespace
+}  // namespace varnel::astro
