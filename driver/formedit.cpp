@@ -256,8 +256,9 @@ class FormLayout {
         best = f;
         continue;
       }
-      const bool better = top ? (row(f) < row(best) || (row(f) == row(best) && column(f) < column(best)))
-                              : (row(f) > row(best) || (row(f) == row(best) && column(f) > column(best)));
+      const int rowOrder = row(f) - row(best), columnOrder = column(f) - column(best);
+      const bool better = top ? (rowOrder < 0 || (rowOrder == 0 && columnOrder < 0))
+                              : (rowOrder > 0 || (rowOrder == 0 && columnOrder > 0));
       if (better) best = f;
     }
     return best;
