@@ -22,6 +22,10 @@ namespace varnel {
 
 inline constexpr int kColourSegment = 0xB800;
 inline constexpr int kMonoSegment = 0xB000;
+// The tag the image group reports while it draws into an off-screen buffer.
+inline constexpr int kOffscreenSegment = 0x2000;
+// The CRT status port of a colour adapter (CRTC base 3D4h + 6).
+inline constexpr int kColourStatusPort = 0x3DA;
 
 struct CursorShapes {
   int segment = kColourSegment;
@@ -51,10 +55,20 @@ class Screen {
   bool monochrome_display() const { return monochromeDisplay_; }
 
   // --- fast-write group ---
+  // Writes past the end of a row go on into the next row (and past the end
+  // of a page into the next page), as on the adapter; whatever falls outside
+  // the four pages is dropped. A page outside 0-3 writes nothing.
   void fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr);
   void paintattr(int page, int row, int col, std::uint8_t attr, int count);
+  // A frame wider than the cells of all four pages (no screen area) is not
+  // drawn; the same holds for CLEAR.
   void drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1, int col1,
                int row2, int col2);
+  // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
+  // char | attr << 8 per cell, packed row after row. screensave grows the
+  // buffer as needed; screenrest copies only the words the buffer holds.
+  // A reversed or empty rectangle, or one of more cells than the whole
+  // video memory holds, copies nothing.
   void screensave(int columns, int top, int left, int bottom, int right,
                   std::vector<std::uint16_t>& buffer);
   void screenrest(int columns, int top, int left, int bottom, int right,
@@ -68,18 +82,22 @@ class Screen {
   // an off-screen 80 x 25 buffer (its page 0).
   void imageseg(VideoMemory* buffer);
   VideoMemory& image_target();
+  // Runs the detection first if needed, then turns the retrace wait on.
   void snowon();
   void monoimages();
   bool mono_images() const { return monoImages_; }
   int retrace_port();
   SysInfo sysinfo();
-  // Copies page 0 of buffer to the screen cell by cell in the fixed dissolve
-  // order; between cells it calls pace(delayCount) (the caller decides how
-  // long that is in real time). A buffer word of 0 leaves the cell as it is.
+  // Copies page 0 of buffer to page 0 of the image target (the screen unless
+  // imageseg pointed it elsewhere) cell by cell in the fixed dissolve order;
+  // between cells it calls pace(delayCount) when delayCount is positive (the
+  // caller decides how long that is in real time). A buffer word of 0 leaves
+  // the cell as it is.
   void dissolve(const VideoMemory& buffer, int delayCount,
                 const std::function<void(int)>& pace = {});
 
   // --- stand-alone ---
+  // The cell of the active display page (always page 0 here); 0 / 0 outside.
   Cell readcell(int row, int col) const;
   void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t charCode, std::uint8_t attr);
   CursorShapes MHTBINIT() const;
