@@ -25,6 +25,12 @@ class Clock {
   virtual double now() = 0;
 };
 
+// The system's monotonic clock.
+class SteadyClock : public Clock {
+ public:
+  double now() override;
+};
+
 // Sound events. The terminal sounds each as one bell; the frequencies and
 // lengths are kept as data for a sink that can play them.
 struct Tone {
@@ -51,7 +57,12 @@ class Keyboard {
   // character of that key ("" on time-out). A positive seconds is set to 0
   // on return; zero or negative keeps its value.
   std::string WAITASEC(float& seconds);
-  // The two-tone buzz of a refused keystroke (about 896 Hz then 752 Hz).
+  // The two tones of ERRBUZZ: timer divisors 1331 and 1587 of the PC's
+  // 1 193 182 Hz clock, each about as long as a 4000-step loop on the
+  // original machine.
+  static constexpr Tone kBuzzTones[2] = {{896, 0.25}, {752, 0.25}};
+  // The two-tone buzz of a refused keystroke (about 896 Hz then 752 Hz),
+  // one sound event.
   void ERRBUZZ();
   // Blocks until a key comes and returns its key string.
   std::string wait_key();

@@ -36,6 +36,8 @@ class TextConsole {
   bool insert_shape() const { return insertShape_; }
 
   // Prints text at the cursor in the current colour and moves the cursor on.
+  // In screen mode the teletype controls act: "\a" rings the bell, "\n"
+  // ends the line, "\r" returns to column 1, "\b" steps back one column.
   void print(std::string_view text);
   // Ends the line: the cursor goes to column 1 of the next row (scrolling
   // the screen up at the bottom row).
@@ -44,7 +46,8 @@ class TextConsole {
     print(text);
     newline();
   }
-  // Character 7 to the console: the terminal bell.
+  // Character 7 to the console: the terminal bell ("\a" to lineOut in line
+  // mode; in screen mode a pending bell that the presenter sounds).
   void bell();
   // Bells asked for since the last call (the presenter sounds them).
   int take_bells();
@@ -53,6 +56,10 @@ class TextConsole {
   void cls();
 
  private:
+  void put_character(std::uint8_t ch);
+  void next_row();
+  void scroll_up();
+
   Screen& screen_;
   std::FILE* lineOut_;
   bool screenMode_ = false;

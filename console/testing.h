@@ -1,0 +1,88 @@
+#pragma once
+// Test doubles of the console's platform interfaces: a scripted keyboard, a
+// clock that moves only when told (or when a scripted read waits), and a
+// sound sink that records what was played. They let every key loop and
+// timed wait run in a unit test at full speed and without a terminal.
+
+#include <cstddef>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+
+namespace varnel {
+
+// A clock that stands still until advanced.
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(double start = 0.0) : now_(start) {}
+  double now() override { return now_; }
+  void advance(double seconds) { now_ += seconds; }
+  void set(double seconds) { now_ = seconds; }
+
+ private:
+  double now_;
+};
+
+// Thrown when the code under test waits for a key with no time limit (or
+// polls without end) after the script has run out: a test that would hang
+// fails instead.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script has run out") {}
+};
+
+// Keys from a script. A key can be given an arrival time on the FakeClock;
+// a read whose time-out passes before a key has arrived moves the clock on by
+// the time-out and returns "", exactly as a real wait that saw no key.
+class ScriptedKeys : public KeySource {
+ public:
+  // Without a clock every key is there at once and time never moves.
+  explicit ScriptedKeys(FakeClock* clock = nullptr) : clock_(clock) {}
+  ScriptedKeys(std::initializer_list<std::string> keys, FakeClock* clock = nullptr);
+
+  // Queues a key that is waiting already (or as soon as the key before it
+  // has been read).
+  void push(std::string key);
+  // Queues a key that arrives at the given time on the clock (needs a clock).
+  void push_at(double arrivalSeconds, std::string key);
+
+  std::string read_key(int timeoutMs) override;
+
+  std::size_t pending() const { return keys_.size(); }
+  // Calls of read_key so far, and those with each kind of time-out.
+  int reads() const { return reads_; }
+  int blocking_reads() const { return blockingReads_; }
+
+  // Consecutive empty polls (time-out 0) allowed before ScriptExhausted.
+  void set_poll_limit(int polls) { pollLimit_ = polls; }
+
+ private:
+  struct ScriptedKey {
+    double arrival;
+    std::string key;
+  };
+  std::string deliver();
+
+  FakeClock* clock_;
+  std::deque<ScriptedKey> keys_;
+  int reads_ = 0;
+  int blockingReads_ = 0;
+  int emptyPolls_ = 0;
+  int pollLimit_ = 1'000'000;
+};
+
+// Records every sound event with its tones.
+class RecordingSound : public SoundSink {
+ public:
+  void play(const Tone* tones, int count) override;
+  int count() const { return static_cast<int>(events_.size()); }
+  const std::vector<std::vector<Tone>>& events() const { return events_; }
+
+ private:
+  std::vector<std::vector<Tone>> events_;
+};
+
+}  // namespace varnel
