@@ -56,11 +56,12 @@ std::int16_t computesun(const DayInput& in, DayListener& out) {
     out.showeqntime(eqntime(in.dayNumber));
   }
 
-  const std::int16_t sun_status = sunsearch(table, instants.theta0, in.latitude, out);
+  unwrap_right_ascensions(table);
+  const DayTrack track = track_day(table, instants.theta0, in.latitude);
+  const std::int16_t sun_status = sunsearch(track, out);
   if (sun_status != kBothFound) out.shownosun(sun_status);
 
-  const TwilightResult twilight =
-      twilightsearch(table, instants.theta0, in.latitude, in.twilightAngle, out);
+  const TwilightResult twilight = twilightsearch(track, in.twilightAngle, out);
   if (twilight.status != kBothFound) out.shownotwilite(twilight.status);
   out.showdark(twilight.morning, twilight.evening, twilight.status);
   return sun_status;
@@ -83,7 +84,9 @@ std::int16_t computemoon(const DayInput& in, DayListener& out, MoonResult& resul
     out.showphase(moon.phase);
   }
 
-  const std::int16_t moon_status = moonsearch(table, instants.theta0, in.latitude, out);
+  unwrap_right_ascensions(table);
+  const DayTrack track = track_day(table, instants.theta0, in.latitude);
+  const std::int16_t moon_status = moonsearch(track, table[1].distance, out);
   if (moon_status != kBothFound) out.shownomoon(moon_status);
   return moon_status;
 }

@@ -6,6 +6,7 @@
 #include "astro/constants.h"
 
 namespace varnel::astro {
+
 EquatorialPosition moonpos(double d) {
   const double l = revolutions_to_radians(single(0.606434f) + 0.03660110129 * d);   // mean longitude
   const double m = revolutions_to_radians(single(0.374897f) + 0.03629164709 * d);   // mean anomaly

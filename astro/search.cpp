@@ -59,22 +59,17 @@ void unwrap_right_ascensions(PositionTable& table) {
   if (table[2].ra <= table[1].ra) table[2].ra = table[2].ra + kFullTurn;
 }
 
-std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                           const std::function<void(const Crossing&)>& onCrossing) {
-  const double sin_lat = std::sin(latitude * kDR);
-  const double cos_lat = std::cos(latitude * kDR);
-  const double cos_zenith = std::cos(zenith);
-  bool rising_found = false;
-  bool setting_found = false;
-
-  const auto altitude_function = [&](double dec, double hour_angle) {
-    return sin_lat * std::sin(dec) + cos_lat * std::cos(dec) * std::cos(hour_angle) - cos_zenith;
+DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
+  DayTrack track;
+  track.latitude = latitude;
+  track.sinLatitude = std::sin(latitude * kDR);
+  track.cosLatitude = std::cos(latitude * kDR);
+  const auto altitude_sine = [&track](double dec, double hourAngle) {
+    return track.sinLatitude * std::sin(dec) + track.cosLatitude * std::cos(dec) * std::cos(hourAngle);
   };
 
   double ra0 = table[0].ra;
   double dec0 = table[0].dec;
-  double v0 = 0;
-  double v2 = 0;
   for (int hour = 0; hour < 24; ++hour) {
     const double p = (hour + 1) / 24.0;
     double ra2 = interpolate(table[0].ra, table[1].ra, table[2].ra, p);
@@ -82,15 +77,34 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
     const double l0 = theta0 + hour * kSiderealPerHour;
     const double l2 = l0 + kSiderealPerHour;
     if (ra2 < ra0) ra2 = ra2 + kFullTurn;
-    const double h0 = l0 - ra0;
-    const double h2 = l2 - ra2;
-    const double h1 = (h2 + h0) / 2;
-    const double dec1 = (dec2 + dec0) / 2;
-    if (hour == 0) v0 = altitude_function(dec0, h0);
-    v2 = altitude_function(dec2, h2);
+    HourStep& step = track.hours[hour];
+    step.h0 = l0 - ra0;
+    step.h2 = l2 - ra2;
+    step.dec1 = (dec2 + dec0) / 2;
+    if (hour == 0) track.altitude0 = altitude_sine(dec0, step.h0);
+    step.altitude2 = altitude_sine(dec2, step.h2);
+    ra0 = ra2;
+    dec0 = dec2;
+  }
+  return track;
+}
+
+std::int16_t findcrossings(const DayTrack& track, double zenith,
+                           const std::function<void(const Crossing&)>& onCrossing) {
+  const double cos_zenith = std::cos(zenith);
+  bool rising_found = false;
+  bool setting_found = false;
+
+  double v0 = track.altitude0 - cos_zenith;
+  double v2 = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const HourStep& step = track.hours[hour];
+    v2 = step.altitude2 - cos_zenith;
 
     if (sign_of(v2) != sign_of(v0)) {
-      const double v1 = altitude_function(dec1, h1);
+      const double h1 = (step.h2 + step.h0) / 2;
+      const double v1 = track.sinLatitude * std::sin(step.dec1) +
+                        track.cosLatitude * std::cos(step.dec1) * std::cos(h1) - cos_zenith;
       const bool rising = v0 < 0 && v2 > 0;
       const bool setting = v0 > 0 && v2 < 0;
       double fraction = 0;
@@ -99,8 +113,8 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
         Crossing crossing;
         crossing.kind = rising ? CrossingKind::rising : CrossingKind::setting;
         crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
-        const double h7 = h0 + fraction * (h2 - h0);
-        crossing.azimuth = static_cast<float>(event_azimuth(h7, dec1, latitude));
+        const double h7 = step.h0 + fraction * (step.h2 - step.h0);
+        crossing.azimuth = static_cast<float>(event_azimuth(h7, step.dec1, track.latitude));
         if (rising) {
           rising_found = true;
         } else {
@@ -109,9 +123,6 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
         onCrossing(crossing);
       }
     }
-
-    ra0 = ra2;
-    dec0 = dec2;
     v0 = v2;
   }
 
@@ -125,9 +136,13 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
   return kBothFound;
 }
 
-std::int16_t sunsearch(PositionTable& table, double theta0, double latitude, DayListener& out) {
-  unwrap_right_ascensions(table);
-  return findcrossings(table, theta0, latitude, kSunZenith, [&out](const Crossing& event) {
+std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+                           const std::function<void(const Crossing&)>& onCrossing) {
+  return findcrossings(track_day(table, theta0, latitude), zenith, onCrossing);
+}
+
+std::int16_t sunsearch(const DayTrack& track, DayListener& out) {
+  return findcrossings(track, kSunZenith, [&out](const Crossing& event) {
     if (event.kind == CrossingKind::rising) {
       out.showtimsunrise(event.time, event.azimuth);
     } else {
@@ -138,10 +153,9 @@ std::int16_t sunsearch(PositionTable& table, double theta0, double latitude, Day
 
 double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90) * kDR; }
 
-TwilightResult twilightsearch(const PositionTable& table, double theta0, double latitude,
-                              std::int16_t twilightAngle, DayListener& out) {
+TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle, DayListener& out) {
   TwilightResult result;
-  result.status = findcrossings(table, theta0, latitude, twilight_zenith(twilightAngle),
+  result.status = findcrossings(track, twilight_zenith(twilightAngle),
                                 [&out, &result](const Crossing& event) {
                                   // The listener gets copies of both times, so
                                   // whatever it does with them leaves ours alone;
@@ -165,14 +179,13 @@ double moon_zenith(double distance) {
   return (single(90.567f) - single(41.685f) / distance) * kDR;
 }
 
-std::int16_t moonsearch(PositionTable& table, double theta0, double latitude, DayListener& out) {
-  unwrap_right_ascensions(table);
-  const double zenith = moon_zenith(table[1].distance);
+std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener& out) {
+  const double zenith = moon_zenith(noonDistance);
   // The Moon status is still 0 while the search runs; the listener sees it so.
   const int status_so_far = kBothFound;
   int risings = 0;
   int settings = 0;
-  return findcrossings(table, theta0, latitude, zenith,
+  return findcrossings(track, zenith,
                        [&out, &risings, &settings, status_so_far](const Crossing& event) {
                          if (event.kind == CrossingKind::rising) {
                            ++risings;

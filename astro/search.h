@@ -54,15 +54,40 @@ double event_azimuth(double hourAngle, double dec, double latitude);
 // entry 2 and then entry 3 where they do not.
 void unwrap_right_ascensions(PositionTable& table);
 
-// The core search over the 24 hours of the date. theta0: local sidereal time
-// (radians) at the start midnight; latitude in degrees; zenith in radians.
-// Each crossing is handed to onCrossing in time order; returns the status.
+// One hour of the date: hour angles (radians) at its start and end, the
+// mean declination, and sin(lat) sin(dec) + cos(lat) cos(dec) cos(H) at its
+// end. The Sun's search and the twilight search share one track.
+struct HourStep {
+  double h0 = 0;
+  double h2 = 0;
+  double dec1 = 0;
+  double altitude2 = 0;
+};
+
+struct DayTrack {
+  double latitude = 0;  // degrees
+  double sinLatitude = 0;
+  double cosLatitude = 0;
+  double altitude0 = 0;  // the altitude sine at the start midnight
+  std::array<HourStep, 24> hours{};
+};
+
+// The body's hour-by-hour track over the date from its position table (right
+// ascensions already increasing) and the local sidereal time theta0
+// (radians) at the start midnight; latitude in degrees.
+DayTrack track_day(const PositionTable& table, double theta0, double latitude);
+
+// The search over the 24 hours for crossings of the zenith distance zenith
+// (radians). Each crossing is handed to onCrossing in time order; returns
+// the day status.
+std::int16_t findcrossings(const DayTrack& track, double zenith,
+                           const std::function<void(const Crossing&)>& onCrossing);
 std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
                            const std::function<void(const Crossing&)>& onCrossing);
 
-// Sunrise and sunset: unwraps the table, hands each event to
-// showtimsunrise / showtimsunset, returns the Sun status.
-std::int16_t sunsearch(PositionTable& table, double theta0, double latitude, DayListener& out);
+// Sunrise and sunset on the Sun's track: each event goes to showtimsunrise /
+// showtimsunset; returns the Sun status.
+std::int16_t sunsearch(const DayTrack& track, DayListener& out);
 
 struct TwilightResult {
   std::int16_t status = 0;
@@ -70,15 +95,15 @@ struct TwilightResult {
   float evening = 0;  // end of evening twilight, 0 when not found
 };
 
-// Astronomical twilight on the Sun's table as sunsearch left it; each event
-// goes to showtwilite with both times so far.
-TwilightResult twilightsearch(const PositionTable& table, double theta0, double latitude,
-                              std::int16_t twilightAngle, DayListener& out);
+// Astronomical twilight on the Sun's track; each event goes to showtwilite
+// with both times found so far.
+TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle, DayListener& out);
 
-// Moonrise and moonset: unwraps the table, hands each event with the count of
-// risings (settings) found so far to showtimmoonrise / showtimmoonset,
+// Moonrise and moonset on the Moon's track, noonDistance being the Moon's
+// distance in Earth radii at local noon: each event goes, with the count of
+// risings (settings) found so far, to showtimmoonrise / showtimmoonset;
 // returns the Moon status.
-std::int16_t moonsearch(PositionTable& table, double theta0, double latitude, DayListener& out);
+std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener& out);
 
 // Zenith distances (radians) of twilight and of the Moon's rising, whose
 // distance in Earth radii is that of the table's noon entry.

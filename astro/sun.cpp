@@ -7,17 +7,21 @@
 #include "astro/constants.h"
 
 namespace varnel::astro {
+
 EquatorialPosition sunpos(double d) {
   const double t = d / 36525 + 1;  // centuries from 1900
   const double l = revolutions_to_radians(single(0.779072f) + 0.00273790931 * d);
   const double g = revolutions_to_radians(single(0.993126f) + 0.0027377785 * d);
 
-  const double v = single(0.39785f) * std::sin(l) - single(0.01f) * std::sin(l - g) +
-                   single(0.00333f) * std::sin(l + g) - single(0.00021f) * t * std::sin(l) +
+  const double sin_l = std::sin(l);
+  const double sin_g = std::sin(g);
+  const double cos_g = std::cos(g);
+  const double v = single(0.39785f) * sin_l - single(0.01f) * std::sin(l - g) +
+                   single(0.00333f) * std::sin(l + g) - single(0.00021f) * t * sin_l +
                    single(0.00004f) * std::sin(2 * g + l);
-  const double u = 1 - single(0.03349f) * std::cos(g) - single(0.00014f) * std::cos(2 * g) +
-                   single(0.00008f) * t * std::cos(g) - single(0.00003f) * std::sin(g);
-  const double w = -single(0.04129f) * std::sin(2 * l) + single(0.03211f) * std::sin(g) +
+  const double u = 1 - single(0.03349f) * cos_g - single(0.00014f) * std::cos(2 * g) +
+                   single(0.00008f) * t * cos_g - single(0.00003f) * sin_g;
+  const double w = -single(0.04129f) * std::sin(2 * l) + single(0.03211f) * sin_g +
                    single(0.00104f) * std::sin(2 * l - g) - single(0.00035f) * std::sin(2 * l + g) -
                    single(0.0001f);
 
@@ -61,8 +65,8 @@ float eqntime(std::int32_t dayNumber) {
   const double y = half_tan * half_tan;
 
   // Each stage is kept in single precision.
-  float minutes = static_cast<float>(y * std::sin(2 * l) - 2 * e * std::sin(m) +
-                                     4 * e * y * std::sin(m) * std::cos(2 * l));
+  const double sin_m = std::sin(m);
+  float minutes = static_cast<float>(y * std::sin(2 * l) - 2 * e * sin_m + 4 * e * y * sin_m * std::cos(2 * l));
   minutes = static_cast<float>(minutes - (y * y / 2) * std::sin(4 * l) -
                                (5.0 / 4.0) * (e * e) * std::sin(2 * m));
   minutes = static_cast<float>(minutes / 0.2617993875);

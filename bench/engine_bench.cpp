@@ -1,0 +1,85 @@
+// The astronomy engine alone: computesun and computemoon for every accepted
+// date (1800-01-01 .. 2200-12-31, 146,462 dates) with a listener that does
+// nothing, at a mid-latitude and at a polar site.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/compute.h"
+#include "astro/listener.h"
+
+namespace {
+
+using varnel::astro::DayInput;
+using varnel::astro::DayListener;
+
+class NullListener : public DayListener {
+ public:
+  void showheader() override {}
+  void settextcolors() override {}
+  void showsunpos(double, double) override {}
+  void showeqntime(float) override {}
+  void showtimsunrise(float, float) override {}
+  void showtimsunset(float, float) override {}
+  void shownosun(int) override {}
+  void showtwilite(float&, float&, int& which) override { which = 0; }
+  void shownotwilite(int) override {}
+  void showdark(float, float, int) override {}
+  void showcolong(double) override {}
+  void showmoonpos(double, double, double) override {}
+  void showphase(double) override {}
+  void showtimmoonrise(float, float, int, int) override {}
+  void showtimmoonset(float, float, int, int) override {}
+  void shownomoon(int) override {}
+};
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+
+// The inputs of every date at one site, formed the way the driver forms them.
+std::vector<DayInput> every_date(double latitude, double longitude, float zone) {
+  std::vector<DayInput> days;
+  days.reserve(kLastDay - kFirstDay + 1);
+  for (std::int32_t j = kFirstDay; j <= kLastDay; ++j) {
+    const std::string text = varnel::astro::jdtodate(j);
+    DayInput in;
+    in.latitude = latitude;
+    in.longitude = longitude;
+    in.zone = zone;
+    in.month = std::stod(text.substr(0, 2));
+    in.day = std::stod(text.substr(3, 2));
+    in.year = std::stod(text.substr(6, 4));
+    in.dayNumber = j;
+    in.dayCount = (j - varnel::astro::kDayCountEpoch) - static_cast<double>(zone) / 24 + 1.0;
+    days.push_back(in);
+  }
+  return days;
+}
+
+void run_every_date(benchmark::State& state, double latitude, double longitude, float zone) {
+  const std::vector<DayInput> days = every_date(latitude, longitude, zone);
+  NullListener listener;
+  for (auto _ : state) {
+    for (const DayInput& in : days) {
+      benchmark::DoNotOptimize(varnel::astro::computesun(in, listener));
+      varnel::astro::MoonResult moon;
+      benchmark::DoNotOptimize(varnel::astro::computemoon(in, listener, moon));
+      benchmark::DoNotOptimize(moon);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(days.size()));
+}
+
+void BM_EngineEveryDateMidLatitude(benchmark::State& state) { run_every_date(state, 33.82, -84.35, -5); }
+void BM_EngineEveryDatePolar(benchmark::State& state) { run_every_date(state, 70, 20, 1); }
+
+BENCHMARK(BM_EngineEveryDateMidLatitude)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineEveryDatePolar)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
