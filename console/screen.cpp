@@ -71,10 +71,14 @@ struct FrameChars {
 
 FrameChars frame_chars(int style) {
   switch (style) {
-    case 1: return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-    case 2: return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-    case 3: return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
-    case 4: return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
+    case 1:
+      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+    case 2:
+      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+    case 3:
+      return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+    case 4:
+      return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
     default: {
       auto ch = static_cast<std::uint8_t>(style & 0xFF);
       return {ch, ch, ch, ch, ch, ch};
@@ -239,7 +243,8 @@ void Screen::screensave(int columns, int top, int left, int bottom, int right,
   const auto cells = static_cast<std::size_t>(height * width);
   if (buffer.size() < cells) buffer.resize(cells);
   const Offset rowStride = static_cast<Offset>(columns) * 2;
-  Offset rowStart = (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
+  Offset rowStart =
+      (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
   std::size_t k = 0;
   for (Offset r = 0; r < height; ++r, rowStart += rowStride) {
     for (Offset c = 0; c < width; ++c, ++k) {
@@ -260,7 +265,8 @@ void Screen::screenrest(int columns, int top, int left, int bottom, int right,
       width > kMaxRectangleCells / height)
     return;
   const Offset rowStride = static_cast<Offset>(columns) * 2;
-  Offset rowStart = (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
+  Offset rowStart =
+      (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
   std::size_t k = 0;
   for (Offset r = 0; r < height; ++r, rowStart += rowStride) {
     for (Offset c = 0; c < width; ++c, ++k) {
@@ -333,8 +339,8 @@ void Screen::dissolve(const VideoMemory& buffer, int delayCount,
   VideoMemory& target = image_target();
   // The order table covers one 80 x 25 page; a taller screen dissolves its
   // first 25 rows only.
-  const long long cells = std::min<long long>(
-      static_cast<long long>(screenColumns_) * screenRows_, kDissolveOrder.size());
+  const long long cells = std::min<long long>(static_cast<long long>(screenColumns_) * screenRows_,
+                                              kDissolveOrder.size());
   for (long long i = 0; i < cells; ++i) {
     const std::uint16_t off = kDissolveOrder[static_cast<std::size_t>(i)];
     const std::uint8_t ch = buffer.byte(off);
@@ -380,7 +386,8 @@ std::uint8_t COLRAT(int fg, int bg) {
   // Unsigned arithmetic: out-of-range colour numbers wrap into the byte
   // instead of overflowing.
   const unsigned background = static_cast<unsigned>(bg) * 16u;
-  if (fg >= 16) return static_cast<std::uint8_t>(static_cast<unsigned>(fg) - 16u + background + 128u);
+  if (fg >= 16)
+    return static_cast<std::uint8_t>(static_cast<unsigned>(fg) - 16u + background + 128u);
   return static_cast<std::uint8_t>(static_cast<unsigned>(fg) + background);
 }
 

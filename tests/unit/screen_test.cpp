@@ -181,7 +181,6 @@ TEST_F(ScreenTest, SaveAndRestoreRoundTripARectangle) {
   EXPECT_EQ(saved[0], 'A' | 0x74 << 8);
   EXPECT_EQ(saved[5], 'F' | 0x1F << 8);
 
-  const auto before = snapshot(video);
   screen.CLEAR(1, 1, 25, 80, ' ', 0x07);
   screen.screenrest(80, 13, 22, 14, 24, saved);
   EXPECT_EQ(row_chars(video, 13, 22, 24), "ABC");
@@ -194,7 +193,6 @@ TEST_F(ScreenTest, SaveAndRestoreRoundTripARectangle) {
   screen.screensave(80, 13, 22, 14, 24, big);
   EXPECT_EQ(big.size(), 2000u);
   EXPECT_EQ(big[3], 'D' | 0x1F << 8);
-  (void)before;
 }
 
 TEST_F(ScreenTest, BadRectanglesCopyNothing) {
@@ -243,7 +241,7 @@ TEST_F(ScreenTest, DissolveCopiesTheBufferAndSkipsZeroWords) {
     for (int c = 1; c <= 80; ++c)
       picture.set_cell(0, r, c, static_cast<std::uint8_t>('A' + (r + c) % 26),
                        static_cast<std::uint8_t>(r * 3 + c));
-  picture.set_cell(0, 1, 1, 0, 0);  // a hole: keeps the screen's cell
+  picture.set_cell(0, 1, 1, 0, 0);       // a hole: keeps the screen's cell
   picture.set_cell(1, 1, 1, 'Z', 0x4F);  // page 1 of the buffer is not used
   screen.dissolve(picture, 0);
   for (int r = 1; r <= 25; ++r)
