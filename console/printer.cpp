@@ -6,13 +6,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <optional>
 
 extern char** environ;
 
@@ -25,33 +26,34 @@ std::uint16_t status_of_write_errno(int error) {
   return kPrinterIoError;
 }
 
-// While alive, SIGPIPE is blocked for this thread; a SIGPIPE raised by a
-// write to a closed pipe meanwhile is taken back off the pending set, so a
-// dying spooler shows only as EPIPE. Nothing about the process's signal
-// dispositions changes.
+// While alive, SIGPIPE is blocked for this thread, so a write to a pipe
+// whose reader has gone fails with EPIPE instead of ending the program; the
+// SIGPIPE that such a write raises is taken back off the pending set. The
+// process's signal dispositions are left as they are.
 class SigpipeGuard {
  public:
   SigpipeGuard() {
     sigemptyset(&pipeOnly_);
     sigaddset(&pipeOnly_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
     pthread_sigmask(SIG_BLOCK, &pipeOnly_, &saved_);
-  }
-  ~SigpipeGuard() {
-    if (!pendingBefore_) {
+    // Only a SIGPIPE blocked before can be pending now; that one is not ours
+    // to take away.
+    if (sigismember(&saved_, SIGPIPE) == 1) {
       sigset_t pending;
       sigpending(&pending);
-      if (sigismember(&pending, SIGPIPE) == 1) {
-        const timespec noWait{0, 0};
-        sigtimedwait(&pipeOnly_, nullptr, &noWait);
-      }
+      pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
     }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
   }
+  ~SigpipeGuard() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
   SigpipeGuard(const SigpipeGuard&) = delete;
   SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+  // Called after a write failed with EPIPE.
+  void take_back_signal() {
+    if (pendingBefore_) return;
+    const timespec noWait{0, 0};
+    sigtimedwait(&pipeOnly_, nullptr, &noWait);
+  }
 
  private:
   sigset_t pipeOnly_{};
@@ -90,6 +92,38 @@ bool starts_with(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Writes the whole text unless a write fails; sent is what the kernel took.
+LptResult write_all(int fd, std::string_view text, SigpipeGuard* pipeGuard) {
+  LptResult result;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    const int error = written < 0 ? errno : 0;
+    if (error == EINTR) continue;
+    if (error == EPIPE && pipeGuard != nullptr) pipeGuard->take_back_signal();
+    result.status = error != 0 ? status_of_write_errno(error) : kPrinterIoError;
+    break;
+  }
+  result.sent = static_cast<int>(done);
+  return result;
+}
+
+// A plain file collects texts up to this many bytes before writing them.
+constexpr std::size_t kFileGatherBytes = 4096;
+constexpr off_t kFileBlock = 4096;
+
+// No file size limit for this process: a limit would fail a gathered write
+// after its texts had been reported as sent, so a limited process writes
+// straight through.
+bool file_size_unlimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
+}
+
 }  // namespace
 
 std::uint8_t bios_printer_status(int portStatus) {
@@ -119,7 +153,18 @@ LptResult Printer::lptsend(int printerNumber, std::string_view text) {
     const std::uint16_t openStatus = open_job(printerNumber);
     if (openStatus != 0) return {0, openStatus};
   }
-  const LptResult result = kind_ == Kind::kPort ? send_to_port(text) : send_to_stream(text);
+  LptResult result;
+  switch (kind_) {
+    case Kind::kPort:
+      result = send_to_port(text);
+      break;
+    case Kind::kFile:
+      result = send_to_file(text);
+      break;
+    default:
+      result = send_to_stream(text);
+      break;
+  }
   if (result.status != 0) failureReported_ = true;
   return result;
 }
@@ -149,7 +194,18 @@ std::uint16_t Printer::open_job(int printerNumber) {
   const bool port =
       fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && ioctl(fd, LPGETSTATUS, &portStatus) == 0;
   fd_ = fd;
-  kind_ = port ? Kind::kPort : Kind::kStream;
+  if (port) {
+    kind_ = Kind::kPort;
+  } else if (S_ISREG(info.st_mode)) {
+    kind_ = Kind::kFile;
+    fileEnd_ = info.st_size;
+    reservedEnd_ = info.st_size;
+    gathering_ = file_size_unlimited();
+  } else {
+    kind_ = Kind::kStream;
+  }
+  // Only a pipe or a socket can raise SIGPIPE (a named pipe given as the path).
+  pipeLike_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   jobPrinter_ = printerNumber;
   failureReported_ = false;
   return 0;
@@ -200,29 +256,56 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
   fd_ = writeEnd;
   spooler_ = pid;
   kind_ = Kind::kSpooler;
+  pipeLike_ = true;
   jobPrinter_ = 1;
   failureReported_ = false;
   return 0;
 }
 
 LptResult Printer::send_to_stream(std::string_view text) {
-  // Nothing changes the state of a file or a pipe between two characters,
-  // so one check per write stands for the check before each character.
-  SigpipeGuard noSigpipe;
-  LptResult result;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(fd_, text.data() + done, text.size() - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-      continue;
+  // Nothing changes the state of a device or a pipe between two
+  // characters, so one check per write stands for the check before each.
+  std::optional<SigpipeGuard> noSigpipe;
+  if (pipeLike_) noSigpipe.emplace();
+  return write_all(fd_, text, noSigpipe ? &*noSigpipe : nullptr);
+}
+
+LptResult Printer::send_to_file(std::string_view text) {
+  // Texts are gathered into blocks, but only into disk space already set
+  // aside for them (fallocate), so a text reported as sent cannot fail
+  // later for want of space. Where no space can be set aside the text is
+  // written at once, and a failure counts the characters exactly.
+  const off_t end = fileEnd_ + static_cast<off_t>(text.size());
+  if (gathering_ && end > reservedEnd_) {
+    const off_t wanted = (end + static_cast<off_t>(kFileGatherBytes)) / kFileBlock * kFileBlock +
+                         kFileBlock;
+    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reservedEnd_, wanted - reservedEnd_) == 0) {
+      reservedEnd_ = wanted;
+    } else if (errno == EOPNOTSUPP || errno == ENOSYS) {
+      gathering_ = false;
     }
-    if (written < 0 && errno == EINTR) continue;
-    result.status = written < 0 ? status_of_write_errno(errno) : kPrinterIoError;
-    break;
   }
-  result.sent = static_cast<int>(done);
-  return result;
+  if (!gathering_ || end > reservedEnd_ || text.size() >= kFileGatherBytes) {
+    const std::uint16_t flushed = flush_file();
+    if (flushed != 0) return {0, flushed};
+    const LptResult result = write_all(fd_, text, nullptr);
+    fileEnd_ += result.sent;
+    return result;
+  }
+  if (gathered_.size() + text.size() > kFileGatherBytes) {
+    const std::uint16_t flushed = flush_file();
+    if (flushed != 0) return {0, flushed};
+  }
+  gathered_ += text;
+  fileEnd_ = end;
+  return {static_cast<int>(text.size()), 0};
+}
+
+std::uint16_t Printer::flush_file() {
+  if (gathered_.empty()) return 0;
+  const LptResult result = write_all(fd_, gathered_, nullptr);
+  gathered_.clear();
+  return result.status;
 }
 
 std::uint16_t Printer::port_status() const {
@@ -270,8 +353,9 @@ std::uint16_t Printer::end_job() {
       status = kPrinterIoError;
     }
     spooler_ = -1;
-  } else if (close(fd_) != 0 && errno != EINTR) {
-    status = status_of_write_errno(errno);
+  } else {
+    if (kind_ == Kind::kFile) status = flush_file();
+    if (close(fd_) != 0 && errno != EINTR && status == 0) status = status_of_write_errno(errno);
   }
   fd_ = -1;
   kind_ = Kind::kNone;

@@ -17,7 +17,10 @@
 //     down the pipe.
 // A destination stays open for one job: from the first character sent until
 // end_job(), which the printout calls when a run's printout ends, or until
-// the Printer is destroyed.
+// the Printer is destroyed. A plain file gathers its texts into blocks of
+// 4 KB, written as each block fills and at the end of the job; a text is
+// only gathered into disk space set aside for it beforehand, so a text
+// reported as sent cannot fail later for want of space.
 //
 // Status of a parallel port (LPGETSTATUS works): the port's status lines
 // mapped to the BIOS byte, checked before and after each character. Status
@@ -86,12 +89,14 @@ class Printer final : public PrinterPort {
   const std::string& destination() const { return destination_; }
 
  private:
-  enum class Kind { kNone, kPort, kStream, kSpooler };
+  enum class Kind { kNone, kPort, kFile, kStream, kSpooler };
 
   std::uint16_t open_job(int printerNumber);
   std::uint16_t start_spooler(const std::string& command);
   LptResult send_to_port(std::string_view text);
   LptResult send_to_stream(std::string_view text);
+  LptResult send_to_file(std::string_view text);
+  std::uint16_t flush_file();
   std::uint16_t port_status() const;
 
   std::string destination_;
@@ -100,6 +105,13 @@ class Printer final : public PrinterPort {
   int fd_ = -1;
   int jobPrinter_ = 0;
   pid_t spooler_ = -1;
+  bool pipeLike_ = false;  // writes can meet a closed reader
+  // A plain file: texts gathered but not yet written, the file's end with
+  // them, and the end of the disk space set aside for it.
+  std::string gathered_;
+  off_t fileEnd_ = 0;
+  off_t reservedEnd_ = 0;
+  bool gathering_ = false;
   bool failureReported_ = false;
 };
 

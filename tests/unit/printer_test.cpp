@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,54 @@ TEST_F(PrinterTest, FileGetsTheBytesAppendedAcrossJobs) {
   EXPECT_EQ(printer.end_job(), 0);
 
   EXPECT_EQ(contents(out), "old" + line + "next");
+}
+
+TEST_F(PrinterTest, FileKeepsEveryTextInOrderWhateverItsSize) {
+  // Short lines, lines that straddle the gathered blocks, and texts larger
+  // than a block, with a job end in the middle.
+  const std::string out = path("many.txt");
+  Printer printer(out);
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t length = i % 500 == 499 ? 9000 : static_cast<std::size_t>(1 + (i * 37) % 190);
+    const std::string text(length, static_cast<char>('a' + i % 26));
+    const LptResult result = printer.lptsend(1, text);
+    ASSERT_EQ(result.status, 0) << i;
+    ASSERT_EQ(result.sent, static_cast<int>(length)) << i;
+    expected += text;
+    if (i == 1500) {
+      EXPECT_EQ(printer.end_job(), 0);
+    }
+  }
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(contents(out), expected);
+}
+
+// Runs in a child of the test: sends lines under a file size limit of 1000
+// bytes and tells whether the counts came out exact.
+bool lines_stop_exactly_at_the_limit(const std::string& out) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1000, 1000};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  Printer printer(out);
+  const std::string line = std::string(29, 'z') + "\n\r";
+  int total = 0;
+  LptResult result;
+  for (int i = 0; i < 100 && result.status == 0; ++i) {
+    result = printer.lptsend(1, line);
+    total += result.sent;
+  }
+  printer.end_job();
+  return result.status == kPrinterIoError && result.sent == 1000 % 31 && total == 1000 &&
+         fs::file_size(out) == 1000;
+}
+
+TEST_F(PrinterTest, FileThatFillsUpCountsExactlyWhatWent) {
+  // A file size limit stands in for a full disk: the line that meets it is
+  // cut where the kernel stopped, and sent says so.
+  const std::string out = path("limited.txt");
+  EXPECT_EXIT(std::_Exit(lines_stop_exactly_at_the_limit(out) ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PrinterTest, MissingPlainFileIsCreated) {
@@ -181,12 +230,16 @@ TEST_F(PrinterTest, SpoolerFailingAtTheCloseIsIoError) {
 }
 
 TEST_F(PrinterTest, DestructorEndsTheJob) {
-  const std::string out = path("at-exit.txt");
+  const std::string spooled = path("at-exit-spooled.txt");
+  const std::string file = path("at-exit.txt");
   {
-    Printer printer("|cat > '" + out + "'");
-    EXPECT_EQ(printer.lptsend(1, "last page\x0c").status, 0);
+    Printer spooler("|cat > '" + spooled + "'");
+    Printer plain(file);
+    EXPECT_EQ(spooler.lptsend(1, "last page\x0c").status, 0);
+    EXPECT_EQ(plain.lptsend(1, "last page\x0c").status, 0);
   }
-  EXPECT_EQ(contents(out), "last page\x0c");
+  EXPECT_EQ(contents(spooled), "last page\x0c");
+  EXPECT_EQ(contents(file), "last page\x0c");
 }
 
 struct PortCase {

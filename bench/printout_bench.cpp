@@ -1,0 +1,249 @@
+// The cost of the printouts over a whole range: printday for every accepted
+// date (1800-01-01 .. 2200-12-31, 146,462 dates) into a plain file, against
+// the same sweep with the printout off, and the engine's sweep with and
+// without the short printout, so the printout's share of a range run shows.
+// The texts are synthetic (the layout's cost does not depend on the values).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/compute.h"
+#include "astro/listener.h"
+#include "console/printer.h"
+#include "present/printout.h"
+
+namespace {
+
+using namespace varnel;
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+
+std::vector<DateFields> every_date() {
+  std::vector<DateFields> dates;
+  dates.reserve(kLastDay - kFirstDay + 1);
+  for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
+    const std::string text = astro::jdtodate(jd);  // mm-dd-yyyy
+    DateFields date;
+    date.monthText = text.substr(0, 2);
+    date.dayText = text.substr(3, 2);
+    date.yearText = text.substr(6, 4);
+    date.month = std::stod(date.monthText);
+    date.day = std::stod(date.dayText);
+    date.year = std::stod(date.yearText);
+    date.currentJd = jd;
+    dates.push_back(date);
+  }
+  return dates;
+}
+
+DayTexts synthetic_texts() {
+  DayTexts t;
+  t.sunra = "19:02";
+  t.sundec = "-22.71";
+  t.sunrise = " 7:42";
+  t.twimorn = " 6:15";
+  t.sunriseazi = "118.3";
+  t.sunset = "17:51";
+  t.twieve = "19:18";
+  t.sunsetazi = "241.7";
+  t.darkhrs = " 9.5";
+  t.eqntext = " -3m 18s";
+  t.moonra = " 2:17";
+  t.moondec = " 12.48";
+  t.moonrise = "11:03";
+  t.moonriseazi = " 71.9";
+  t.moonset = "23:47";
+  t.moonsetazi = "287.4";
+  t.moonage = " 5.3";
+  t.moonphase = "Waxing Crescent";
+  t.colongtext = "297";
+  return t;
+}
+
+SiteConfig atlanta() {
+  SiteConfig site;
+  site.latitude = 33.82;
+  site.longitude = -84.35;
+  site.standardZone = site.zoneInEffect = -5;
+  site.latitudeText = "+33:49";
+  site.longitudeText = " -84:21";
+  return site;
+}
+
+class CountingReport : public PrinterErrorReport {
+ public:
+  PrinterErrorAction report(std::uint16_t) override {
+    ++failures;
+    return PrinterErrorAction::kGoOn;
+  }
+  int failures = 0;
+};
+
+// A printout file that is gone once the benchmark ends.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    char pattern[] = "/tmp/varnel-printout-bench-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd >= 0) close(fd);
+    path_ = pattern;
+  }
+  ~ScratchFile() { unlink(path_.c_str()); }
+  const std::string& path() const { return path_; }
+  // Keeps the file from growing over many sweeps.
+  void empty() const { benchmark::DoNotOptimize(truncate(path_.c_str(), 0)); }
+
+ private:
+  std::string path_;
+};
+
+void sweep_printout(benchmark::State& state, int printMode) {
+  const std::vector<DateFields> dates = every_date();
+  const DayTexts texts = synthetic_texts();
+  const SiteConfig site = atlanta();
+  ScratchFile file;
+  Printer printer(file.path());
+  CountingReport report;
+  PrinterLink link{printer, report};
+  PrintState page;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.empty();
+    state.ResumeTiming();
+    OutputState output;
+    output.printMode = printMode;
+    output.rangeMode = true;
+    page.headerPrinted = false;
+    for (const DateFields& date : dates) {
+      benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
+    }
+    if (printMode != kNoPrintout) endprintrun(link);
+  }
+  if (report.failures != 0) state.SkipWithError("the printout failed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
+}
+
+// The lines alone: a port that takes every text and keeps nothing.
+class NullPort : public PrinterPort {
+ public:
+  LptResult lptsend(int, std::string_view text) override {
+    benchmark::DoNotOptimize(text.data());
+    return {static_cast<int>(text.size()), 0};
+  }
+  std::uint16_t end_job() override { return 0; }
+};
+
+void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
+  const std::vector<DateFields> dates = every_date();
+  const DayTexts texts = synthetic_texts();
+  const SiteConfig site = atlanta();
+  NullPort port;
+  CountingReport report;
+  PrinterLink link{port, report};
+  PrintState page;
+  for (auto _ : state) {
+    OutputState output;
+    output.printMode = kShortPrintout;
+    output.rangeMode = true;
+    page.headerPrinted = false;
+    for (const DateFields& date : dates) {
+      benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
+    }
+    endprintrun(link);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
+}
+
+void BM_ShortPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kShortPrintout); }
+void BM_LongPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kLongPrintout); }
+void BM_SweepWithoutPrintout(benchmark::State& state) { sweep_printout(state, kNoPrintout); }
+
+class NullListener : public astro::DayListener {
+ public:
+  void showheader() override {}
+  void settextcolors() override {}
+  void showsunpos(double, double) override {}
+  void showeqntime(float) override {}
+  void showtimsunrise(float, float) override {}
+  void showtimsunset(float, float) override {}
+  void shownosun(int) override {}
+  void showtwilite(float&, float&, int& which) override { which = 0; }
+  void shownotwilite(int) override {}
+  void showdark(float, float, int) override {}
+  void showcolong(double) override {}
+  void showmoonpos(double, double, double) override {}
+  void showphase(double) override {}
+  void showtimmoonrise(float, float, int, int) override {}
+  void showtimmoonset(float, float, int, int) override {}
+  void shownomoon(int) override {}
+};
+
+// The engine over every date, each date followed by its printout (or not).
+void sweep_engine(benchmark::State& state, int printMode) {
+  const std::vector<DateFields> dates = every_date();
+  const DayTexts texts = synthetic_texts();
+  const SiteConfig site = atlanta();
+  std::vector<astro::DayInput> inputs;
+  inputs.reserve(dates.size());
+  for (const DateFields& date : dates) {
+    astro::DayInput in;
+    in.latitude = site.latitude;
+    in.longitude = site.longitude;
+    in.zone = site.zoneInEffect;
+    in.year = date.year;
+    in.month = date.month;
+    in.day = date.day;
+    in.dayNumber = date.currentJd;
+    in.dayCount = (date.currentJd - astro::kDayCountEpoch) - static_cast<double>(in.zone) / 24 + 1.0;
+    inputs.push_back(in);
+  }
+  ScratchFile file;
+  Printer printer(file.path());
+  CountingReport report;
+  PrinterLink link{printer, report};
+  PrintState page;
+  NullListener listener;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file.empty();
+    state.ResumeTiming();
+    OutputState output;
+    output.printMode = printMode;
+    output.rangeMode = true;
+    page.headerPrinted = false;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      benchmark::DoNotOptimize(astro::computesun(inputs[i], listener));
+      astro::MoonResult moon;
+      benchmark::DoNotOptimize(astro::computemoon(inputs[i], listener, moon));
+      if (output.printMode != kNoPrintout) {
+        benchmark::DoNotOptimize(printday({output, page, texts, dates[i], site}, link));
+      }
+    }
+    if (printMode != kNoPrintout) endprintrun(link);
+  }
+  if (report.failures != 0) state.SkipWithError("the printout failed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
+}
+
+void BM_EngineEveryDate(benchmark::State& state) { sweep_engine(state, kNoPrintout); }
+void BM_EngineEveryDateWithShortPrintout(benchmark::State& state) {
+  sweep_engine(state, kShortPrintout);
+}
+
+BENCHMARK(BM_ShortPrintoutEveryDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPrintoutEveryDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortPrintoutLinesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepWithoutPrintout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineEveryDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineEveryDateWithShortPrintout)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
