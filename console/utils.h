@@ -1,23 +1,33 @@
 #pragma once
 // String, file and operating-system utilities.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace varnel {
 
-// Splits text into words. words is resized to maxCount + 1: words[1..n]
-// receive the words, words[0] the unsplit rest when the limit was reached.
-// maxCount becomes the number of words found.
+// Splits text into words at blanks, TABs, "/", "\", "." and ","; a double
+// quote, "[", "{" or "(" opens a group that runs to its first matching
+// closer and is one word. words is resized to maxCount + 1 (a negative
+// maxCount counts as 0; a limit above 256 that the text is too short to
+// reach gives max(256, text length) + 1 slots): words[1..n] receive the
+// words, words[0] the unsplit rest from the first word that found no room
+// (empty when the whole text was split). maxCount becomes the number of
+// words stored.
 void PARSE(std::vector<std::string>& words, int& maxCount, std::string_view text);
 
-// Removes every character of chars from text; returns the new length.
+// Removes every character of chars from text (which shrinks to what stays);
+// returns the new length.
 int stripchars(std::string& text, std::string_view chars);
 // Moves text left past its leading blanks; returns the length from the first
-// to the last non-blank character (0 when all blank). Trailing blanks stay.
+// to the last non-blank character (0 when all blank). Trailing blanks stay,
+// so the caller keeps the first result characters.
 int trimstr(std::string& text);
-// 1-based position of the last occurrence of pattern in text, 0 when none.
+// 1-based position of the last occurrence of pattern in text, 0 when none
+// (or when pattern is empty). start 0 or 1 searches all of text; start k
+// leaves the last k - 1 characters out of the search.
 int rinstr(int start, std::string_view text, std::string_view pattern);
 
 // Full path of the running executable ("" when unknown).
@@ -25,9 +35,11 @@ std::string progpath();
 struct DosVersion {
   int major = 0, minor = 0;
 };
+// The version the program reports as its operating system's (6.22).
 DosVersion dosversion();
 
-// -1 when a directory entry of that name exists, else 0.
+// -1 when a file or directory of that name exists, else 0. An empty name is
+// 0 without touching the disk; wildcards have no meaning here.
 int EXIST(std::string_view name);
 
 // Result codes of the file routines.
@@ -37,20 +49,36 @@ inline constexpr int kPathNotFound = 0x103;
 inline constexpr int kAccessDenied = 0x105;
 inline constexpr int kNoMoreFiles = 0x112;
 
-struct FindState;  // directory scan kept between mode 1 and mode 2 calls
+// One directory scan, kept between a mode 1 call and the mode 2 calls that
+// follow it. A default-constructed state has nothing to give to mode 2.
+struct FoundEntry {
+  std::string name;
+  int attribute = 0;
+};
+struct FindState {
+  std::vector<FoundEntry> matches;  // in name order
+  std::size_t next = 0;
+};
 struct FindResult {
   int result = 0;
-  std::string name;   // at most 12 characters would fit the original; full name kept here
-  int attribute = 0;  // DOS attribute bits: 10h directory, 01h read-only, 20h archive
+  std::string name;   // the full name (the original had room for 12 characters)
+  int attribute = 0;  // DOS attribute bits: 01h read-only, 02h hidden (a dot name),
+                      // 10h directory, 20h archive (a file)
 };
-// Mode 1 finds the first match of spec (a path whose last part may hold * and ?),
-// mode 2 the next; any other mode gives result 1.
-FindResult findfile(std::string_view spec, int attributeMask, int mode, FindState*& state);
-void findfile_close(FindState*& state);
+// Mode 1 finds the first match of spec (a path whose last part may hold the
+// wildcards * and ?; "*.*" matches every name), mode 2 the next one; any
+// other mode gives result 1. Hidden entries and directories are found only
+// when attributeMask has their bits (02h, 10h), as a DOS directory search
+// does. Names are searched case-sensitively and in name order; "." and ".."
+// are never found. A file name ends at its first NUL.
+FindResult findfile(std::string_view spec, int attributeMask, int mode, FindState& state);
 
+// Deletes a file: 0, kFileNotFound, kPathNotFound (a directory on the way is
+// missing or not a directory, or the name is too long), kAccessDenied (no
+// permission, read-only file system, a directory, or any other refusal).
 int deletefile(std::string_view name);
 
-// Writes text to standard output as it stands.
+// Writes text to standard output as it stands, and flushes it.
 void dosprint(std::string_view text);
 
 }  // namespace varnel

@@ -1,0 +1,217 @@
+#include "console/utils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using namespace std::string_literals;
+
+struct ParseCase {
+  std::string text;
+  int maxCount;
+  std::vector<std::string> words;  // words[1..]
+  std::string rest;                // words[0]
+};
+
+TEST(Parse, SplitsIntoWordsAndGroups) {
+  const ParseCase cases[] = {
+      {"P 20", 5, {"P", "20"}, ""},
+      {"  C  ", 4, {"C"}, ""},
+      {"A B C", 2, {"A", "B"}, "C"},
+      {"x(a b)y", 5, {"x", "a b", "y"}, ""},
+      {"", 5, {}, ""},
+      {"/", 5, {"/"}, ""},
+      {"   ", 5, {}, ""},
+      {"ab", 5, {"ab"}, ""},
+      {"a/b\\c.d,e\tf", 9, {"a", "b", "c", "d", "e", "f"}, ""},
+      {"one,,,two...", 5, {"one", "two"}, ""},
+      {"say \"hello there\" now", 5, {"say", "hello there", "now"}, ""},
+      {"[a b]{c d}", 5, {"a b", "c d"}, ""},
+      {"(unclosed group", 5, {"unclosed group"}, ""},
+      {"x(", 5, {"x("}, ""},
+      {"(a]b)", 5, {"a]b"}, ""},
+      {"((a))", 5, {"(a", ")"}, ""},
+      {"\"\" x", 5, {"", "x"}, ""},
+      {"a \"b c\" d", 1, {"a"}, "\"b c\" d"},
+      {"A B C D", 0, {}, "A B C D"},
+      {"Q", 0, {}, "Q"},
+      {"L 12 M", -3, {}, "L 12 M"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"stale", "stale"};
+    int count = c.maxCount;
+    PARSE(words, count, c.text);
+    ASSERT_EQ(count, static_cast<int>(c.words.size())) << "'" << c.text << "'";
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(std::max(c.maxCount, 0)) + 1) << c.text;
+    EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.begin() + 1 + count), c.words)
+        << "'" << c.text << "'";
+    for (std::size_t i = c.words.size() + 1; i < words.size(); ++i) EXPECT_EQ(words[i], "");
+    EXPECT_EQ(words[0], c.rest) << "'" << c.text << "'";
+  }
+}
+
+TEST(Parse, AHugeLimitDoesNotAllocateSlotsTheTextCannotFill) {
+  std::vector<std::string> words;
+  int count = INT_MAX;
+  PARSE(words, count, "N 16");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(words.size(), 257u);
+  EXPECT_EQ(words[2], "16");
+}
+
+TEST(StringRoutines, StripcharsTrimstrRinstr) {
+  std::string text = "-P/20";
+  EXPECT_EQ(stripchars(text, "-/"), 3);
+  EXPECT_EQ(text, "P20");
+  text = "--//";
+  EXPECT_EQ(stripchars(text, "-/"), 0);
+  text = "abc";
+  EXPECT_EQ(stripchars(text, ""), 3);
+
+  struct TrimCase {
+    std::string text, moved;
+    int length;
+  };
+  const TrimCase trims[] = {{"  C  ", "C  ", 1}, {"N", "N", 1}, {"   ", "   ", 0},
+                            {"", "", 0},         {" a b ", "a b ", 3}};
+  for (const auto& c : trims) {
+    std::string t = c.text;
+    EXPECT_EQ(trimstr(t), c.length) << "'" << c.text << "'";
+    EXPECT_EQ(t, c.moved) << "'" << c.text << "'";
+  }
+
+  struct RinstrCase {
+    int start;
+    std::string text, pattern;
+    int position;
+  };
+  const RinstrCase finds[] = {
+      {0, "C:\\TOOLS\\VARNEL.EXE", "\\", 9},
+      {1, "C:\\TOOLS\\VARNEL.EXE", "\\", 9},
+      {12, "C:\\TOOLS\\VARNEL.EXE", "\\", 3},
+      {11, "C:\\TOOLS\\VARNEL.EXE", "\\", 9},
+      {0, "/usr/local/bin/varnel", "/", 15},
+      {0, "abcabc", "bc", 5},
+      {2, "abcabc", "bc", 2},
+      {0, "abc", "abcd", 0},
+      {0, "abc", "x", 0},
+      {0, "abc", "", 0},
+      {4, "abc", "a", 0},
+      {5, "abc", "a", 0},
+      {-7, "abc", "c", 3},
+      {INT_MAX, "abc", "c", 0},
+  };
+  for (const auto& c : finds)
+    EXPECT_EQ(rinstr(c.start, c.text, c.pattern), c.position)
+        << c.start << " '" << c.text << "' '" << c.pattern << "'";
+}
+
+TEST(System, ProgramPathAndVersion) {
+  const std::string path = progpath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), '/');
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical("/proc/self/exe"));
+  EXPECT_GE(dosversion().major, 3);
+}
+
+TEST(System, DosprintWritesTheTextAsItStands) {
+  testing::internal::CaptureStdout();
+  dosprint("Sunrise $ 6:12\n\r");
+  dosprint("\0x"s);
+  dosprint("");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sunrise $ 6:12\n\r\0x"s);
+}
+
+// A scratch directory with a few entries, removed afterwards.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/varnel-utils-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    for (const char* name : {"a.cfg", "b.cfg", ".hidden.cfg", "noext", "[x]"}) touch(name);
+    std::filesystem::create_directory(dir + "/sub.cfg");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
+
+  std::vector<std::string> all_names(const std::string& spec, int mask) {
+    FindState state;
+    std::vector<std::string> names;
+    FindResult r = findfile(spec, mask, 1, state);
+    while (r.result == kFileOk) {
+      names.push_back(r.name);
+      r = findfile("ignored", mask, 2, state);
+    }
+    EXPECT_EQ(r.result, names.empty() ? kFileNotFound : kNoMoreFiles) << spec;
+    return names;
+  }
+
+  std::string dir;
+};
+
+TEST_F(FilesTest, ExistTellsWhetherAnEntryExists) {
+  EXPECT_EQ(EXIST(dir + "/a.cfg"), -1);
+  EXPECT_EQ(EXIST(dir + "/sub.cfg"), -1);
+  EXPECT_EQ(EXIST(dir + "/a.cfg\0junk"s), -1);
+  EXPECT_EQ(EXIST(dir + "/missing.cfg"), 0);
+  EXPECT_EQ(EXIST(dir + "/nodir/a.cfg"), 0);
+  EXPECT_EQ(EXIST(dir + "/*.cfg"), 0);
+  EXPECT_EQ(EXIST(""), 0);
+  EXPECT_EQ(EXIST("\0"s), 0);
+}
+
+TEST_F(FilesTest, DeletefileResultCodes) {
+  EXPECT_EQ(deletefile(dir + "/a.cfg"), kFileOk);
+  EXPECT_EQ(EXIST(dir + "/a.cfg"), 0);
+  EXPECT_EQ(deletefile(dir + "/a.cfg"), kFileNotFound);
+  EXPECT_EQ(deletefile(dir + "/nodir/a.cfg"), kPathNotFound);
+  EXPECT_EQ(deletefile(dir + "/b.cfg/x"), kPathNotFound);
+  EXPECT_EQ(deletefile(dir + "/sub.cfg"), kAccessDenied);
+  EXPECT_EQ(deletefile(dir + "/" + std::string(5000, 'n')), kPathNotFound);
+  EXPECT_EQ(deletefile(dir + "/b.cfg\0"s), kFileOk);
+  EXPECT_EQ(deletefile(""), kFileNotFound);
+}
+
+TEST_F(FilesTest, FindfileWalksTheMatchesInNameOrder) {
+  EXPECT_EQ(all_names(dir + "/*.cfg", 0), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+  EXPECT_EQ(all_names(dir + "/*.cfg", 0x3F),
+            (std::vector<std::string>{".hidden.cfg", "a.cfg", "b.cfg", "sub.cfg"}));
+  EXPECT_EQ(all_names(dir + "/*.*", 0x10),
+            (std::vector<std::string>{"[x]", "a.cfg", "b.cfg", "noext", "sub.cfg"}));
+  EXPECT_EQ(all_names(dir + "/?.cfg", 0), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+  EXPECT_EQ(all_names(dir + "/[x]", 0), (std::vector<std::string>{"[x]"}));
+  EXPECT_EQ(all_names(dir + "/A.CFG", 0), (std::vector<std::string>{}));
+
+  FindState state;
+  FindResult r = findfile(dir + "/sub.cfg", 0x10, 1, state);
+  EXPECT_EQ(r.result, kFileOk);
+  EXPECT_EQ(r.attribute & 0x10, 0x10);
+  r = findfile(dir + "/a.cfg", 0, 1, state);
+  EXPECT_EQ(r.attribute, 0x20);
+}
+
+TEST_F(FilesTest, FindfileFailures) {
+  FindState state;
+  EXPECT_EQ(findfile(dir + "/nodir/*.cfg", 0, 1, state).result, kPathNotFound);
+  EXPECT_EQ(findfile(dir + "/a.cfg/*", 0, 1, state).result, kPathNotFound);
+  EXPECT_EQ(findfile(dir + "/", 0, 1, state).result, kFileNotFound);
+  EXPECT_EQ(findfile(dir + "/*.cfg", 0, 3, state).result, 1);
+  FindState fresh;
+  EXPECT_EQ(findfile("", 0, 2, fresh).result, kNoMoreFiles);
+  EXPECT_EQ(findfile("", 0, 1, fresh).result, kFileNotFound);
+}
+
+}  // namespace
+}  // namespace varnel
