@@ -9,12 +9,12 @@
 // Faults are reported as "file:line: what is wrong" on standard error and
 // the output is then not written.
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,15 +46,22 @@ bool read_file(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
+// The catalogue entries: lines "void imgNAME(Screen& ...".
 std::vector<Declaration> read_declarations(const std::string& text) {
-  static const std::regex kEntry(R"(^\s*void\s+(img[a-z0-9_]+)\s*\(\s*Screen&)");
   std::vector<Declaration> out;
   std::istringstream in(text);
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
-    std::smatch m;
-    if (std::regex_search(line, m, kEntry)) out.push_back({m[1].str(), lineNo});
+    std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string::npos || line.compare(pos, 8, "void img") != 0) continue;
+    pos += 5;
+    std::size_t end = pos;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
+                                 line[end] == '_')) {
+      ++end;
+    }
+    if (line.compare(end, 8, "(Screen&") == 0) out.push_back({line.substr(pos, end - pos), lineNo});
   }
   return out;
 }
