@@ -139,11 +139,14 @@ int entry_attribute(const std::string& name, const struct stat& info) {
 // The result code of a failed directory scan or file operation.
 int failure_code(int error) {
   switch (error) {
-    case ENOENT: return kFileNotFound;
+    case ENOENT:
+      return kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kPathNotFound;
-    default: return kAccessDenied;
+    case ELOOP:
+      return kPathNotFound;
+    default:
+      return kAccessDenied;
   }
 }
 
@@ -222,7 +225,8 @@ FindResult findfile(std::string_view spec, int attributeMask, int mode, FindStat
   const std::size_t slash = path.rfind('/');
   const std::string directory =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string_view pattern =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
   if (pattern == "*.*") pattern = "*";
   if (pattern.empty()) return {kFileNotFound, {}, 0};
 

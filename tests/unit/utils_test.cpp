@@ -179,6 +179,8 @@ TEST_F(FilesTest, DeletefileResultCodes) {
   EXPECT_EQ(deletefile(dir + "/nodir/a.cfg"), kPathNotFound);
   EXPECT_EQ(deletefile(dir + "/b.cfg/x"), kPathNotFound);
   EXPECT_EQ(deletefile(dir + "/sub.cfg"), kAccessDenied);
+  // Refused whoever asks, even the superuser.
+  EXPECT_EQ(deletefile("/proc/version"), kAccessDenied);
   EXPECT_EQ(deletefile(dir + "/" + std::string(5000, 'n')), kPathNotFound);
   EXPECT_EQ(deletefile(dir + "/b.cfg\0"s), kFileOk);
   EXPECT_EQ(deletefile(""), kFileNotFound);
