@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace varnel {
@@ -113,7 +114,23 @@ double textvalue(std::string_view text) {
       i = save;
     }
   }
-  return std::strtod(number.c_str(), nullptr);
+  // from_chars reads the C form whatever the locale (a decimal comma locale
+  // would make strtod stop at the point). It takes no leading "+".
+  std::string_view digits = number;
+  bool negative = false;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  double value = 0.0;
+  auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large saturates; a large negative exponent is an underflow to 0.
+    const std::size_t e = digits.find_first_of("eE");
+    const bool underflow = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+    value = underflow ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace varnel

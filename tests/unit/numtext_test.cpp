@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <string>
 
 namespace varnel {
@@ -63,6 +65,29 @@ TEST(TextValue, ReadsTheLeadingNumberSkippingBlanks) {
       {"-", 0},         {"1,5", 1},       {"0019", 19},     {"+", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(textvalue(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+TEST(TextValue, IgnoresTheLocaleAndSaturatesHugeValues) {
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_DOUBLE_EQ(textvalue("33.82"), 33.82);
+  EXPECT_TRUE(std::isinf(textvalue("9E999")));
+  EXPECT_TRUE(std::isinf(textvalue("-9E999")) && textvalue("-9E999") < 0);
+  EXPECT_DOUBLE_EQ(textvalue("1E-999"), 0.0);
+  const char* decimal_comma[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE"};
+  for (const char* name : decimal_comma) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      EXPECT_DOUBLE_EQ(textvalue("33.82"), 33.82) << name;
+      EXPECT_EQ(numtext(33.82), " 33.82") << name;
+      break;
+    }
+  }
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace
