@@ -68,6 +68,12 @@ class ResultsPresenter final : public astro::DayListener {
     int row;
     int azimuthCol;
   };
+  // The number texts of a time's whole hours and minutes.
+  struct TimeNumbers {
+    std::string hours;
+    std::string minutes;
+  };
+  static TimeNumbers time_numbers(float time);
 
   bool one_line() const { return output_.oneLine; }
   bool printout() const { return output_.printMode != kNoPrintout; }
@@ -77,7 +83,7 @@ class ResultsPresenter final : public astro::DayListener {
   int page() const { return output_.videoPage; }
 
   // Writes a time field (hours, minutes, zone) at (row, hourCol).
-  void write_time(int row, int hourCol, float time);
+  void write_time(int row, int hourCol, const TimeNumbers& time);
   // Writes an azimuth rounded to one decimal; returns its number text.
   std::string write_azimuth(int row, int col, float azimuth);
   // The common rule of the four rise and set routines. routine names the

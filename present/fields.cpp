@@ -1,0 +1,351 @@
+// The show routines: each value of a date written into its field of the
+// results screen and kept as text in DayTexts.
+//
+// Every number goes the same way: its decimal text (numtext: singles with 7
+// significant digits, doubles with 16), rounded on that text (roundstr),
+// then laid out by a picture. Times and right ascensions are cut, never
+// rounded, to the minute: whole hours by floor, minutes by minutesof.
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "astro/angles.h"
+#include "console/images.h"
+#include "console/numtext.h"
+#include "console/picture.h"
+#include "present/results.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::string_view kNoEvent = "-----";
+
+constexpr int kTimeHoursCol = 23;     // hours of every rise/set time and right ascension
+constexpr int kTwilightHoursCol = 57;
+constexpr int kMinutesOffset = 3;     // minutes three columns after the hours
+constexpr int kZoneOffset = 6;        // zone abbreviation six columns after the hours
+
+constexpr int kSunriseRow = 8, kSunsetRow = 10;
+constexpr int kMoonriseRow = 18, kMoonsetRow = 20;
+constexpr int kSecondEventRowOffset = 1;  // a second moonrise/moonset goes on the row below
+constexpr int kSecondEventColonCol = 25;
+constexpr int kSunAzimuthCol = 39, kMoonAzimuthCol = 40;
+constexpr int kDarknessRow = 12, kDarknessCol = 57;
+constexpr int kSunRaRow = 12, kSunDecRow = 14, kSunDecCol = 23;
+constexpr int kMoonPositionRow = 22, kMoonDecCol = 36;
+constexpr int kAgeRow = 18, kAgeCol = 54;
+constexpr int kPhaseRow = 22, kPhaseCol = 49;
+constexpr int kColongRow = 20, kColongCol = 61;
+constexpr int kEqnRow = 14, kEqnMinutesCol = 56, kEqnSecondsCol = 61;
+
+constexpr std::size_t kPhaseNameWidth = 15;
+constexpr std::size_t kDarknessWidth = 4;
+constexpr std::size_t kEqnMinutesWidth = 3;
+
+// Below this phase angle (the single 1.3) the Moon's age shows as 0.0.
+constexpr double kYoungMoonPhase = static_cast<double>(1.3f);
+// The synodic month, a single-precision constant widened to double.
+constexpr double kSynodicMonth = static_cast<double>(29.5306f);
+
+// The plain time form of the one-line output: "6:05", "18:45".
+std::string plain_time(float time) {
+  const float hours = std::floor(time);
+  const float minutes = astro::minutesof(time);
+  return numtext_bare(hours) + ":" + (minutes < 10 ? "0" : "") + numtext_bare(minutes);
+}
+
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+std::string without_leading_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string right_justified(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string left_justified(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string upper_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string rounded(std::string text, int decimals) {
+  roundstr(text, decimals);
+  return text;
+}
+
+// Phase names by whole degrees of the phase angle. The comparisons are made
+// on the floored value itself, so no angle (not even a NaN) is ever
+// converted to an integer it cannot hold.
+std::string_view phase_name(double phase) {
+  const double n = std::floor(phase);
+  if (n <= 10) return "New Moon";
+  if (n <= 80) return "Waxing Crescent";
+  if (n <= 100) return "First Quarter";
+  if (n <= 170) return "Waxing Gibbous";
+  if (n <= 190) return "Full Moon";
+  if (n <= 260) return "Waning Gibbous";
+  if (n <= 280) return "Last Quarter";
+  if (n <= 350) return "Waning Crescent";
+  return "New Moon";
+}
+
+}  // namespace
+
+ResultsPresenter::TimeNumbers ResultsPresenter::time_numbers(float time) {
+  const float hours = std::floor(time);
+  const float minutes = astro::minutesof(time);
+  return {numtext(hours), numtext(minutes)};
+}
+
+void ResultsPresenter::report_format_error(std::string_view prefix, int code,
+                                           std::string_view suffix) {
+  // A number on the console has a sign place before it and a blank after it.
+  std::string line(prefix);
+  line += numtext(static_cast<float>(code));
+  line += ' ';
+  line += suffix;
+  console_.print(line);
+  console_.newline();
+  console_.bell();
+}
+
+std::string ResultsPresenter::format_checked(char fill, std::string_view number,
+                                             std::string_view mask, std::string_view prefix,
+                                             std::string_view suffix) {
+  std::string out;
+  const int code = picformat(fill, number, mask, out);
+  if (code != kPictureOk && !prefix.empty()) report_format_error(prefix, code, suffix);
+  return out;
+}
+
+void ResultsPresenter::write_time(int row, int hourCol, const TimeNumbers& t) {
+  picwrite(screen_, page(), row, hourCol, value_attr(), ' ', t.hours, "##");
+  picwrite(screen_, page(), row, hourCol + kMinutesOffset, value_attr(), '0', t.minutes, "##");
+  screen_.fastwrite(upper_case(site_.zoneAbbrev), page(), row, hourCol + kZoneOffset,
+                    value_attr());
+}
+
+std::string ResultsPresenter::write_azimuth(int row, int col, float azimuth) {
+  std::string text = rounded(numtext(azimuth), 1);
+  picwrite(screen_, page(), row, col, value_attr(), ' ', text, "###.#");
+  return text;
+}
+
+void ResultsPresenter::show_event(EventPlace place, float time, float azimuth,
+                                  std::string& timeText, std::string& azimuthText,
+                                  std::string_view routine) {
+  if (one_line()) {
+    timeText = plain_time(time);
+    return;
+  }
+  const TimeNumbers t = time_numbers(time);
+  write_time(place.row, kTimeHoursCol, t);
+  const std::string azimuthNumber = write_azimuth(place.row, place.azimuthCol, azimuth);
+  if (!printout()) return;
+  azimuthText = format_checked(' ', azimuthNumber, "###.#", {}, {});
+  const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
+  const std::string suffix = " in " + std::string(routine);
+  timeText = format_checked(' ', t.hours, "##", prefix, suffix) + ":" +
+             format_checked('0', t.minutes, "##", prefix, suffix);
+}
+
+void ResultsPresenter::showtimsunrise(float time, float azimuth) {
+  show_event({kSunriseRow, kSunAzimuthCol}, time, azimuth, texts_.sunrise, texts_.sunriseazi,
+             "showtimsunrise");
+}
+
+void ResultsPresenter::showtimsunset(float time, float azimuth) {
+  show_event({kSunsetRow, kSunAzimuthCol}, time, azimuth, texts_.sunset, texts_.sunsetazi,
+             "showtimsunset");
+}
+
+void ResultsPresenter::showtimmoonrise(float time, float azimuth, int /*status*/, int count) {
+  int row = kMoonriseRow;
+  if (count > 1 && !one_line()) {
+    row += kSecondEventRowOffset;
+    // The colon is an image; under switch P it would land on the visible screen.
+    if (draws_images()) imgcolon(screen_, row, kSecondEventColonCol);
+  }
+  // The moonrise is the one rise/set routine that does not report formatting errors.
+  show_event({row, kMoonAzimuthCol}, time, azimuth, texts_.moonrise, texts_.moonriseazi, {});
+}
+
+void ResultsPresenter::showtimmoonset(float time, float azimuth, int /*status*/, int count) {
+  int row = kMoonsetRow;
+  if (count > 1 && !one_line()) {
+    row += kSecondEventRowOffset;
+    if (draws_images()) imgcolon(screen_, row, kSecondEventColonCol);
+  }
+  show_event({row, kMoonAzimuthCol}, time, azimuth, texts_.moonset, texts_.moonsetazi,
+             "showtimmoonset");
+}
+
+void ResultsPresenter::showtwilite(float& morning, float& evening, int& which) {
+  const bool isMorning = which == 1;
+  const float time = isMorning ? morning : evening;
+  std::string& text = isMorning ? texts_.twimorn : texts_.twieve;
+  if (one_line()) {
+    text = plain_time(time);
+  } else {
+    const TimeNumbers t = time_numbers(time);
+    write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
+    if (printout()) {
+      // Only the hours are checked here, and this message has its own wording.
+      text = format_checked(' ', t.hours, "##", "Error ", "in showtwilite") + ":" +
+             format_checked('0', t.minutes, "##", {}, {});
+    }
+  }
+  which = 0;
+}
+
+void ResultsPresenter::showdark(float morning, float evening, int status) {
+  const float darkness = status != 0 ? 0.0f : morning + 24.0f - evening;
+  const std::string text = rounded(numtext(darkness), 1);
+  if (!one_line()) {
+    picwrite(screen_, page(), kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
+  }
+  texts_.darkhrs = right_justified(without_blanks(text), kDarknessWidth);
+}
+
+void ResultsPresenter::write_ra(int row, double ra, std::string& text) {
+  const float hours = static_cast<float>(ra / 15);
+  const TimeNumbers t = time_numbers(hours);
+  picwrite(screen_, page(), row, kTimeHoursCol, value_attr(), ' ', t.hours, "##");
+  picwrite(screen_, page(), row, kTimeHoursCol + kMinutesOffset, value_attr(), '0', t.minutes,
+           "##");
+  if (printout()) {
+    text = format_checked(' ', t.hours, "##", {}, {}) + ":" +
+           format_checked('0', t.minutes, "##", {}, {});
+  }
+}
+
+void ResultsPresenter::write_declination(int row, int col, double dec, std::string& text) {
+  const std::string number = rounded(numtext(dec), 2);
+  picwrite(screen_, page(), row, col, value_attr(), ' ', number, "+##.##");
+  if (printout()) text = format_checked(' ', number, "+##.##", {}, {});
+}
+
+void ResultsPresenter::showsunpos(double ra, double dec) {
+  if (one_line()) return;
+  write_ra(kSunRaRow, ra, texts_.sunra);
+  write_declination(kSunDecRow, kSunDecCol, dec, texts_.sundec);
+}
+
+void ResultsPresenter::showmoonpos(double ra, double dec, double phase) {
+  write_ra(kMoonPositionRow, ra, texts_.moonra);
+  write_declination(kMoonPositionRow, kMoonDecCol, dec, texts_.moondec);
+  if (phase >= kYoungMoonPhase) {
+    // Computed in double (the phase is a double), kept as a single-precision age.
+    const float age = static_cast<float>(phase * kSynodicMonth / 360);
+    const std::string number = rounded(numtext(age), 1);
+    picwrite(screen_, page(), kAgeRow, kAgeCol, value_attr(), ' ', number, "##.#");
+    texts_.moonage = format_checked(' ', number, "##.#", {}, {});
+  } else {
+    screen_.fastwrite("0.0", page(), kAgeRow, kAgeCol, value_attr());
+    texts_.moonage = " 0.0";
+  }
+}
+
+void ResultsPresenter::showphase(double phase) {
+  const std::string_view name = phase_name(phase);
+  screen_.fastwrite(name, page(), kPhaseRow, kPhaseCol, value_attr());
+  texts_.moonphase = left_justified(std::string(name), kPhaseNameWidth);
+}
+
+void ResultsPresenter::showcolong(double colongitude) {
+  // The picture has no decimals, so the fraction is dropped, not rounded.
+  const std::string number = numtext(colongitude);
+  picwrite(screen_, page(), kColongRow, kColongCol, value_attr(), ' ', number, "###");
+  if (printout()) texts_.colongtext = format_checked(' ', number, "###", "error ", " in showcolong");
+}
+
+void ResultsPresenter::showeqntime(float minutes) {
+  if (one_line()) return;
+  std::string minutesText = numtext(std::trunc(minutes));
+  if (minutesText == " 0" && minutes < 0) minutesText = "-0";
+  minutesText = right_justified(minutesText, kEqnMinutesWidth);
+  picwrite(screen_, page(), kEqnRow, kEqnMinutesCol, value_attr(), ' ', minutesText, "###");
+  std::string minutesField;
+  if (printout()) minutesField = format_checked(' ', minutesText, "###", "error ", " in eqntime");
+
+  const std::string secondsText = without_leading_blanks(numtext(astro::minutesof(minutes)));
+  picwrite(screen_, page(), kEqnRow, kEqnSecondsCol, value_attr(), '0', secondsText, "##");
+  if (printout()) {
+    // " in etntime" is the wording this message has always had.
+    const std::string secondsField =
+        format_checked('0', secondsText, "##", "error ", " in etntime");
+    texts_.eqntext = minutesField + "m " + secondsField + "s";
+  }
+}
+
+void ResultsPresenter::show_no_event(Body body, int status) {
+  const bool sun = body == Body::kSun;
+  std::string& rise = sun ? texts_.sunrise : texts_.moonrise;
+  std::string& riseAzimuth = sun ? texts_.sunriseazi : texts_.moonriseazi;
+  std::string& set = sun ? texts_.sunset : texts_.moonset;
+  std::string& setAzimuth = sun ? texts_.sunsetazi : texts_.moonsetazi;
+  const int riseRow = sun ? kSunriseRow : kMoonriseRow;
+  const int setRow = sun ? kSunsetRow : kMoonsetRow;
+  constexpr int kNoticeCol = 17;
+  const int doesNotSetCol = sun ? 18 : 17;
+
+  switch (status) {
+    case 1:
+      rise = riseAzimuth = kNoEvent;
+      if (draws_images()) imgdoesnotrise(screen_, riseRow, kNoticeCol);
+      break;
+    case 2:
+      set = setAzimuth = kNoEvent;
+      if (draws_images()) imgdoesnotset(screen_, setRow, doesNotSetCol);
+      break;
+    case 3:
+    case 4:
+      rise = riseAzimuth = set = setAzimuth = kNoEvent;
+      if (draws_images()) {
+        if (status == 3) {
+          imgdownallday(screen_, riseRow, kNoticeCol);
+        } else {
+          imgupallday(screen_, riseRow, kNoticeCol);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ResultsPresenter::shownosun(int status) { show_no_event(Body::kSun, status); }
+
+void ResultsPresenter::shownomoon(int status) { show_no_event(Body::kMoon, status); }
+
+void ResultsPresenter::shownotwilite(int status) {
+  if (status < 1 || status > 4) return;
+  texts_.twimorn = texts_.twieve = kNoEvent;
+  if (!draws_images()) return;
+  // No morning twilight, or the Sun deeper than the twilight angle all day:
+  // "Does not Occur". No evening twilight, or the Sun never that deep: "Does not End".
+  constexpr int kTwilightNoticeRow = 8, kTwilightNoticeCol = 58;
+  if (status == 1 || status == 3) {
+    imgnooccur(screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+  } else {
+    imgnoend(screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+  }
+}
+
+}  // namespace varnel

@@ -1,0 +1,114 @@
+// showheader: the results frame, the bottom line and the header line of a
+// date; under switch N the header lines on standard output instead.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "astro/calendar.h"
+#include "console/images.h"
+#include "console/numtext.h"
+#include "console/picture.h"
+#include "console/utils.h"
+#include "present/names.h"
+#include "present/results.h"
+
+namespace varnel {
+namespace {
+
+constexpr int kHeaderRow = 4;
+constexpr int kDateLineCol = 18;
+constexpr int kJdLabelCol = 49;
+constexpr int kJdCol = 54;
+
+// The standard-output line end of this program: line feed, then carriage return.
+constexpr std::string_view kLineEnd = "\n\r";
+constexpr std::string_view kTitleLine = "VARNEL Version 3.6";
+// "Sun" at column 20, "Moon" at 53, "Dark" at 69: 72 characters.
+constexpr std::string_view kColumnLine =
+    "                   Sun                              Moon            Dark";
+constexpr std::size_t kRuleLength = 76;
+
+void draw_bottom_line(Screen& screen, const OutputState& output) {
+  if (output.pauseEach) {
+    imgbarcontinue(screen);
+  } else if (output.rangeMode) {
+    imgstars13(screen);
+    imgbarstars(screen);
+  } else {
+    imgstars13(screen);
+    imgbarhelp(screen);
+  }
+}
+
+}  // namespace
+
+std::uint8_t text_attribute(const ColorScheme& colors) {
+  return COLRAT(colors.normalFg, colors.normalBg);
+}
+
+std::uint8_t value_attribute(const ColorScheme& colors) {
+  return COLRAT(colors.highlightFg, colors.highlightBg);
+}
+
+std::string dateline(const DateFields& date) {
+  auto month = static_cast<std::int16_t>(date.month);
+  auto day = static_cast<std::int16_t>(date.day);
+  auto year = static_cast<std::int16_t>(date.year);
+  std::string dayText = date.dayText;
+  if (!dayText.empty() && dayText.front() == '0') dayText = dayText.substr(dayText.size() - 1);
+  std::int16_t weekdayNumber = weekday(month, day, year);
+  return dayname(weekdayNumber) + ", " + monthname(month) + " " + dayText + ", " + date.yearText;
+}
+
+std::string oneline_header(const DateFields& date) {
+  const std::string dateLine = dateline(date);
+  std::string out;
+  for (std::string_view line : {kTitleLine, std::string_view(dateLine), kColumnLine}) {
+    out += line;
+    out += kLineEnd;
+  }
+  out.append(kRuleLength, '-');
+  out += kLineEnd;
+  return out;
+}
+
+ResultsPresenter::ResultsPresenter(Screen& screen, TextConsole& console, const OutputState& output,
+                                   const ColorScheme& colors, const DateFields& date,
+                                   const SiteConfig& site, DayTexts& texts,
+                                   StandardOutput standardOutput)
+    : screen_(screen),
+      console_(console),
+      output_(output),
+      colors_(colors),
+      date_(date),
+      site_(site),
+      texts_(texts),
+      standardOutput_(standardOutput ? std::move(standardOutput) : StandardOutput(dosprint)) {}
+
+void ResultsPresenter::settextcolors() { console_.color(colors_.normalFg, colors_.normalBg); }
+
+void ResultsPresenter::showheader() {
+  if (draws_images()) {
+    settextcolors();
+    imgresults(screen_);
+    draw_bottom_line(screen_, output_);
+  }
+  const std::string line = dateline(date_);
+  if (draws_images()) {
+    screen_.fastwrite(line, page(), kHeaderRow, kDateLineCol, text_attribute(colors_));
+    screen_.fastwrite("J.D. ", page(), kHeaderRow, kJdLabelCol, text_attribute(colors_));
+  }
+  if (output_.oneLine && !output_.printerOnly) {
+    standardOutput_(oneline_header(date_));
+    return;
+  }
+  const std::int32_t jd =
+      astro::datetojd(date_.monthText + "-" + date_.dayText + "-" + date_.yearText);
+  if (draws_images()) {
+    picwrite(screen_, page(), kHeaderRow, kJdCol, value_attr(), ' ',
+             numtext(static_cast<double>(jd)), "#,###,###");
+  }
+}
+
+}  // namespace varnel

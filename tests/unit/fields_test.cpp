@@ -1,0 +1,582 @@
+// The show routines: the cells they write (characters and attributes at the
+// exact columns) and the texts they keep, in the normal run and under the
+// switches N and P.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "presenter_fixture.h"
+
+namespace varnel {
+namespace {
+
+using testing_present::kTextAttr;
+using testing_present::kValueAttr;
+using testing_present::PresenterFixture;
+
+class FieldsTest : public ::testing::Test, protected PresenterFixture {
+ protected:
+  void select_printout() { output.printMode = kLongPrintout; }
+};
+
+// --- rise and set times ---------------------------------------------------
+
+struct TimeCase {
+  float time;
+  const char* hours;
+  const char* minutes;
+  const char* printoutForm;
+  const char* plainForm;
+};
+
+// Times are cut to the minute, never rounded: 6.9999 h is 6:59.
+const TimeCase kTimeCases[] = {
+    {6.9999f, " 6", "59", " 6:59", "6:59"},  {24.0f, "24", "00", "24:00", "24:00"},
+    {6.0834f, " 6", "05", " 6:05", "6:05"},  {18.7501f, "18", "45", "18:45", "18:45"},
+    {0.0f, " 0", "00", " 0:00", "0:00"},     {9.9999f, " 9", "59", " 9:59", "9:59"},
+    {10.0f, "10", "00", "10:00", "10:00"},
+};
+
+struct EventRoutine {
+  const char* name;
+  int row;
+  int azimuthCol;
+  void (*call)(ResultsPresenter&, float time, float azimuth);
+  std::string DayTexts::*time;
+  std::string DayTexts::*azimuth;
+};
+
+const EventRoutine kEventRoutines[] = {
+    {"showtimsunrise", 8, 39, [](ResultsPresenter& p, float t, float a) { p.showtimsunrise(t, a); },
+     &DayTexts::sunrise, &DayTexts::sunriseazi},
+    {"showtimsunset", 10, 39, [](ResultsPresenter& p, float t, float a) { p.showtimsunset(t, a); },
+     &DayTexts::sunset, &DayTexts::sunsetazi},
+    {"showtimmoonrise", 18, 40,
+     [](ResultsPresenter& p, float t, float a) { p.showtimmoonrise(t, a, 0, 1); },
+     &DayTexts::moonrise, &DayTexts::moonriseazi},
+    {"showtimmoonset", 20, 40,
+     [](ResultsPresenter& p, float t, float a) { p.showtimmoonset(t, a, 0, 1); },
+     &DayTexts::moonset, &DayTexts::moonsetazi},
+};
+
+TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
+  select_printout();
+  site.zoneAbbrev = "edt";
+  for (const EventRoutine& routine : kEventRoutines) {
+    for (const TimeCase& c : kTimeCases) {
+      SCOPED_TRACE(std::string(routine.name) + " at " + std::to_string(c.time));
+      routine.call(presenter, c.time, 90.0f);
+      EXPECT_TRUE(value_at(routine.row, 23, c.hours));
+      EXPECT_TRUE(value_at(routine.row, 26, c.minutes));
+      EXPECT_TRUE(value_at(routine.row, 29, "EDT"));
+      // The separator column belongs to the frame.
+      EXPECT_TRUE(field_is(0, routine.row, 25, " ", kTextAttr));
+      EXPECT_EQ(texts.*routine.time, c.printoutForm);
+    }
+  }
+  EXPECT_EQ(console_text(), "");
+}
+
+TEST_F(FieldsTest, AzimuthsAreRoundedToOneDecimal) {
+  struct Case {
+    float azimuth;
+    const char* shown;
+  };
+  const Case cases[] = {{359.96f, "360.0"}, {99.96f, "100.0"}, {5.0f, "  5.0"},
+                        {117.47f, "117.5"}, {242.58f, "242.6"}, {0.04f, "  0.0"},
+                        {102.45f, "102.5"}};
+  select_printout();
+  for (const EventRoutine& routine : kEventRoutines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(routine.name) + " azimuth " + c.shown);
+      routine.call(presenter, 7.5f, c.azimuth);
+      EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, c.shown));
+      EXPECT_EQ(texts.*routine.azimuth, c.shown);
+    }
+  }
+}
+
+TEST_F(FieldsTest, WithoutAPrintoutTheEventsAreShownButNotKept) {
+  for (const EventRoutine& routine : kEventRoutines) {
+    routine.call(presenter, 7.7148f, 117.47f);
+    EXPECT_TRUE(value_at(routine.row, 23, " 7"));
+    EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, "117.5"));
+    EXPECT_EQ(texts.*routine.time, "") << routine.name;
+    EXPECT_EQ(texts.*routine.azimuth, "") << routine.name;
+  }
+}
+
+TEST_F(FieldsTest, SecondMoonEventsGoOnTheRowBelowWithTheirOwnColonAndReplaceTheTexts) {
+  select_printout();
+  presenter.showtimmoonrise(0.5f, 60.0f, 0, 1);
+  presenter.showtimmoonrise(23.91f, 61.04f, 0, 2);
+  presenter.showtimmoonset(12.25f, 290.0f, 0, 1);
+  presenter.showtimmoonset(23.5f, 291.0f, 0, 2);
+
+  // The first events stay where they were.
+  EXPECT_TRUE(value_at(18, 23, " 0"));
+  EXPECT_TRUE(value_at(18, 26, "30"));
+  EXPECT_TRUE(value_at(18, 40, " 60.0"));
+  EXPECT_TRUE(value_at(20, 23, "12"));
+  EXPECT_TRUE(value_at(20, 26, "15"));
+  // The second ones below, each with a yellow colon.
+  EXPECT_TRUE(value_at(19, 23, "23"));
+  EXPECT_TRUE(value_at(19, 25, ":"));
+  EXPECT_TRUE(value_at(19, 26, "54"));
+  EXPECT_TRUE(value_at(19, 29, "EST"));
+  EXPECT_TRUE(value_at(19, 40, " 61.0"));
+  EXPECT_TRUE(value_at(21, 23, "23"));
+  EXPECT_TRUE(value_at(21, 25, ":"));
+  EXPECT_TRUE(value_at(21, 26, "30"));
+  EXPECT_TRUE(value_at(21, 40, "291.0"));
+  // The printouts show the later event.
+  EXPECT_EQ(texts.moonrise, "23:54");
+  EXPECT_EQ(texts.moonriseazi, " 61.0");
+  EXPECT_EQ(texts.moonset, "23:30");
+  EXPECT_EQ(texts.moonsetazi, "291.0");
+}
+
+// --- twilight and darkness ------------------------------------------------
+
+TEST_F(FieldsTest, TwilightGoesToTheRowOfItsEventAndClearsTheFlag) {
+  select_printout();
+  float morning = 6.2289f, evening = 0.0f;
+  int which = 1;
+  presenter.showtwilite(morning, evening, which);
+  EXPECT_EQ(which, 0);
+  evening = 19.1491f;
+  presenter.showtwilite(morning, evening, which);
+  EXPECT_EQ(which, 0);
+
+  EXPECT_TRUE(value_at(8, 57, " 6"));
+  EXPECT_TRUE(value_at(8, 60, "13"));
+  EXPECT_TRUE(value_at(8, 63, "EST"));
+  EXPECT_TRUE(value_at(10, 57, "19"));
+  EXPECT_TRUE(value_at(10, 60, "08"));
+  EXPECT_TRUE(value_at(10, 63, "EST"));
+  EXPECT_TRUE(field_is(0, 8, 59, " ", kTextAttr));
+  EXPECT_EQ(texts.twimorn, " 6:13");
+  EXPECT_EQ(texts.twieve, "19:08");
+}
+
+TEST_F(FieldsTest, DarknessIsRoundedToOneDecimalAndKeptInEveryMode) {
+  struct Case {
+    float morning, evening;
+    int status;
+    const char* shown;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {0.0f, 14.54f, 0, " 9.5", " 9.5"},   // 9.46 h
+      {0.0f, 0.04f, 0, "24.0", "24.0"},    // 23.96 h
+      {0.0f, 23.1f, 0, " 0.9", "  .9"},    // below one hour the text has no leading zero
+      {6.2289f, 19.1491f, 0, "11.1", "11.1"},
+      {5.0f, 19.0f, 0, "10.0", "10.0"},
+      {6.0f, 20.0f, 1, " 0.0", " 0.0"},    // any twilight missing: no darkness
+      {6.0f, 20.0f, 4, " 0.0", " 0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    presenter.showdark(c.morning, c.evening, c.status);
+    EXPECT_TRUE(value_at(12, 57, c.shown));
+    EXPECT_EQ(texts.darkhrs, c.kept);
+  }
+}
+
+// --- positions ------------------------------------------------------------
+
+TEST_F(FieldsTest, RightAscensionsAreCutToTheMinute) {
+  struct Case {
+    double ra;
+    const char* hours;
+    const char* minutes;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {359.99, "23", "59", "23:59"},
+      {0.0, " 0", "00", " 0:00"},
+      {281.517, "18", "46", "18:46"},
+      {230.764, "15", "23", "15:23"},
+      {15.0, " 1", "00", " 1:00"},
+  };
+  select_printout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    presenter.showsunpos(c.ra, 0.0);
+    EXPECT_TRUE(value_at(12, 23, c.hours));
+    EXPECT_TRUE(value_at(12, 26, c.minutes));
+    EXPECT_EQ(texts.sunra, c.kept);
+    presenter.showmoonpos(c.ra, 0.0, 100.0);
+    EXPECT_TRUE(value_at(22, 23, c.hours));
+    EXPECT_TRUE(value_at(22, 26, c.minutes));
+    EXPECT_EQ(texts.moonra, c.kept);
+  }
+  // No zone after a right ascension.
+  EXPECT_TRUE(field_is(0, 12, 29, "   ", kTextAttr));
+}
+
+TEST_F(FieldsTest, DeclinationsAreRoundedHalfAwayFromZeroToTwoDecimals) {
+  struct Case {
+    double dec;
+    const char* shown;
+  };
+  const Case cases[] = {{23.4449, "+23.44"}, {-23.4451, "-23.45"}, {5.125, " +5.13"},
+                        {-0.004, " -0.00"},  {0.0, " +0.00"},     {-23.014, "-23.01"},
+                        {-5.125, " -5.13"},  {9.995, "+10.00"}};
+  select_printout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    presenter.showsunpos(100.0, c.dec);
+    EXPECT_TRUE(value_at(14, 23, c.shown));
+    EXPECT_EQ(texts.sundec, c.shown);
+    presenter.showmoonpos(100.0, c.dec, 100.0);
+    EXPECT_TRUE(value_at(22, 36, c.shown));
+    EXPECT_EQ(texts.moondec, c.shown);
+  }
+}
+
+TEST_F(FieldsTest, MoonAgeFromThePhaseAngleIsKeptWithoutAPrintout) {
+  struct Case {
+    double phase;
+    const char* shown;  // four cells from column 54
+    const char* kept;
+  };
+  const Case cases[] = {
+      {1.29, "0.0 ", " 0.0"},       // below 1.3 degrees: three characters only
+      {1.3, " 0.1", " 0.1"},
+      {310.4836, "25.5", "25.5"},
+      {359.99, "29.5", "29.5"},
+      {180.0, "14.8", "14.8"},      // 14.7653
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    video.clear(' ', kTextAttr);
+    presenter.showmoonpos(200.0, -5.0, c.phase);
+    EXPECT_EQ(text_at(0, 18, 54, 4), c.shown);
+    EXPECT_TRUE(value_at(18, 54, std::string(c.shown).substr(0, 3)));
+    EXPECT_EQ(texts.moonage, c.kept);
+  }
+  // Without a printout only the age is kept.
+  EXPECT_EQ(texts.moonra, "");
+  EXPECT_EQ(texts.moondec, "");
+}
+
+TEST_F(FieldsTest, PhaseNamesFollowTheWholeDegreesOfThePhaseAngle) {
+  struct Case {
+    double phase;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0.0, "New Moon"},          {10.9, "New Moon"},         {11.0, "Waxing Crescent"},
+      {80.99, "Waxing Crescent"}, {81.0, "First Quarter"},    {100.7, "First Quarter"},
+      {101.0, "Waxing Gibbous"},  {170.9, "Waxing Gibbous"},  {171.0, "Full Moon"},
+      {190.5, "Full Moon"},       {191.0, "Waning Gibbous"},  {260.9, "Waning Gibbous"},
+      {261.0, "Last Quarter"},    {280.9, "Last Quarter"},    {281.0, "Waning Crescent"},
+      {350.5, "Waning Crescent"}, {351.0, "New Moon"},        {359.99, "New Moon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    video.clear(' ', kTextAttr);
+    presenter.showphase(c.phase);
+    const std::string name = c.name;
+    EXPECT_TRUE(value_at(22, 49, name));
+    EXPECT_TRUE(field_is(0, 22, 49 + static_cast<int>(name.size()), " ", kTextAttr));
+    EXPECT_EQ(texts.moonphase, name + std::string(15 - name.size(), ' '));
+  }
+}
+
+TEST_F(FieldsTest, ColongitudeDropsItsFraction) {
+  struct Case {
+    double colongitude;
+    const char* shown;
+  };
+  const Case cases[] = {{123.7, "123"}, {220.547, "220"}, {5.99, "  5"}, {360.0, "360"},
+                        {0.4, "  0"}};
+  select_printout();
+  for (const Case& c : cases) {
+    presenter.showcolong(c.colongitude);
+    EXPECT_TRUE(value_at(20, 61, c.shown));
+    EXPECT_EQ(texts.colongtext, c.shown);
+  }
+}
+
+// --- equation of time -----------------------------------------------------
+
+TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
+  struct Case {
+    float minutes;
+    const char* minutesShown;
+    const char* secondsShown;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {-3.3005f, " -3", "18", " -3m 18s"},  // January 1, 2000
+      {16.4677f, " 16", "28", " 16m 28s"},  // November 3, 2000
+      {-0.2689f, " -0", "16", " -0m 16s"},  // December 25, 2000: the sign survives
+      {-3.085f, " -3", "05", " -3m 05s"},
+      {0.2f, "  0", "12", "  0m 12s"},
+      {-14.25f, "-14", "15", "-14m 15s"},
+  };
+  select_printout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    presenter.showeqntime(c.minutes);
+    EXPECT_TRUE(value_at(14, 56, c.minutesShown));
+    EXPECT_TRUE(value_at(14, 61, c.secondsShown));
+    EXPECT_EQ(texts.eqntext, c.kept);
+  }
+}
+
+TEST_F(FieldsTest, EquationOfTimeTextIsOnlyOverwrittenWhenAPrintoutIsSelected) {
+  texts.eqntext = " -1m 01s";
+  presenter.showeqntime(16.4677f);
+  EXPECT_TRUE(value_at(14, 56, " 16"));
+  EXPECT_EQ(texts.eqntext, " -1m 01s");
+}
+
+// --- missing events -------------------------------------------------------
+
+TEST_F(FieldsTest, SunNoticesCoverTheMissingEventsAndMarkTheirTexts) {
+  struct Case {
+    int status;
+    int row;
+    const char* notice;
+    int noticeCol;
+    bool riseMissing, setMissing;
+  };
+  const Case cases[] = {
+      {1, 8, "Does not rise", 18, true, false},
+      {2, 10, "Does not set", 18, false, true},
+      {3, 9, "Down all day", 24, true, true},
+      {4, 9, "Up all day", 24, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    video.clear(' ', kTextAttr);
+    texts = DayTexts{};
+    presenter.shownosun(c.status);
+    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
+    const char* rise = c.riseMissing ? "-----" : "";
+    const char* set = c.setMissing ? "-----" : "";
+    EXPECT_EQ(texts.sunrise, rise);
+    EXPECT_EQ(texts.sunriseazi, rise);
+    EXPECT_EQ(texts.sunset, set);
+    EXPECT_EQ(texts.sunsetazi, set);
+  }
+}
+
+TEST_F(FieldsTest, MoonNoticesCoverTheMissingEventsAndMarkTheirTexts) {
+  struct Case {
+    int status;
+    int row;
+    const char* notice;
+    int noticeCol;
+    bool riseMissing, setMissing;
+  };
+  const Case cases[] = {
+      {1, 18, "Does not rise", 18, true, false},
+      {2, 20, "Does not set", 17, false, true},
+      {3, 19, "Down all day", 24, true, true},
+      {4, 19, "Up all day", 24, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    video.clear(' ', kTextAttr);
+    texts = DayTexts{};
+    presenter.shownomoon(c.status);
+    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
+    const char* rise = c.riseMissing ? "-----" : "";
+    const char* set = c.setMissing ? "-----" : "";
+    EXPECT_EQ(texts.moonrise, rise);
+    EXPECT_EQ(texts.moonriseazi, rise);
+    EXPECT_EQ(texts.moonset, set);
+    EXPECT_EQ(texts.moonsetazi, set);
+  }
+}
+
+TEST_F(FieldsTest, ANoticeLeavesTheOtherEventOfTheDay) {
+  presenter.showtimsunset(17.6652f, 242.58f);
+  presenter.shownosun(1);
+  EXPECT_TRUE(field_is(0, 8, 17, " ", kTextAttr));
+  EXPECT_TRUE(field_is(0, 8, 18, "Does not rise", kValueAttr));
+  EXPECT_TRUE(value_at(10, 23, "17"));
+  EXPECT_TRUE(value_at(10, 26, "39"));
+  EXPECT_TRUE(value_at(10, 39, "242.6"));
+}
+
+TEST_F(FieldsTest, TwilightNoticesByStatus) {
+  struct Case {
+    int status;
+    const char* lines[3];
+  };
+  const Case cases[] = {
+      {1, {"Does ", "not  ", "Occur"}},
+      {3, {"Does ", "not  ", "Occur"}},
+      {2, {"Does", "not ", "End "}},
+      {4, {"Does", "not ", "End "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    video.clear(' ', kTextAttr);
+    texts = DayTexts{};
+    presenter.shownotwilite(c.status);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(text_at(0, 8 + i, 58, static_cast<int>(std::string(c.lines[i]).size())),
+                c.lines[i]);
+    }
+    EXPECT_EQ(texts.twimorn, "-----");
+    EXPECT_EQ(texts.twieve, "-----");
+  }
+}
+
+TEST_F(FieldsTest, StatusesOtherThanOneToFourChangeNothing) {
+  const std::vector<std::uint8_t> before = page_bytes(0);
+  for (int status : {0, 5, -1}) {
+    presenter.shownosun(status);
+    presenter.shownomoon(status);
+    presenter.shownotwilite(status);
+  }
+  EXPECT_EQ(page_bytes(0), before);
+  EXPECT_EQ(texts.sunrise, "");
+  EXPECT_EQ(texts.moonset, "");
+  EXPECT_EQ(texts.twimorn, "");
+}
+
+// --- formatting failures --------------------------------------------------
+
+TEST_F(FieldsTest, ANumberTooLongToFormatIsReportedByTheRoutinesThatCheck) {
+  // 1e30 has a 31-character number text: picformat refuses it with code 1.
+  select_printout();
+  presenter.showtimsunrise(1e30f, 90.0f);
+  presenter.showtimsunset(1e30f, 90.0f);
+  presenter.showtimmoonrise(1e30f, 90.0f, 0, 1);  // does not check
+  presenter.showtimmoonset(1e30f, 90.0f, 0, 1);
+  presenter.showcolong(1e30);
+  float morning = 1e30f, evening = 0.0f;
+  int which = 1;
+  presenter.showtwilite(morning, evening, which);
+  presenter.showeqntime(1e30f);
+  EXPECT_EQ(console_text(),
+            "error  1  in showtimsunrise\n\a"
+            "error  1  in showtimsunset\n\a"
+            "error  1  in showtimmoonset\n\a"
+            "error  1  in showcolong\n\a"
+            "Error  1 in showtwilite\n\a"
+            "error  1  in eqntime\n\a");
+  // The routines go on with what was made: the minutes of such a value are 0.
+  EXPECT_EQ(texts.sunrise, ":00");
+  EXPECT_EQ(texts.twimorn, ":00");
+  EXPECT_EQ(texts.eqntext, "m 00s");
+  // The screen shows the overflow-free fields it could lay out.
+  EXPECT_TRUE(value_at(8, 26, "00"));
+}
+
+TEST_F(FieldsTest, ValuesThatAreNotNumbersDoNotBreakTheFields) {
+  select_printout();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  presenter.showtimsunrise(nan, inf);
+  presenter.showdark(nan, inf, 0);
+  presenter.showphase(std::numeric_limits<double>::quiet_NaN());
+  presenter.showmoonpos(std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN());
+  presenter.showeqntime(nan);
+  EXPECT_EQ(texts.moonphase, "New Moon       ");
+  EXPECT_EQ(texts.moonage, " 0.0");
+  EXPECT_EQ(texts.darkhrs.size(), 4u);
+}
+
+// --- the switches N and P -------------------------------------------------
+
+TEST_F(FieldsTest, UnderSwitchNOnlyThePlainTimesAndTheDarknessAreKept) {
+  output.oneLine = true;
+  const std::vector<std::uint8_t> before = page_bytes(0);
+  presenter.showtimsunrise(6.0834f, 117.47f);
+  presenter.showtimsunset(17.6652f, 242.58f);
+  float morning = 6.2289f, evening = 0.0f;
+  int which = 1;
+  presenter.showtwilite(morning, evening, which);
+  EXPECT_EQ(which, 0);
+  evening = 19.1491f;
+  presenter.showtwilite(morning, evening, which);
+  presenter.showdark(morning, evening, 0);
+  presenter.showtimmoonrise(3.1259f, 102.53f, 0, 1);
+  presenter.showtimmoonrise(23.1259f, 102.53f, 0, 2);
+  presenter.showtimmoonset(14.4330f, 255.42f, 0, 1);
+  presenter.showsunpos(281.517, -23.014);
+  presenter.showeqntime(-3.3005f);
+
+  EXPECT_EQ(page_bytes(0), before);
+  EXPECT_EQ(texts.sunrise, "6:05");
+  EXPECT_EQ(texts.sunset, "17:39");
+  EXPECT_EQ(texts.twimorn, "6:13");
+  EXPECT_EQ(texts.twieve, "19:08");
+  EXPECT_EQ(texts.darkhrs, "11.1");
+  EXPECT_EQ(texts.moonrise, "23:07");
+  EXPECT_EQ(texts.moonset, "14:25");
+  EXPECT_EQ(texts.sunriseazi, "");
+  EXPECT_EQ(texts.sunra, "");
+  EXPECT_EQ(texts.eqntext, "");
+}
+
+TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarkedWithoutNotices) {
+  output.oneLine = true;
+  const std::vector<std::uint8_t> before = page_bytes(0);
+  presenter.shownosun(3);
+  presenter.shownomoon(1);
+  presenter.shownotwilite(2);
+  EXPECT_EQ(page_bytes(0), before);
+  EXPECT_EQ(texts.sunrise, "-----");
+  EXPECT_EQ(texts.sunset, "-----");
+  EXPECT_EQ(texts.moonrise, "-----");
+  EXPECT_EQ(texts.moonset, "");
+  EXPECT_EQ(texts.twimorn, "-----");
+  EXPECT_EQ(texts.twieve, "-----");
+}
+
+TEST_F(FieldsTest, UnderSwitchPTheVisibleScreenStaysAsItWas) {
+  output.printerOnly = true;
+  output.videoPage = 1;
+  output.printMode = kLongPrintout;
+  const std::vector<std::uint8_t> before = page_bytes(0);
+  presenter.showtimsunrise(7.7148f, 117.47f);
+  presenter.showtimmoonrise(3.1259f, 102.53f, 0, 1);
+  presenter.showtimmoonrise(23.5f, 300.0f, 0, 2);
+  presenter.showsunpos(281.517, -23.014);
+  presenter.showeqntime(-3.3005f);
+  presenter.showdark(6.2289f, 19.1491f, 0);
+  presenter.showphase(310.4836);
+  presenter.shownosun(2);
+  presenter.shownomoon(4);
+  presenter.shownotwilite(1);
+
+  EXPECT_EQ(page_bytes(0), before);
+  EXPECT_TRUE(value_at(8, 23, " 7"));
+  EXPECT_TRUE(value_at(8, 26, "42"));
+  EXPECT_TRUE(value_at(8, 39, "117.5"));
+  EXPECT_TRUE(value_at(19, 23, "23"));
+  EXPECT_TRUE(value_at(12, 23, "18"));
+  EXPECT_TRUE(value_at(14, 23, "-23.01"));
+  EXPECT_TRUE(value_at(14, 56, " -3"));
+  EXPECT_TRUE(value_at(12, 57, "11.1"));
+  EXPECT_TRUE(value_at(22, 49, "Waning Crescent"));
+  EXPECT_EQ(texts.sunrise, " 7:42");
+  EXPECT_EQ(texts.sunset, "-----");
+  EXPECT_EQ(texts.moonrise, "-----");
+  EXPECT_EQ(texts.twimorn, "-----");
+  EXPECT_EQ(texts.eqntext, " -3m 18s");
+}
+
+TEST_F(FieldsTest, MonochromeValuesUseTheBrightHighlight) {
+  colors.highlightFg = 15;
+  presenter.showtimsunrise(7.7148f, 117.47f);
+  EXPECT_TRUE(field_is(0, 8, 23, " 7", 0x0F));
+  EXPECT_TRUE(field_is(0, 8, 39, "117.5", 0x0F));
+}
+
+}  // namespace
+}  // namespace varnel
