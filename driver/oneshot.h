@@ -1,0 +1,27 @@
+#pragma once
+// The one-shot runs of switches N and P: today's rise, set and twilight
+// times as one line on standard output, or today's long printout. Neither
+// shows a screen or needs a terminal.
+
+#include <cstdio>
+#include <string>
+
+#include "console/printer.h"
+#include "console/text_console.h"
+#include "driver/run_state.h"
+
+namespace varnel {
+
+struct OneShotIO {
+  std::FILE* standardOutput;  // the N line and its header lines
+  TextConsole& console;       // messages, in line mode
+  PrinterPort& printer;
+};
+
+// Runs the one-shot mode the options select for the date text today
+// ("mm-dd-yyyy") with the configuration file at configPath. Returns the
+// program's exit status.
+int oneshotrun(const RunOptions& options, const std::string& configPath, const std::string& today,
+               OneShotIO io);
+
+}  // namespace varnel
