@@ -337,6 +337,11 @@ TEST_F(FormEditorTest, UpAndDownPreferAFieldWithinTheColumnsThenTheNearest) {
   type({kDown, kDown, F(1)});
   EXPECT_EQ(editor.formedit(form, 5, field, cursor), F(1));
   EXPECT_EQ(field, 5);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].row, 8);
+  EXPECT_EQ(seen[1].col, 14);
+  EXPECT_EQ(seen[2].row, 12);
+  EXPECT_EQ(seen[2].col, 16);
 }
 
 TEST_F(FormEditorTest, SkippedFieldsAreNeverEntered) {
