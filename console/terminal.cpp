@@ -341,13 +341,17 @@ void restore_from_handler() {
 // A signal that ends the program: give the terminal back, then let the
 // signal do what it would have done without us (die, dump core, or the
 // handler that was there before, such as a sanitizer's report).
-void on_ending_signal(int sig) {
+void on_ending_signal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   restore_from_handler();
   for (std::size_t i = 0; i < kEndingCount; ++i) {
     if (kEndingSignals[i] == sig) ::sigaction(sig, &gPreviousEnding[i], nullptr);
   }
-  ::raise(sig);  // delivered as soon as this handler returns
+  const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+  // A real fault happens again when this handler returns, now with the old
+  // disposition and the true fault address; anything sent (kill, abort) is
+  // sent again, to be delivered as soon as this handler returns.
+  if (!(fault && info != nullptr && info->si_code > 0)) ::raise(sig);
   errno = savedErrno;
 }
 
@@ -394,9 +398,9 @@ void install_signal_handlers() {
     // A signal the caller chose to ignore (nohup) stays ignored.
     if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = on_ending_signal;
+    action.sa_sigaction = on_ending_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    action.sa_flags = SA_SIGINFO;
     if (::sigaction(kEndingSignals[i], &action, &gPreviousEnding[i]) == 0) {
       gEndingInstalled[i] = true;
     }

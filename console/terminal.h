@@ -138,6 +138,8 @@ class Terminal : public KeySource, public SoundSink {
   void play(const Tone* tones, int count) override;
 
   // Ends full-screen mode and gives the terminal back as it was. Idempotent.
+  // A closed Terminal shows nothing, sounds nothing and reads no keys
+  // (read_key returns "" at once).
   void close();
 
   struct Impl;

@@ -2,10 +2,12 @@
 # The terminal presenter end to end: runs tests/presenter_demo in a private
 # tmux server, reads the pane back (characters and SGR colour codes) and
 # checks the screen, the keys, the too-small message, resizing, Ctrl-Z, and
-# that the terminal is usable again after SIGTERM, Ctrl-C and a normal end.
+# that the terminal is usable again after SIGTERM, Ctrl-C, an abort and a
+# normal end.
 #
 #   bash tests/e2e/presenter_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
+unset TMUX  # a private server even when run from inside tmux
 
 build=${2:?usage: presenter_test.sh <varnel-binary> <build-dir>}
 demo="$build/tests/presenter_demo"
@@ -149,6 +151,21 @@ press '1B' Escape
 press '61' a
 press '82' -l 'é'
 
+# --- sounds: the console's bell and the error buzz each ring the terminal
+clear_bell() {
+  tmx new-window -d -t t
+  tmx select-window -t t:1
+  tmx select-window -t t:0
+  tmx kill-window -t t:1
+  wait_for_format '#{window_bell_flag}' 0
+}
+clear_bell
+press '62' b
+wait_for_format '#{window_bell_flag}' 1
+clear_bell
+press '65' e
+wait_for_format '#{window_bell_flag}' 1
+
 # --- resizing while it runs: larger keeps the screen, smaller shows the
 # message, back to 80 x 25 draws everything again
 tmx resize-window -t t -x 100 -y 30
@@ -159,7 +176,7 @@ wait_for_text '(this one is 79 x 25)'
 tmx resize-window -t t -x 80 -y 25
 wait_for_text 'VARNEL presenter demo - q quits'
 check_screen
-expect_cells 17 7 2 '82' "$(style 11 0)"
+expect_cells 17 7 2 '65' "$(style 11 0)"  # the last key, "e"
 
 # --- Ctrl-Z gives the shell back; fg brings the whole screen back
 tmx send-keys -t t C-z
@@ -193,6 +210,15 @@ tmx send-keys -t t C-c
 wait_for_format '#{alternate_on}' 0
 tmx send-keys -t t 'echo "after-ctrl-c-$?"' Enter
 wait_for_text 'after-ctrl-c-130'
+
+# --- a fatal signal (abort) while the screen is up
+tmx send-keys -t t 'clear' Enter
+tmx send-keys -t t "'$demo'" Enter
+wait_for_text 'VARNEL presenter demo - q quits'
+tmx send-keys -t t A
+wait_for_format '#{alternate_on}' 0
+tmx send-keys -t t 'echo "after-abort-$? modes-$(stty -a | tr " ;" "\n\n" | grep -cxE "icanon|echo")"' Enter
+wait_for_text 'after-abort-134 modes-2'
 
 # --- q: the normal end
 tmx send-keys -t t 'clear' Enter

@@ -12,10 +12,16 @@
 //   row 17       "key:" and the bytes of the last key string in hex
 //   row 19       the count of keys read ("keys: n")
 //   row 21       the console's own printing; the cursor is shown there
+//
+// Keys with a meaning: "q" ends, "b" rings the console's bell, "e" sounds
+// the keyboard's error buzz, "A" aborts (a fatal signal while the screen is
+// up). Every other key is only shown.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/text_console.h"
@@ -77,6 +83,8 @@ int main() {
   }
   console.set_screen_mode(true);
   terminal->attach_console(&console);
+  varnel::SteadyClock clock;
+  varnel::Keyboard keyboard(*terminal, clock, *terminal);
 
   draw_test_screen(screen);
   screen.fastwrite("key:", 0, 17, 2, COLRAT(7, 0));
@@ -87,8 +95,11 @@ int main() {
 
   int count = 0;
   for (;;) {
-    const std::string key = terminal->read_key(-1);
+    const std::string key = keyboard.wait_key();
     if (key == "q") break;
+    if (key == "A") std::abort();
+    if (key == "b") console.bell();
+    if (key == "e") keyboard.ERRBUZZ();
     ++count;
     screen.CLEAR(17, 7, 17, 40, ' ', COLRAT(7, 0));
     screen.fastwrite(hex_bytes(key), 0, 17, 7, COLRAT(14, 0));
