@@ -339,7 +339,7 @@ TEST_F(FormEditorTest, UpAndDownPreferAFieldWithinTheColumnsThenTheNearest) {
   EXPECT_EQ(field, 5);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[1].row, 8);
-  EXPECT_EQ(seen[1].col, 14);
+  EXPECT_EQ(seen[1].col, 15);  // field 3 starts at position 3, clamped to its last (2)
   EXPECT_EQ(seen[2].row, 12);
   EXPECT_EQ(seen[2].col, 16);
 }
