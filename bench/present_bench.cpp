@@ -1,0 +1,113 @@
+// The results of every accepted date (1800-01-01 .. 2200-12-31, 146,462
+// dates) computed by the engine and drawn by the presenter into a video
+// memory, with a printout selected so that every kept text is made too: the
+// frame, the bottom line, every field and DayTexts, as a range run does it.
+// One iteration is one sweep over all dates at one site.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/compute.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "console/video_memory.h"
+#include "present/records.h"
+#include "present/results.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+
+struct BenchDay {
+  DateFields date;
+  astro::DayInput input;
+};
+
+// The date fields and engine inputs of every date, formed the way the driver
+// forms them (outside the timed sweep: they are the driver's work).
+std::vector<BenchDay> every_date(double latitude, double longitude, float zone) {
+  std::vector<BenchDay> days;
+  days.reserve(kLastDay - kFirstDay + 1);
+  for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
+    const std::string text = astro::jdtodate(jd);
+    BenchDay day;
+    day.date.monthText = text.substr(0, 2);
+    day.date.dayText = text.substr(3, 2);
+    day.date.yearText = text.substr(6, 4);
+    day.date.month = std::stod(day.date.monthText);
+    day.date.day = std::stod(day.date.dayText);
+    day.date.year = std::stod(day.date.yearText);
+    day.date.currentJd = jd;
+    astro::DayInput& in = day.input;
+    in.latitude = latitude;
+    in.longitude = longitude;
+    in.zone = zone;
+    in.month = day.date.month;
+    in.day = day.date.day;
+    in.year = day.date.year;
+    in.dayNumber = jd;
+    in.dayCount = (jd - astro::kDayCountEpoch) - static_cast<double>(zone) / 24 + 1.0;
+    days.push_back(day);
+  }
+  return days;
+}
+
+void run_every_date(benchmark::State& state, double latitude, double longitude, float zone,
+                    const char* zoneAbbrev) {
+  const std::vector<BenchDay> days = every_date(latitude, longitude, zone);
+  VideoMemory video;
+  Screen screen(video);
+  TextConsole console(screen, stderr);
+  OutputState output;
+  output.printMode = kShortPrintout;
+  output.rangeMode = true;
+  ColorScheme colors;
+  DateFields date;
+  SiteConfig site;
+  site.zoneAbbrev = zoneAbbrev;
+  DayTexts texts;
+  ResultsPresenter presenter(screen, console, output, colors, date, site, texts,
+                             [](std::string_view) {});
+  for (auto _ : state) {
+    for (const BenchDay& day : days) {
+      date = day.date;
+      texts.clear_run_texts();
+      benchmark::DoNotOptimize(astro::computesun(day.input, presenter));
+      astro::MoonResult moon;
+      benchmark::DoNotOptimize(astro::computemoon(day.input, presenter, moon));
+      benchmark::DoNotOptimize(texts.moonphase.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(days.size()));
+}
+
+void BM_PresentEveryDateMidLatitude(benchmark::State& state) {
+  run_every_date(state, 33.82, -84.35, -5, "EST");
+}
+void BM_PresentEveryDatePolar(benchmark::State& state) { run_every_date(state, 70, 20, 1, ""); }
+
+// With --benchmark_repetitions=N the fastest sweep is reported too: on a
+// shared machine it is the figure least disturbed by other work.
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_PresentEveryDateMidLatitude)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PresentEveryDatePolar)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+}  // namespace
+}  // namespace varnel
+
+BENCHMARK_MAIN();
