@@ -1,0 +1,324 @@
+#include "driver/dateentry.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "astro/calendar.h"
+#include "console/images.h"
+#include "driver/help.h"
+#include "driver/setupscreen.h"
+
+namespace varnel {
+namespace {
+
+struct DateField {
+  int row, col;
+  const char* mask;
+  const char* low;
+  const char* high;
+};
+// Fields 1-3 are the (first) date, 4-6 the last date of a range.
+constexpr std::array<DateField, 6> kFields = {{{11, 31, "##", "1", "12"},
+                                               {11, 41, "##", "1", "31"},
+                                               {11, 50, "####", "1800", "2200"},
+                                               {15, 31, "##", "1", "12"},
+                                               {15, 41, "##", "1", "31"},
+                                               {15, 50, "####", "1800", "2200"}}};
+constexpr int kOneDateFields = 3;
+constexpr int kRangeFields = 6;
+
+// Function keys by the last character of their key string.
+constexpr char kF1 = ';', kF2 = '<', kF3 = '=', kF4 = '>', kF5 = '?', kF6 = '@', kF8 = 'B',
+               kF9 = 'C', kEscape = 27;
+
+// Row 19 of the DEFAULTS panel, after the frame's "Daylight time system".
+struct DaylightLine {
+  std::string_view text;
+  int column;
+  std::array<std::pair<int, int>, 2> plainCells;  // (first column, count); count 0 = none
+};
+DaylightLine daylight_line(bool observed, bool international) {
+  if (observed && international) return {"savings time IS in effect.", 42, {{{42, 13}, {57, 12}}}};
+  if (observed) return {"IS in effect.", 54, {{{56, 11}, {0, 0}}}};
+  if (international) return {"savings time IS NOT in effect.", 42, {{{42, 13}, {61, 11}}}};
+  return {"IS NOT in effect.", 54, {{{60, 11}, {0, 0}}}};
+}
+
+// "03" gives "3 ": a leading "0" dropped, left-justified in two characters.
+std::string two_character_field(std::string_view digits) {
+  std::string text(digits);
+  if (!text.empty() && text[0] == '0') text.erase(0, 1);
+  text.resize(2, ' ');
+  return text;
+}
+
+std::string_view piece(std::string_view text, std::size_t first, std::size_t length) {
+  return first < text.size() ? text.substr(first, length) : std::string_view{};
+}
+
+// Both dates start on today's date.
+Form starting_form(std::string_view today) {
+  const std::string month = two_character_field(piece(today, 0, 2));
+  const std::string day = two_character_field(piece(today, 3, 2));
+  const std::string year(today.size() >= 4 ? today.substr(today.size() - 4) : today);
+  Form form;
+  form.texts = {month, day, year, month, day, year};
+  for (const DateField& field : kFields) {
+    form.rows.push_back(field.row);
+    form.columns.push_back(field.col);
+    form.masks.emplace_back(field.mask);
+    form.types.push_back(kFieldNumericRange);
+    form.lows.emplace_back(field.low);
+    form.highs.emplace_back(field.high);
+  }
+  return form;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+class DateEntryScreen {
+ public:
+  DateEntryScreen(ScreenContext& ctx, const std::string& today)
+      : ctx_(ctx), form_(starting_form(today)) {}
+
+  // Step R: the DEFAULTS panel, the fields, and the form; returns the key
+  // that ended it.
+  std::string edit();
+  // The dates of the field texts as the conversion reads them.
+  void dates(std::int32_t& beginJd, std::int32_t& endJd);
+
+  void set_field_count(int count) { fieldCount_ = count; }
+  void f4_short_printout();
+  void f5_long_printout();
+  void f8_range_with_pause();
+  void f9_range_with_printout();
+
+ private:
+  void show_defaults();
+  void write_fields();
+  bool colour_adapter() const { return ctx_.run.output.videoSegment == kColourSegment; }
+  int page() const { return ctx_.run.output.videoPage; }
+
+  ScreenContext& ctx_;
+  Form form_;
+  int fieldCount_ = kOneDateFields;
+};
+
+void DateEntryScreen::show_defaults() {
+  const SiteConfig& site = ctx_.site;
+  const ColorScheme& colours = ctx_.run.colors;
+  const std::uint8_t highlight = COLRAT(colours.highlightFg, colours.highlightBg);
+  Screen& screen = ctx_.screen;
+  screen.fastwrite(site.latitudeText, page(), 17, 25, highlight);
+  screen.fastwrite(site.longitudeText, page(), 19, 31 - static_cast<int>(site.longitudeText.size()),
+                   highlight);
+  screen.fastwrite(site.zoneName, page(), 17, 44, highlight);
+
+  const DaylightLine line = daylight_line(site.dstObserved == 1, site.internationalZone == 1);
+  screen.fastwrite(line.text, page(), 19, line.column, highlight);
+  const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
+  for (const auto& [column, count] : line.plainCells) {
+    if (count > 0) screen.paintattr(page(), 19, column, plain, count);
+  }
+  if (!colour_adapter()) {
+    ctx_.run.colors.cursorStart = 12;
+    ctx_.run.colors.cursorEnd = 13;
+  }
+}
+
+void DateEntryScreen::write_fields() {
+  const ColorScheme& colours = ctx_.run.colors;
+  const std::uint8_t normal = COLRAT(colours.normalFg, colours.normalBg);
+  for (int i = 0; i < fieldCount_; ++i) {
+    std::string& text = form_.texts[static_cast<std::size_t>(i)];
+    if (!text.empty() && text[0] == '0') text.erase(0, 1);
+    const DateField& field = kFields[static_cast<std::size_t>(i)];
+    ctx_.screen.fastwrite(text, page(), field.row, field.col, normal);
+  }
+}
+
+std::string DateEntryScreen::edit() {
+  show_defaults();
+  const ColorScheme& colours = ctx_.run.colors;
+  ctx_.console.color(colours.normalFg, colours.normalBg);
+  write_fields();
+  ctx_.keyboard.KBCLEAR();
+  ctx_.editor.set_cursor_shapes(editor_cursor_shapes(ctx_.run));
+  ctx_.editor.set_page(page());
+  int field = 1, cursor = 1;
+  const std::string key = ctx_.editor.formedit(form_, fieldCount_, field, cursor);
+
+  // Month and day texts in the two-digit form of a date text.
+  for (const int i : {0, 1, 3, 4}) {
+    std::string& text = form_.texts[static_cast<std::size_t>(i)];
+    text = trimmed(text);
+    if (text.size() == 1) text = "0" + text;
+  }
+  return key;
+}
+
+void DateEntryScreen::dates(std::int32_t& beginJd, std::int32_t& endJd) {
+  const auto& t = form_.texts;
+  const std::string first = t[0] + "-" + t[1] + "-" + t[2];
+  const std::string last = ctx_.run.output.rangeMode ? t[3] + "-" + t[4] + "-" + t[5] : first;
+  beginJd = astro::datetojd(first);
+  endJd = astro::datetojd(last);
+}
+
+// F4 and F5 switch a printout on; switching it off turns the pause on.
+void DateEntryScreen::f4_short_printout() {
+  OutputState& out = ctx_.run.output;
+  Screen& screen = ctx_.screen;
+  if (out.printMode == kNoPrintout || out.printMode == kLongPrintout) {
+    out.pauseEach = false;
+    imgstars29(screen);
+    out.printMode = kShortPrintout;
+    imgshortprint(screen);
+  } else {
+    out.pauseEach = true;
+    out.printMode = kNoPrintout;
+    imgstars13(screen);
+    imgpause(screen);
+  }
+}
+
+void DateEntryScreen::f5_long_printout() {
+  OutputState& out = ctx_.run.output;
+  Screen& screen = ctx_.screen;
+  if (out.printMode == kNoPrintout || out.printMode == kShortPrintout) {
+    out.printMode = kLongPrintout;
+    out.pauseEach = false;
+    imgstars29(screen);
+    imglongprint(screen);
+  } else {
+    out.printMode = kNoPrintout;
+    out.pauseEach = true;
+    imgstars13(screen);
+    imgpause(screen);
+  }
+}
+
+// One date <-> a paused range; a short-printout range becomes a paused one.
+void DateEntryScreen::f8_range_with_pause() {
+  OutputState& out = ctx_.run.output;
+  Screen& screen = ctx_.screen;
+  if (!out.rangeMode) {
+    out.pauseEach = true;
+    out.rangeMode = true;
+    fieldCount_ = kRangeFields;
+    imgdaterange(screen);
+    imgrangekeys(screen);
+    imgpause(screen);
+  } else if (out.printMode == kShortPrintout) {
+    out.pauseEach = true;
+    out.printMode = kNoPrintout;
+    fieldCount_ = kRangeFields;
+    imgstars13(screen);
+    imgrangekeys(screen);
+    imgpause(screen);
+  } else {
+    out.pauseEach = false;
+    fieldCount_ = kOneDateFields;
+    imgdateentry(screen);
+    imgstars29(screen);
+    out.rangeMode = false;
+  }
+}
+
+// One date <-> a range with a short printout and no pause; a paused range
+// becomes a printed one.
+void DateEntryScreen::f9_range_with_printout() {
+  OutputState& out = ctx_.run.output;
+  Screen& screen = ctx_.screen;
+  if (!out.rangeMode) {
+    fieldCount_ = kRangeFields;
+    imgdaterange(screen);
+    out.printMode = kShortPrintout;
+    imgshortprint(screen);
+    out.rangeMode = true;
+  } else if (out.pauseEach) {
+    out.pauseEach = false;
+    out.printMode = kShortPrintout;
+    fieldCount_ = kRangeFields;
+    imgdaterange(screen);
+    imgstars29(screen);
+    imgshortprint(screen);
+  } else {
+    fieldCount_ = kOneDateFields;
+    imgdateentry(screen);
+    out.rangeMode = false;
+    out.printMode = kNoPrintout;
+    imgstars13(screen);
+    out.pauseEach = false;
+    imgstars29(screen);
+  }
+}
+
+}  // namespace
+
+DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& beginJd,
+                          std::int32_t& endJd) {
+  // F2 comes back here: a fresh screen on today's date, the modes kept.
+  for (;;) {
+    DateEntryScreen entry(ctx, today);
+    imgdateentry(ctx.screen);
+    entry.set_field_count(kOneDateFields);
+
+    bool restart = false;
+    while (!restart) {
+      const std::string key = entry.edit();
+      entry.dates(beginJd, endJd);
+      const char last = key.empty() ? '\0' : key.back();
+      switch (last) {
+        case kF1:
+          inputhelp(ctx.screen, ctx.keyboard);
+          ctx.keyboard.KBCLEAR();
+          break;
+        case kF2: {
+          // The setup runs as a reconfiguration: its own flag and pause, so
+          // Esc there only comes back here.
+          bool needSetup = false;
+          float pause = 0;
+          if (setupscreen(ctx, needSetup, pause) == SetupResult::kQuit)
+            return DateEntryResult::kQuit;
+          imgstarfield(ctx.screen);
+          imglogo(ctx.screen);
+          restart = true;
+          break;
+        }
+        case kF3:
+          definitions(ctx.screen, ctx.keyboard);
+          if (ctx.run.output.rangeMode)
+            imgdaterange(ctx.screen);
+          else
+            imgdateentry(ctx.screen);
+          ctx.keyboard.KBCLEAR();
+          break;
+        case kF4:
+          entry.f4_short_printout();
+          break;
+        case kF5:
+          entry.f5_long_printout();
+          break;
+        case kF6:
+        case kEscape:
+          return DateEntryResult::kQuit;
+        case kF8:
+          entry.f8_range_with_pause();
+          break;
+        case kF9:
+          entry.f9_range_with_printout();
+          break;
+        default:
+          return DateEntryResult::kAccepted;
+      }
+    }
+  }
+}
+
+}  // namespace varnel

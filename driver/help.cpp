@@ -1,0 +1,50 @@
+#include "driver/help.h"
+
+#include <array>
+
+#include "console/images.h"
+
+namespace varnel {
+namespace {
+
+using PageImage = void (*)(Screen&, int, int);
+using PageSet = std::array<PageImage, 3>;
+
+constexpr char kEscape = 27;
+
+// PgUp arrives as NUL + "I", Up as NUL + "H".
+bool pages_back(const std::string& key) { return key == "I" || key == "H"; }
+
+void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
+  std::size_t page = 0;
+  for (;;) {
+    pages[page](screen, 0, 0);
+    float noTimeLimit = 0;
+    const std::string key = keyboard.WAITASEC(noTimeLimit);
+    if (key.size() == 1 && key[0] == kEscape) return;
+    if (pages_back(key)) {
+      if (page == 0) return;  // back from the first page leaves the help
+      --page;
+      continue;
+    }
+    if (page + 1 == pages.size()) return;
+    ++page;
+  }
+}
+
+}  // namespace
+
+void inputhelp(Screen& screen, Keyboard& keyboard) {
+  show_pages(screen, keyboard, {imghelpinput1, imghelpinput2, imghelpinput3});
+  imgdateentry(screen);
+}
+
+void setuphelp(Screen& screen, Keyboard& keyboard) {
+  show_pages(screen, keyboard, {imghelpsetup1, imghelpsetup2, imghelpsetup3});
+}
+
+void definitions(Screen& screen, Keyboard& keyboard) {
+  show_pages(screen, keyboard, {imgdefs1, imgdefs2, imgdefs3});
+}
+
+}  // namespace varnel

@@ -1,0 +1,38 @@
+#pragma once
+// What the date-entry and setup screens work with: the console objects, the
+// editor and pick-list state that live for the whole run, and the run's
+// state and site. The program object owns all of them and hands the screens
+// this bundle of references.
+
+#include "console/keyboard.h"
+#include "console/pickbox.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "driver/formedit.h"
+#include "driver/run_state.h"
+#include "present/records.h"
+
+namespace varnel {
+
+struct ScreenContext {
+  Screen& screen;
+  TextConsole& console;
+  Keyboard& keyboard;
+  FormEditor& editor;
+  PickBoxState& pickBox;
+  RunState& run;
+  SiteConfig& site;
+};
+
+// The editor's cursor shapes from the run's colour scheme and adapter.
+inline CursorShapes editor_cursor_shapes(const RunState& run) {
+  CursorShapes shapes;
+  shapes.segment = run.output.videoSegment;
+  shapes.normalStart = run.colors.cursorStart;
+  shapes.normalEnd = run.colors.cursorEnd;
+  shapes.insertStart = run.colors.insertStart;
+  shapes.insertEnd = run.colors.insertEnd;
+  return shapes;
+}
+
+}  // namespace varnel

@@ -1,0 +1,429 @@
+#include "driver/setupscreen.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/images.h"
+#include "console/numtext.h"
+#include "console/picture.h"
+#include "driver/config.h"
+#include "driver/help.h"
+
+namespace varnel {
+namespace {
+
+struct ZoneItem {
+  const char* text;
+  float offset;
+};
+// Item i of the list stands on screen row 7 + i.
+constexpr std::array<ZoneItem, 6> kZones = {{{"Atlantic", -4.0f},
+                                             {"Eastern", -5.0f},
+                                             {"Central", -6.0f},
+                                             {"Mountain", -7.0f},
+                                             {"Pacific", -8.0f},
+                                             {"International", 0.0f}}};
+constexpr int kEastern = 2;
+constexpr int kInternational = 6;
+
+constexpr int kListTop = 7, kListLeft = 32, kListBottom = 14, kListRight = 48;
+constexpr int kItemColumn = 34, kItemCells = 13;
+int item_row(int item) { return kListTop + item; }
+
+// The hot keys: the six hot letters, then F1 (NUL + ";", positions 7 and
+// 8) and Esc (position 9).
+const std::string kHotKeys = std::string("AECMPI") + std::string{'\0', ';'} + "\x1b";
+constexpr int kHotF1 = 7;
+constexpr int kHotEsc = 9;
+
+constexpr char kEscape = 27;
+constexpr char kF1Scan = ';';
+
+struct ListColours {
+  std::uint8_t item, frame, hot, bar;
+};
+ListColours list_colours(bool colourAdapter) {
+  if (colourAdapter) return {0x07, 0x0B, 0x03, 0x79};
+  return {0x07, 0x07, 0x0F, 0x78};
+}
+
+// First-run texts of the fields.
+constexpr std::string_view kFirstLatitude = "+33:49";
+constexpr std::string_view kFirstLongitude = "- 84:21";
+constexpr std::string_view kFirstZone = "-5";
+
+struct FieldPlace {
+  int row, col;
+  const char* mask;
+};
+constexpr std::array<FieldPlace, 3> kNamedFields = {{{16, 42, "?## ##"},
+                                                     {18, 42, "?### ##"},
+                                                     {21, 42, "A"}}};
+constexpr std::array<FieldPlace, 4> kInternationalFields = {{{18, 27, "?## ##"},
+                                                             {21, 26, "?### ##"},
+                                                             {18, 73, "A"},
+                                                             {21, 51, "....."}}};
+constexpr int kLatitudeField = 1, kLongitudeField = 2, kDaylightField = 3, kZoneField = 4;
+
+int first_item(bool needSetup, const std::string& zoneName) {
+  if (needSetup) return kEastern;
+  const auto p = zoneName.find_first_not_of(' ');
+  if (p == std::string::npos) return 1;
+  switch (zoneName[p]) {
+    case 'A': return 1;
+    case 'E': return 2;
+    case 'C': return 3;
+    case 'M': return 4;
+    case 'P': return 5;
+    case '+':
+    case '-':
+    case '0': return kInternational;
+    default: return 1;
+  }
+}
+
+bool colour_adapter(const RunState& run) { return run.output.videoSegment == kColourSegment; }
+
+PickBoxResult pick_zone(ScreenContext& ctx, int firstItem, const ListColours& colours) {
+  PickBoxParams params;
+  params.saveArea = false;
+  params.page = ctx.run.output.videoPage;
+  params.top = kListTop;
+  params.left = kListLeft;
+  params.bottom = kListBottom;
+  params.right = kListRight;
+  params.selection = firstItem;
+  params.itemAttr = colours.item;
+  params.frameStyle = 0;
+  params.frameAttr = colours.frame;
+  params.hotAttr = colours.hot;
+  params.barAttr = colours.bar;
+  params.hotKeys = kHotKeys;
+  for (const ZoneItem& zone : kZones) {
+    params.items.emplace_back(zone.text);
+    params.hotPositions.push_back(1);
+  }
+  return PICKBOX(ctx.screen, ctx.keyboard, ctx.pickBox, params);
+}
+
+// The bar stays on the chosen zone while the fields are edited; the row the
+// list started on gets its plain colours back first.
+void mark_choice(ScreenContext& ctx, int firstItem, int chosen, const ListColours& colours) {
+  const int page = ctx.run.output.videoPage;
+  ctx.screen.paintattr(page, item_row(firstItem), kItemColumn, colours.item, kItemCells);
+  ctx.screen.paintattr(page, item_row(firstItem), kItemColumn, colours.hot, 1);
+  ctx.screen.paintattr(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
+}
+
+// The form of the lower panel with its starting texts.
+Form starting_form(bool international, bool firstRun, const SiteConfig& site) {
+  Form form;
+  const auto add = [&form](const FieldPlace& place, std::string text) {
+    form.texts.push_back(std::move(text));
+    form.rows.push_back(place.row);
+    form.columns.push_back(place.col);
+    form.masks.emplace_back(place.mask);
+  };
+  const std::string latitude = firstRun ? std::string(kFirstLatitude) : site.latitudeText;
+  const std::string longitude = firstRun ? std::string(kFirstLongitude) : site.longitudeText;
+  if (international) {
+    add(kInternationalFields[0], latitude);
+    add(kInternationalFields[1], longitude);
+    add(kInternationalFields[2], "N");
+    add(kInternationalFields[3], firstRun ? std::string(kFirstZone)
+                                          : zone_field_text(site.zoneAbbrev, site.standardZone));
+  } else {
+    add(kNamedFields[0], latitude);
+    add(kNamedFields[1], longitude);
+    add(kNamedFields[2], "Y");
+  }
+  return form;
+}
+
+void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
+  if (international)
+    imgsetupintl(ctx.screen);
+  else
+    imgsetupus(ctx.screen);
+  for (std::size_t i = 0; i < form.texts.size(); ++i) {
+    ctx.screen.fastwrite(form.texts[i], ctx.run.output.videoPage, form.rows[i], form.columns[i],
+                         ctx.console.attribute());
+  }
+}
+
+struct AngleParts {
+  std::string degrees, minutes;
+};
+
+// Latitude: the 3 characters before the ":" and the 2 after it.
+AngleParts latitude_parts(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return {text, ""};
+  const std::size_t start = colon >= 3 ? colon - 3 : 0;
+  return {text.substr(start, colon - start), text.substr(colon + 1, 2)};
+}
+
+// Longitude: everything before the ":" and everything after it.
+AngleParts longitude_parts(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return {text, ""};
+  return {text.substr(0, colon), text.substr(colon + 1)};
+}
+
+bool within(double value, double low, double high) { return value >= low && value <= high; }
+
+// Degrees within +-limit and minutes 0..60, and the angle they make a real
+// one: 90:30 passes both range checks yet is no latitude, and a file
+// holding it could never be loaded again.
+bool angle_passes(const AngleParts& parts, double limit) {
+  if (!within(textvalue(parts.degrees), -limit, limit)) return false;
+  if (!within(textvalue(parts.minutes), 0, 60)) return false;
+  return std::fabs(compose_angle(parts.degrees, parts.minutes)) <= limit;
+}
+
+struct CheckFailure {
+  int field = 0;  // 0: every check passed
+  bool beep = false;
+};
+
+// The checks in order; on success entry holds the new site.
+CheckFailure check_fields(const Form& form, bool international, SiteConfig& entry) {
+  const AngleParts latitude = latitude_parts(form.texts[kLatitudeField - 1]);
+  if (!angle_passes(latitude, 90)) return {kLatitudeField, true};
+  const AngleParts longitude = longitude_parts(form.texts[kLongitudeField - 1]);
+  if (!angle_passes(longitude, 180)) return {kLongitudeField, true};
+
+  const std::string& daylight = form.texts[kDaylightField - 1];
+  if (daylight == "N")
+    entry.dstObserved = 0;
+  else if (daylight == "Y")
+    entry.dstObserved = 1;
+  else
+    return {kDaylightField, false};
+
+  double zone = 0;
+  if (international) {
+    zone = textvalue(form.texts[kZoneField - 1]);
+    if (!within(zone, -12, 12)) return {kZoneField, true};
+  }
+
+  entry.latitude = compose_angle(latitude.degrees, latitude.minutes);
+  entry.longitude = compose_angle(longitude.degrees, longitude.minutes);
+  if (international) {
+    entry.standardZone = half_hour_zone(zone);
+    entry.zoneInEffect = entry.standardZone;
+  }
+  return {};
+}
+
+// Greedy word wrap; a word longer than a line is cut across lines.
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    i = end;
+    while (!word.empty()) {
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        if (!line.empty()) line += ' ';
+        line += word;
+        word = {};
+      } else if (line.empty()) {
+        line = std::string(word.substr(0, width));
+        word.remove_prefix(width);
+        lines.push_back(std::move(line));
+        line.clear();
+      } else {
+        lines.push_back(std::move(line));
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// A box over the middle of the screen that tells why the setup was not
+// saved; it waits for a key and puts the screen back as it was.
+constexpr int kErrorTop = 9, kErrorLeft = 5, kErrorBottom = 18, kErrorRight = 76;
+constexpr std::size_t kErrorWidth = kErrorRight - kErrorLeft - 3;
+constexpr std::size_t kErrorLines = 5;
+
+void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
+  std::vector<std::string> lines = {"The setup was not saved."};
+  for (const std::string* part : {&failure.setupErrorLine, &failure.message}) {
+    for (std::string& line : wrap(*part, kErrorWidth)) lines.push_back(std::move(line));
+  }
+  if (lines.size() > kErrorLines) lines.resize(kErrorLines);
+
+  const std::uint8_t attr = colour_adapter(ctx.run) ? 0x1E : 0x0F;
+  std::vector<std::uint16_t> saved;
+  ctx.screen.screensave(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
+                        saved);
+  ctx.screen.drawbox(attr, 4, attr, 0, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ctx.screen.fastwrite(lines[i], 0, kErrorTop + 2 + static_cast<int>(i), kErrorLeft + 2, attr);
+  }
+  constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+  ctx.screen.fastwrite(kPressAnyKey, 0, kErrorBottom - 1,
+                       (kErrorLeft + kErrorRight + 1 - static_cast<int>(kPressAnyKey.size())) / 2,
+                       attr);
+  ctx.console.bell();
+  ctx.keyboard.KBCLEAR();
+  float noTimeLimit = 0;
+  ctx.keyboard.WAITASEC(noTimeLimit);
+  ctx.screen.screenrest(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
+                        saved);
+}
+
+// Writes the new site with a run count of 0 and reads it back; the reload
+// names the zone, builds the texts and counts this run. site and titlePause
+// change only when both steps succeed.
+ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, SiteConfig& site,
+                             float& titlePause) {
+  ConfigResult saved = saveconfig(path, entry, 0);
+  if (!saved.ok()) return saved;
+  SiteConfig reloaded = entry;
+  float pause = titlePause;
+  bool missing = false;
+  ConfigResult loaded = loadconfig(path, reloaded, pause, missing);
+  if (loaded.status == ConfigStatus::kMissing) {
+    loaded.status = ConfigStatus::kFailed;
+    loaded.message = "The configuration file " + path + " was written but cannot be found again.";
+  }
+  if (!loaded.ok()) return loaded;
+  site = reloaded;
+  titlePause = pause;
+  return loaded;
+}
+
+}  // namespace
+
+double compose_angle(const std::string& degrees, const std::string& minutes) {
+  const double d = textvalue(degrees);
+  double angle = d;
+  if (!(minutes == "00" || minutes.empty())) {
+    const double m = textvalue(minutes);
+    const auto first = degrees.find_first_not_of(' ');
+    const bool minusSign = first != std::string::npos && degrees[first] == '-';
+    if (d == 0 && minusSign)
+      angle = -(m / 60);
+    else if (d < 0)
+      angle = d - m / 60;
+    else
+      angle = d + m / 60;
+  }
+  std::string text = numtext(angle);
+  roundstr(text, 2);
+  return textvalue(text);
+}
+
+float half_hour_zone(double value) {
+  return static_cast<float>(std::floor(value * 2 + 0.5) * 0.5);
+}
+
+std::string zone_field_text(const std::string& zoneAbbrev, float standardZone) {
+  const std::string abbrev = zoneAbbrev.empty() ? numtext(standardZone) : zoneAbbrev;
+  if (abbrev == "AST" || abbrev == "ADT") return "-4";
+  if (abbrev == "EST" || abbrev == "EDT") return "-5";
+  if (abbrev == "CST" || abbrev == "CDT") return "-6";
+  if (abbrev == "MST" || abbrev == "MDT") return "-7";
+  if (abbrev == "PST" || abbrev == "PDT") return "-8";
+  if (textvalue(abbrev) > 0) {
+    const auto first = abbrev.find_first_not_of(' ');
+    return "+" + abbrev.substr(first == std::string::npos ? abbrev.size() : first);
+  }
+  return abbrev;
+}
+
+SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause) {
+  Screen& screen = ctx.screen;
+  RunState& run = ctx.run;
+  const ColorScheme& colours = run.colors;
+
+  const auto leave = [&] {
+    ctx.console.color(colours.normalFg, colours.normalBg);
+    if (needSetup) return SetupResult::kQuit;
+    needSetup = false;
+    return SetupResult::kCancelled;
+  };
+  const auto help = [&] {
+    setuphelp(screen, ctx.keyboard);
+    ctx.keyboard.KBCLEAR();
+  };
+
+  for (;;) {
+    // The zone list.
+    SiteConfig entry = ctx.site;
+    entry.internationalZone = 0;
+    imgsetup(screen);
+    const ListColours list = list_colours(colour_adapter(run));
+    if (!colour_adapter(run)) {
+      run.colors.cursorStart = 12;
+      run.colors.cursorEnd = 13;
+    }
+    const int firstItem = first_item(needSetup, ctx.site.zoneName);
+    const PickBoxResult pick = pick_zone(ctx, firstItem, list);
+    if (pick.selection == kHotEsc) return leave();
+    if (pick.selection >= kHotF1) {
+      help();
+      continue;
+    }
+    const int chosen = pick.selection;
+    mark_choice(ctx, firstItem, chosen, list);
+    const bool international = chosen == kInternational;
+    if (international) {
+      entry.internationalZone = 1;
+    } else {
+      entry.standardZone = kZones[static_cast<std::size_t>(chosen - 1)].offset;
+      entry.zoneInEffect = entry.standardZone;
+    }
+
+    // The field form.
+    ctx.console.color(colours.brightFg, colours.brightBg);
+    Form form = starting_form(international, needSetup, ctx.site);
+    draw_panel(ctx, international, form);
+    const int count = static_cast<int>(form.texts.size());
+    int field = 1;
+    bool restart = false;
+    while (!restart) {
+      ctx.editor.set_cursor_shapes(editor_cursor_shapes(run));
+      ctx.editor.set_page(run.output.videoPage);
+      int cursor = 1;
+      const std::string key = ctx.editor.formedit(form, count, field, cursor);
+      const char last = key.empty() ? '\0' : key.back();
+      if (last == kEscape) return leave();
+      if (last == kF1Scan) {
+        help();
+        restart = true;
+        continue;
+      }
+
+      SiteConfig checked = entry;
+      const CheckFailure failure = check_fields(form, international, checked);
+      if (failure.field != 0) {
+        if (failure.beep) ctx.console.bell();
+        field = failure.field;
+        continue;
+      }
+      const ConfigResult result = save_and_reload(run.configPath, checked, ctx.site, titlePause);
+      if (!result.ok()) {
+        show_save_failure(ctx, result);
+        field = 1;
+        continue;
+      }
+      needSetup = false;
+      return SetupResult::kSaved;
+    }
+  }
+}
+
+}  // namespace varnel
