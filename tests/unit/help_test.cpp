@@ -1,0 +1,128 @@
+#include "driver/help.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/images.h"
+#include "console/testing.h"
+
+namespace varnel {
+namespace {
+
+std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+const std::string kEsc = "\x1b", kEnter = "\r";
+const std::string kUp = ext(72), kPgUp = ext(73), kPgDn = ext(81), kF10 = ext(68);
+
+// A key source that calls onWait before every blocking read, so a test can
+// see which page was up when the key was asked for.
+class ObservedKeys : public KeySource {
+ public:
+  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
+      : script_(script), onWait_(std::move(onWait)) {}
+  std::string read_key(int timeoutMs) override {
+    if (timeoutMs != 0) onWait_();
+    return script_.read_key(timeoutMs);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  std::function<void()> onWait_;
+};
+
+class HelpTest : public ::testing::Test {
+ protected:
+  VideoMemory video;
+  Screen screen{video};
+  FakeClock clock;
+  ScriptedKeys script{&clock};
+  std::vector<std::string> titlesSeen;
+  ObservedKeys keys{script, [this] { titlesSeen.push_back(title()); }};
+  RecordingSound sound;
+  Keyboard keyboard{keys, clock, sound};
+
+  // The title line of the frame area, without its blanks.
+  std::string title() const {
+    std::string text;
+    for (int col = 11; col <= 71; ++col) text += static_cast<char>(video.character(0, 9, col));
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+
+  std::vector<std::string> pages_for(void (*help)(Screen&, Keyboard&),
+                                     const std::vector<std::string>& typed) {
+    titlesSeen.clear();
+    for (const auto& k : typed) script.push(k);
+    help(screen, keyboard);
+    return titlesSeen;
+  }
+};
+
+const std::string kIn1 = "HELP FOR THE INPUT SCREEN - 1", kIn2 = "HELP FOR THE INPUT SCREEN - 2",
+                  kIn3 = "HELP FOR THE INPUT SCREEN - 3";
+
+struct PagingCase {
+  const char* what;
+  std::vector<std::string> keys;
+  std::vector<std::string> pages;
+};
+
+TEST_F(HelpTest, PagingForwardBackAndOut) {
+  const PagingCase cases[] = {
+      {"PgUp on page 1 leaves at once", {kPgUp}, {kIn1}},
+      {"Up on page 1 leaves at once", {kUp}, {kIn1}},
+      {"Esc on page 1", {kEsc}, {kIn1}},
+      {"any key on page 3 leaves", {kPgDn, kEnter, "x"}, {kIn1, kIn2, kIn3}},
+      {"PgDn on page 3 leaves", {"a", "b", kPgDn}, {kIn1, kIn2, kIn3}},
+      {"Esc on page 2", {kPgDn, kEsc}, {kIn1, kIn2}},
+      {"PgUp on page 2 goes back", {kPgDn, kPgUp, kPgDn, kPgDn, kF10},
+       {kIn1, kIn2, kIn1, kIn2, kIn3}},
+      {"Up on page 3 goes back, Esc there leaves", {kPgDn, kPgDn, kUp, kEsc},
+       {kIn1, kIn2, kIn3, kIn2}},
+      {"the capitals I and H page back too", {"q", "I", "q", "q", "H", "q", "q"},
+       {kIn1, kIn2, kIn1, kIn2, kIn3, kIn2, kIn3}},
+      {"lower-case i is any other key", {"i", "h", "i"}, {kIn1, kIn2, kIn3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(pages_for(inputhelp, c.keys), c.pages);
+    EXPECT_EQ(script.pending(), 0u);
+  }
+}
+
+TEST_F(HelpTest, InputHelpEndsOnTheOneDateFrame) {
+  imgdaterange(screen);
+  pages_for(inputhelp, {kPgDn, kEsc});
+
+  VideoMemory expected;
+  Screen expectedScreen{expected};
+  imgdaterange(expectedScreen);
+  imgdateentry(expectedScreen);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_EQ(video.character(0, row, col), expected.character(0, row, col)) << row << "," << col;
+      ASSERT_EQ(video.attribute(0, row, col), expected.attribute(0, row, col)) << row << "," << col;
+    }
+  }
+}
+
+TEST_F(HelpTest, SetupHelpAndDefinitionsLeaveTheirLastPageUp) {
+  EXPECT_EQ(pages_for(setuphelp, {kPgDn, kPgDn, kUp, kEsc}),
+            (std::vector<std::string>{"HELP FOR THE SETUP SCREEN - I",
+                                      "HELP FOR THE SETUP SCREEN - II",
+                                      "HELP FOR THE SETUP SCREEN - III",
+                                      "HELP FOR THE SETUP SCREEN - II"}));
+  EXPECT_EQ(title(), "HELP FOR THE SETUP SCREEN - II");
+
+  EXPECT_EQ(pages_for(definitions, {kEnter, kEnter, kEnter}),
+            (std::vector<std::string>{"D E F I N I T I O N S - 1", "D E F I N I T I O N S - 2",
+                                      "D E F I N I T I O N S - 3"}));
+  EXPECT_EQ(title(), "D E F I N I T I O N S - 3");
+  EXPECT_EQ(sound.count(), 0);
+}
+
+}  // namespace
+}  // namespace varnel
