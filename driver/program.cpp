@@ -1,0 +1,239 @@
+#include "driver/program.h"
+
+#include <vector>
+
+#include "astro/calendar.h"
+#include "console/images.h"
+#include "driver/dateentry.h"
+#include "driver/day.h"
+#include "driver/dst.h"
+#include "driver/help.h"
+#include "driver/setupscreen.h"
+
+namespace varnel {
+namespace {
+
+constexpr char kEsc = 27;
+
+// Two rising tones after each date of a paused run, a falling pair at the
+// end of a run (frequencies in Hz, lengths in clock ticks of 1/18.2 s).
+constexpr Tone kPauseChirp[] = {{2000, 0.5}, {2200, 0.7}};
+constexpr Tone kClosingTones[] = {{2000, 0.3}, {1500, 0.5}};
+
+// The dissolve reveals 2000 cells; shown in frames of this many cells it
+// takes about a second.
+constexpr int kDissolveCellsPerFrame = 40;
+constexpr double kDissolveFrameSeconds = 0.02;
+
+char last_character(const std::string& key) { return key.empty() ? '\0' : key.back(); }
+
+}  // namespace
+
+Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteConfig& site)
+    : io_(std::move(io)),
+      options_(options),
+      run_(run),
+      site_(site),
+      editor_(io_.screen, io_.console, io_.keyboard, editMode_, editor_cursor_shapes(run), 0),
+      screens_{io_.screen, io_.console, io_.keyboard, editor_, pickBox_, run_, site_},
+      presenter_(io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.dayTexts),
+      printerErrors_(run_.output, io_.screen, io_.keyboard, io_.console),
+      printerLink_{io_.printer, printerErrors_, run_.printerNumber} {}
+
+void Program::setcolors() {
+  Screen& screen = io_.screen;
+  ColorScheme& c = run_.colors;
+  if (run_.output.videoSegment == kColourSegment) {
+    c = ColorScheme{};  // 7 on 0, highlight 14 on 0, bright 15 on 0, cursor 6-7 / 4-7
+    screen.setwriteseg(-1);
+  } else {
+    c.normalFg = 7, c.normalBg = 0;
+    c.highlightFg = 15, c.highlightBg = 0;
+    c.brightFg = 15, c.brightBg = 0;
+    c.cursorStart = 12, c.cursorEnd = 13;
+    c.insertStart = 5, c.insertEnd = 13;
+    screen.monoimages();
+  }
+  editor_.set_cursor_shapes(editor_cursor_shapes(run_));
+}
+
+void Program::startup() {
+  Screen& screen = io_.screen;
+  // S1: the adapter. Switch M makes a colour display monochrome.
+  const CursorShapes adapter = screen.MHTBINIT();
+  run_.output.videoSegment = options_.monochrome ? kMonoSegment : adapter.segment;
+  if (options_.monochrome) screen.monoimages();
+  if (options_.snowSuppression) screen.snowon();
+  // S4: the colours the screen had, restored when the program ends.
+  run_.exitAttribute = screen.readcell(2, 15).attribute;
+  setcolors();  // S6
+}
+
+void Program::titleshow(float& pause) {
+  Screen& screen = io_.screen;
+  TextConsole& console = io_.console;
+  const ColorScheme& c = run_.colors;
+  console.cls();
+  const SysInfo info = screen.sysinfo();
+  VideoMemory buffer;
+  buffer.clear(0, 0);  // a zero word leaves the screen's cell as it is
+  console.color(c.normalBg, c.normalBg);
+
+  imgtitle(screen);
+  io_.keyboard.WAITASEC(pause);
+
+  screen.imageseg(&buffer);
+  imgstarfield(screen);
+  screen.imageseg(nullptr);
+  int cells = 0;
+  screen.dissolve(buffer, info.delayCount, [&](int) {
+    if (++cells % kDissolveCellsPerFrame == 0) {
+      io_.present();
+      io_.sleep(kDissolveFrameSeconds);
+    }
+  });
+  io_.keyboard.WAITASEC(pause);
+
+  imglogo(screen);
+  io_.keyboard.WAITASEC(pause);
+  imgframe(screen);
+  io_.keyboard.WAITASEC(pause);
+
+  console.color(c.normalFg, c.normalBg);
+}
+
+void Program::resetrun() {
+  OutputState& out = run_.output;
+  out.printMode = kNoPrintout;
+  out.rangeMode = false;
+  out.pauseEach = false;
+  out.oneLine = false;
+  out.printerOnly = false;
+  run_.print.headerPrinted = false;
+  run_.dayTexts.clear_run_texts();
+}
+
+void Program::quitprogram() {
+  io_.screen.CLEAR(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exitAttribute);
+  io_.console.locate(1, 1);
+  io_.console.set_cursor_visible(false);
+  io_.printer.end_job();
+  io_.present();
+}
+
+void Program::resultshelp() {
+  std::vector<std::uint16_t> saved;
+  io_.screen.screensave(VideoMemory::kColumns, 8, 10, 24, 72, saved);
+  definitions(io_.screen, io_.keyboard);
+  io_.screen.screenrest(VideoMemory::kColumns, 8, 10, 24, 72, saved);
+  io_.keyboard.KBCLEAR();
+}
+
+void Program::starfield_and_logo() {
+  imgstarfield(io_.screen);
+  imglogo(io_.screen);
+}
+
+void Program::compute_date() {
+  // R3, R4: the date and the zone in effect on it.
+  run_.date.currentJd += 1;
+  dayprep(site_.standardZone, site_, run_.date);
+  // R2: D, the day count of the local midnight that ends the date, formed
+  // with the date's own zone so that a summer date's Moon does not depend on
+  // the date computed before it. The zone is widened before the division.
+  run_.dayNumber = run_.dayCounter - static_cast<double>(site_.zoneInEffect) / 24 + 1.0;
+  // R5, R6.
+  computeday(site_, run_, options_.twilightAngle, presenter_);
+  if (run_.output.printMode != kNoPrintout) {
+    // A failure is reported in its box and abandons the printout; the
+    // screen results go on.
+    printday(PrintoutRecords{run_.output, run_.print, run_.dayTexts, run_.date, site_},
+             printerLink_);
+  }
+}
+
+Program::RunEnd Program::run_dates() {
+  Keyboard& keyboard = io_.keyboard;
+  run_.dayCounter = run_.beginJd - astro::kDayCountEpoch;  // R1
+  run_.date.currentJd = run_.beginJd - 1;
+  const std::int32_t lastCounter = run_.endJd - astro::kDayCountEpoch;
+  do {
+    compute_date();
+    run_.dayCounter += 1;  // R7
+    // R8
+    if (run_.output.pauseEach) {
+      keyboard.KBCLEAR();
+      keyboard.play(kPauseChirp, 2);
+      if (keyboard.wait_key() == std::string(1, kEsc)) return RunEnd::kQuit;
+    } else if (keyboard.MHINKEY() == std::string(1, kEsc)) {
+      break;
+    }
+  } while (run_.dayCounter <= lastCounter);  // R9
+  return RunEnd::kDone;
+}
+
+void Program::end_printout() {
+  if (run_.output.printMode != kNoPrintout) {
+    endprintrun(printerLink_);
+  } else {
+    // A printout abandoned after a failure still closes its job.
+    io_.printer.end_job();
+  }
+}
+
+Program::Next Program::what_next() {
+  Keyboard& keyboard = io_.keyboard;
+  // W1: after a range, straight back to a fresh date-entry screen.
+  if (run_.output.rangeMode) {
+    io_.console.cls();
+    resetrun();
+    starfield_and_logo();
+    return Next::kDateEntry;
+  }
+  for (;;) {
+    const char key = last_character(keyboard.wait_key());  // W2
+    if (key == '=') {                                       // W3: F3 or "="
+      resultshelp();
+      continue;
+    }
+    if (key == 'D') {  // W4: F10 or "D"
+      resetrun();
+      starfield_and_logo();
+      return Next::kDateEntry;
+    }
+    return Next::kQuit;
+  }
+}
+
+int Program::mainprogram() {
+  startup();
+  // S8
+  if (run_.needSetup) {
+    if (setupscreen(screens_, run_.needSetup, run_.titlePause) == SetupResult::kQuit) {
+      quitprogram();
+      return 0;
+    }
+  }
+  // S9
+  if (options_.quickStart) {
+    starfield_and_logo();
+  } else {
+    if (run_.devHost) run_.titlePause = -0.1f;
+    titleshow(run_.titlePause);
+  }
+
+  for (;;) {
+    if (dateentry(screens_, io_.today(), run_.beginJd, run_.endJd) == DateEntryResult::kQuit) {
+      break;
+    }
+    const RunEnd end = run_dates();
+    if (end == RunEnd::kQuit) break;
+    end_printout();                        // R10
+    io_.keyboard.play(kClosingTones, 2);   // R11
+    if (what_next() == Next::kQuit) break;  // R12
+  }
+  quitprogram();
+  return 0;
+}
+
+}  // namespace varnel

@@ -1,0 +1,78 @@
+#pragma once
+// The screen run of the program: start-up, the title sequence, the run loop
+// over the dates the user asks for, what comes after a run, and the end.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/pickbox.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "driver/formedit.h"
+#include "driver/run_state.h"
+#include "driver/screen_context.h"
+#include "present/printerror.h"
+#include "present/printout.h"
+#include "present/results.h"
+
+namespace varnel {
+
+// What the program runs on. present shows the screen at once (the dissolve
+// paces itself by it); sleep waits in real time; today gives the clock's
+// date as "mm-dd-yyyy".
+struct ProgramIO {
+  Screen& screen;
+  TextConsole& console;
+  Keyboard& keyboard;
+  PrinterPort& printer;
+  std::function<void()> present = [] {};
+  std::function<void(double)> sleep = [](double) {};
+  std::function<std::string()> today;
+};
+
+class Program {
+ public:
+  // run and site come loaded: the configuration read (or found missing,
+  // needSetup set) and the command line's switches applied.
+  Program(ProgramIO io, const RunOptions& options, RunState& run, SiteConfig& site);
+
+  // S1-S9 and then the run loop until the user ends the program. Returns
+  // the exit status.
+  int mainprogram();
+
+  // The pieces, for tests.
+  void setcolors();
+  void titleshow(float& pause);
+  void resetrun();
+  void quitprogram();
+  void resultshelp();
+
+ private:
+  enum class RunEnd { kDone, kQuit };
+  enum class Next { kDateEntry, kQuit };
+
+  void startup();
+  RunEnd run_dates();   // R2-R9 over beginJd..endJd
+  void compute_date();  // R3, R4, R2 (the day count with the date's own zone), R5, R6
+  void end_printout();  // R10
+  Next what_next();     // W1-W4
+  void starfield_and_logo();
+  CursorShapes cursor_shapes() const;
+
+  ProgramIO io_;
+  RunOptions options_;
+  RunState& run_;
+  SiteConfig& site_;
+  EditMode editMode_;
+  PickBoxState pickBox_;
+  FormEditor editor_;
+  ScreenContext screens_;
+  ResultsPresenter presenter_;
+  PrinterErrorBox printerErrors_;
+  PrinterLink printerLink_;
+};
+
+}  // namespace varnel
