@@ -1,0 +1,485 @@
+#include "driver/setupscreen.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/testing.h"
+#include "driver/config.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+const std::string kEnter = "\r", kEsc = "\x1b";
+const std::string kUp = ext(72), kDown = ext(80), kCtrlEnd = ext(117);
+const std::string kF1 = ext(59), kF10 = ext(68);
+
+// Calls onWait before every blocking read, so a test can look at the
+// screen while the program waits for the user.
+class ObservedKeys : public KeySource {
+ public:
+  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
+      : script_(script), onWait_(std::move(onWait)) {}
+  std::string read_key(int timeoutMs) override {
+    if (timeoutMs != 0) onWait_();
+    return script_.read_key(timeoutMs);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  std::function<void()> onWait_;
+};
+
+class SetupScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnel-setup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern + "/";
+    run.configPath = dir + "varnel.cfg";
+    console.set_screen_mode(true);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  static void write(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // A site loaded from a file as at start-up (the load counts that run).
+  void load(const std::string& line) {
+    write(run.configPath, line);
+    bool missing = false;
+    float pause = 0;
+    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    ASSERT_FALSE(missing);
+  }
+
+  // Keys the user types once each screen is up: they arrive one after the
+  // other, so the list's emptying of the keyboard buffer drops none.
+  void type(const std::vector<std::string>& typed) {
+    for (const auto& k : typed) {
+      arrival += 1.0;
+      script.push_at(arrival, k);
+    }
+  }
+  void type_text(const std::string& text) {
+    for (char c : text) type({std::string(1, c)});
+  }
+
+  SetupResult setup(bool& needSetup) {
+    const SetupResult result = setupscreen(ctx, needSetup, titlePause);
+    EXPECT_EQ(script.pending(), 0u) << "keys left unread";
+    return result;
+  }
+  SetupResult setup() {
+    bool needSetup = false;
+    return setup(needSetup);
+  }
+
+  std::string text_at(int row, int col, int length) const {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(video.character(0, row, col + i));
+    return text;
+  }
+  std::vector<int> attrs_at(int row, int col, int length) const {
+    std::vector<int> a;
+    for (int i = 0; i < length; ++i) a.push_back(video.attribute(0, row, col + i));
+    return a;
+  }
+  int bells() { return console.take_bells(); }
+
+  std::string dir;
+  VideoMemory video;
+  Screen screen{video};
+  TextConsole console{screen};
+  FakeClock clock;
+  ScriptedKeys script{&clock};
+  std::function<void()> onWait = [] {};
+  ObservedKeys keys{script, [this] { onWait(); }};
+  RecordingSound sound;
+  Keyboard keyboard{keys, clock, sound};
+  EditMode mode;
+  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
+  PickBoxState pickBox;
+  RunState run;
+  SiteConfig site;
+  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
+  float titlePause = -0.5f;
+  double arrival = 0;
+};
+
+constexpr const char* kAtlanta = "33.82,-84.35,-5,1,3\r\n";
+
+TEST_F(SetupScreenTest, FirstRunAcceptingTheDefaultsStoresAtlantaAndCountsTheRun) {
+  bool needSetup = true;
+  type({kEnter, kF10});  // the list starts on Eastern
+  EXPECT_EQ(setup(needSetup), SetupResult::kSaved);
+
+  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
+  EXPECT_FALSE(needSetup);
+  EXPECT_EQ(titlePause, -2.0f);
+  EXPECT_EQ(site.zoneName, "Eastern");
+  EXPECT_EQ(site.zoneAbbrev, "EST");
+  EXPECT_EQ(site.latitudeText, "+33:49");
+  EXPECT_EQ(site.longitudeText, " -84:21");
+  EXPECT_EQ(site.runCount, 1);
+  EXPECT_EQ(bells(), 0);
+
+  // The named-zone panel with its fields in white on black.
+  EXPECT_EQ(text_at(16, 42, 6), "+33:49");
+  EXPECT_EQ(text_at(18, 42, 7), "- 84:21");
+  EXPECT_EQ(text_at(21, 42, 1), "Y");
+  EXPECT_EQ(attrs_at(16, 42, 6), std::vector<int>(6, 0x0F));
+  // The bar stays on the chosen zone.
+  EXPECT_EQ(attrs_at(9, 34, 13), std::vector<int>(13, 0x79));
+}
+
+TEST_F(SetupScreenTest, EscOnAFirstRunQuitsWithoutWritingAFile) {
+  const std::vector<std::vector<std::string>> ways = {{kEsc}, {kEnter, kEsc}};
+  for (const auto& keysTyped : ways) {
+    bool needSetup = true;
+    type(keysTyped);
+    EXPECT_EQ(setup(needSetup), SetupResult::kQuit);
+    EXPECT_TRUE(needSetup);
+    EXPECT_FALSE(fs::exists(run.configPath));
+    EXPECT_EQ(console.attribute(), 0x07) << "the normal colours are set again";
+  }
+}
+
+TEST_F(SetupScreenTest, EscKeepsTheFileByteForByteAndTheSiteInMemory) {
+  load("40,10,1,0,3\r\n");  // an international zone, +1 Hours
+  const std::string before = read(run.configPath);
+  const SiteConfig loaded = site;
+  // Esc on the list; Esc on the form after choosing Pacific and typing.
+  const std::vector<std::vector<std::string>> ways = {{kEsc}, {"p", "-", "9", kEsc}};
+  for (const auto& keysTyped : ways) {
+    type(keysTyped);
+    EXPECT_EQ(setup(), SetupResult::kCancelled);
+    EXPECT_EQ(read(run.configPath), before);
+    EXPECT_EQ(site.standardZone, loaded.standardZone);
+    EXPECT_EQ(site.zoneInEffect, loaded.zoneInEffect);
+    EXPECT_EQ(site.internationalZone, 1);
+    EXPECT_EQ(site.dstObserved, loaded.dstObserved);
+    EXPECT_EQ(site.zoneName, "+1 Hours");
+  }
+}
+
+struct ZoneChoice {
+  const char* what;
+  std::vector<std::string> keys;
+  const char* file;
+  const char* zoneName;
+  int barRow;
+};
+
+TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
+  const ZoneChoice cases[] = {
+      {"hot key P", {"p", kF10}, "33.82,-84.35,-8,1,1\r\n", "Pacific", 12},
+      {"hot key C", {"C", kF10}, "33.82,-84.35,-6,1,1\r\n", "Central", 10},
+      {"two down from Eastern", {kDown, kDown, kEnter, kF10}, "33.82,-84.35,-7,1,1\r\n",
+       "Mountain", 11},
+      {"up from Eastern", {kUp, kEnter, kF10}, "33.82,-84.35,-4,1,1\r\n", "Atlantic", 8},
+      // International: the Time Zone field starts from "EST" as -5 and the
+      // daylight field at "N"; at 33.82 N the reload names it Eastern again.
+      {"hot key I", {"i", kF10}, "33.82,-84.35,-5,0,1\r\n", "Eastern", 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(kAtlanta);
+    type(c.keys);
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(site.zoneName, c.zoneName);
+    EXPECT_EQ(attrs_at(c.barRow, 34, 13), std::vector<int>(13, 0x79));
+    if (c.barRow != 9) {
+      // The row the list started on (Eastern) is plain again.
+      std::vector<int> plain(13, 0x07);
+      plain[0] = 0x03;
+      EXPECT_EQ(attrs_at(9, 34, 13), plain);
+    }
+  }
+}
+
+TEST_F(SetupScreenTest, ListStartsOnTheLoadedZone) {
+  struct Start {
+    const char* line;
+    int row;
+  };
+  const Start starts[] = {{"33.82,-84.35,-4,1,8\r\n", 8},
+                          {"33.82,-84.35,-8,1,8\r\n", 12},
+                          {"40,10,1,0,8\r\n", 13},
+                          {"51.5,0,0,0,8\r\n", 13},  // "  0 Hours"
+                          {"-33.9,151.2,10,0,8\r\n", 13}};
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.line);
+    load(s.line);
+    std::vector<int> barSeen;
+    onWait = [&] {
+      if (barSeen.empty()) barSeen = attrs_at(s.row, 34, 13);
+    };
+    type({kEsc});
+    setup();
+    EXPECT_EQ(barSeen, std::vector<int>(13, 0x79));
+  }
+}
+
+TEST_F(SetupScreenTest, TypedLatitudeAndLongitude) {
+  load(kAtlanta);
+  type({kEnter});
+  type_text("-1245");  // -12:45 over +33:49
+  type({kEnter});
+  type_text("+15130");  // +151:30 over " -84:21"
+  type({kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.configPath), "-12.75,151.5,-5,1,1\r\n");
+  // South of latitude 18 the reload cannot name the zone.
+  EXPECT_EQ(site.zoneName, "-5 Hours");
+  EXPECT_EQ(site.latitudeText, "-12:45");
+  EXPECT_EQ(site.longitudeText, "+151:30");
+}
+
+TEST_F(SetupScreenTest, AnglesFromDegreesAndMinutes) {
+  struct AngleCase {
+    const char* typed;  // over the latitude field, from its first position
+    const char* file;
+  };
+  const AngleCase cases[] = {
+      {"-0030", "-.5,-84.35,-5,1,1\r\n"},     {"+0030", ".5,-84.35,-5,1,1\r\n"},
+      {"+3360", "34,-84.35,-5,1,1\r\n"},      {"+3300", "33,-84.35,-5,1,1\r\n"},
+      {"- 510", "-5.17,-84.35,-5,1,1\r\n"},   {"+4001", "40.02,-84.35,-5,1,1\r\n"},
+      {"-9000", "-90,-84.35,-5,1,1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    load(kAtlanta);
+    type({kEnter});
+    type_text(c.typed);
+    type({kF10});
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(read(run.configPath), c.file);
+  }
+  EXPECT_EQ(compose_angle(" -84", "21"), -84.35);
+  EXPECT_EQ(compose_angle("-00", "00"), 0.0);
+  EXPECT_EQ(compose_angle("+12", ""), 12.0);
+  EXPECT_EQ(compose_angle("  0", "45"), 0.75);
+}
+
+TEST_F(SetupScreenTest, EasternSouthOfLatitude18IsNamedByItsOffset) {
+  load(kAtlanta);
+  type({"e"});
+  type_text("+1700");
+  type({kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.configPath), "17,-84.35,-5,1,1\r\n");
+  EXPECT_EQ(site.zoneName, "-5 Hours");
+  EXPECT_EQ(site.internationalZone, 1);
+}
+
+TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
+  struct ZoneCase {
+    const char* typed;  // over the Time Zone field ("-5" at first)
+    const char* file;
+  };
+  const ZoneCase cases[] = {
+      {"-5.3", "33.82,-84.35,-5.5,0,1\r\n"},
+      {"-5.25", "33.82,-84.35,-5,0,1\r\n"},
+      {"+5.75", "33.82,-84.35,6,0,1\r\n"},
+      {"+12", "33.82,-84.35,12,0,1\r\n"},
+      {"-12", "33.82,-84.35,-12,0,1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    load(kAtlanta);
+    type({"i", kEnter, kEnter, kEnter});
+    type_text(c.typed);
+    type({kF10});
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(bells(), 0);
+  }
+  EXPECT_EQ(half_hour_zone(-5.3), -5.5f);
+  EXPECT_EQ(half_hour_zone(-5.25), -5.0f);
+  EXPECT_EQ(half_hour_zone(5.75), 6.0f);
+  EXPECT_EQ(half_hour_zone(5.25), 5.5f);
+}
+
+TEST_F(SetupScreenTest, InternationalPanelPlacesItsFields) {
+  load("40,10,1,0,3\r\n");
+  type({kEnter, kF10});  // the list starts on International
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(text_at(18, 27, 6), "+40:00");
+  EXPECT_EQ(text_at(21, 26, 7), " +10:00");
+  EXPECT_EQ(text_at(18, 73, 1), "N");
+  EXPECT_EQ(text_at(21, 51, 5), "+1   ");
+  EXPECT_EQ(read(run.configPath), "40,10,1,0,1\r\n");
+}
+
+TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
+  struct Start {
+    const char* abbrev;
+    float zone;
+    const char* text;
+  };
+  const Start starts[] = {
+      {"AST", -4, "-4"},   {"ADT", -4, "-4"},   {"EST", -5, "-5"}, {"EDT", -5, "-5"},
+      {"CST", -6, "-6"},   {"CDT", -6, "-6"},   {"MST", -7, "-7"}, {"MDT", -7, "-7"},
+      {"PST", -8, "-8"},   {"PDT", -8, "-8"},   {" 5.5", 5.5f, "+5.5"},
+      {" 0", 0, " 0"},     {"-3", -3, "-3"},    {"-9.5", -9.5f, "-9.5"},
+      // Emptied by the date loop for an international zone: from the offset.
+      {"", 5.5f, "+5.5"},  {"", -3, "-3"},      {"", 0, " 0"},
+  };
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.abbrev);
+    EXPECT_EQ(zone_field_text(s.abbrev, s.zone), s.text);
+  }
+
+  // On the screen, after a run of dates emptied the abbreviation.
+  load("-33.9,151.2,5.5,0,8\r\n");
+  site.zoneAbbrev.clear();
+  std::string shown;
+  onWait = [&] { shown = text_at(21, 51, 5); };
+  type({kEnter, kEsc});
+  setup();
+  EXPECT_EQ(shown, "+5.5 ");
+}
+
+TEST_F(SetupScreenTest, DaylightFieldOfANamedZoneStartsAtYes) {
+  load("33.82,-84.35,-5,0,3\r\n");
+  type({kEnter, kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
+}
+
+struct FailedCheck {
+  const char* what;
+  std::vector<std::string> keys;  // after choosing Eastern
+  int bells;
+  const char* file;
+};
+
+TEST_F(SetupScreenTest, FailedChecksReturnToTheirField) {
+  const FailedCheck cases[] = {
+      {"latitude degrees above 90",
+       {"+", "9", "5", "0", "0", kF10, "+", "4", "5", kF10}, 1, "45,-84.35,-5,1,1\r\n"},
+      {"latitude minutes above 60",
+       {"+", "3", "3", "6", "1", kF10, "+", "3", "3", "5", "9", kF10}, 1,
+       "33.98,-84.35,-5,1,1\r\n"},
+      {"latitude of 90 and some minutes is no place",
+       {"+", "9", "0", "3", "0", kF10, "+", "9", "0", "0", "0", kF10}, 1,
+       "90,-84.35,-5,1,1\r\n"},
+      {"longitude degrees below -180",
+       {kEnter, "-", "1", "8", "1", "0", "0", kF10, "-", "1", "7", "0", "0", "0", kF10}, 1,
+       "33.82,-170,-5,1,1\r\n"},
+      {"longitude of 180 and some minutes is no place",
+       {kEnter, "+", "1", "8", "0", "3", "0", kF10, "+", "1", "8", "0", "0", "0", kF10}, 1,
+       "33.82,180,-5,1,1\r\n"},
+      {"an X in the daylight field, no beep",
+       {kEnter, kEnter, "x", kF10, "n", kF10}, 0, "33.82,-84.35,-5,0,1\r\n"},
+      {"an empty daylight field, no beep",
+       {kEnter, kEnter, kCtrlEnd, kF10, "y", kF10}, 0, "33.82,-84.35,-5,1,1\r\n"},
+      {"latitude is checked before longitude",
+       {"+", "9", "9", kEnter, "-", "9", "9", "9", kF10, "+", "1", "0", kF10, "-", "0", "8",
+        "4", kF10},
+       2, "10.82,-84.35,-5,1,1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(kAtlanta);
+    type({kEnter});
+    type(c.keys);
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(bells(), c.bells);
+    EXPECT_EQ(sound.count(), 0) << "no editor buzz";
+    EXPECT_EQ(read(run.configPath), c.file);
+  }
+}
+
+TEST_F(SetupScreenTest, TimeZoneOutOfRangeBeepsAndReturnsToItsField) {
+  load(kAtlanta);
+  type({"i", kEnter, kEnter, kEnter});
+  type_text("+13");
+  type({kF10, kCtrlEnd});
+  type_text("+3");
+  type({kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(bells(), 1);
+  EXPECT_EQ(read(run.configPath), "33.82,-84.35,3,0,1\r\n");
+  EXPECT_EQ(site.zoneName, "+3 Hours");
+}
+
+TEST_F(SetupScreenTest, F1ShowsTheSetupHelpAndStartsAgainAtTheList) {
+  load(kAtlanta);
+  std::vector<std::string> titles;
+  onWait = [&] { titles.push_back(text_at(9, 27, 29)); };
+  // F1 on the list; then F1 on the form, which drops what was typed there.
+  type({kF1, kEsc, "p", "-", "1", kF1, kEsc, kEnter, kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
+  int helpPages = 0;
+  for (const auto& t : titles) helpPages += t == "HELP FOR THE SETUP SCREEN - I";
+  EXPECT_EQ(helpPages, 2);
+}
+
+TEST_F(SetupScreenTest, ListColoursAndCursorByAdapter) {
+  struct Adapter {
+    int segment;
+    std::uint8_t item, hot, bar;
+    int cursorStart, cursorEnd;
+  };
+  const Adapter adapters[] = {{kColourSegment, 0x07, 0x03, 0x79, 6, 7},
+                              {kMonoSegment, 0x07, 0x0F, 0x78, 12, 13}};
+  for (const auto& a : adapters) {
+    SCOPED_TRACE(a.segment);
+    load(kAtlanta);
+    run.output.videoSegment = a.segment;
+    type({kDown, kEnter, kEsc});
+    setup();
+    std::vector<int> plain(13, a.item);
+    plain[0] = a.hot;
+    EXPECT_EQ(attrs_at(9, 34, 13), plain);
+    EXPECT_EQ(attrs_at(8, 34, 13), plain);
+    EXPECT_EQ(attrs_at(10, 34, 13), std::vector<int>(13, a.bar));
+    EXPECT_EQ(run.colors.cursorStart, a.cursorStart);
+    EXPECT_EQ(run.colors.cursorEnd, a.cursorEnd);
+  }
+}
+
+TEST_F(SetupScreenTest, AFailedSaveSaysSoAndKeepsTheOldSite) {
+  load(kAtlanta);
+  const SiteConfig loaded = site;
+  // A directory that cannot be made: its parent is a plain file.
+  write(dir + "plain", "");
+  run.configPath = dir + "plain/varnel.cfg";
+  std::vector<std::string> lines;
+  onWait = [&] { lines.push_back(text_at(11, 7, 24)); };
+  type({"p", kF10, "x", kEsc});
+  EXPECT_EQ(setup(), SetupResult::kCancelled);
+  EXPECT_EQ(bells(), 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "The setup was not saved."), lines.end());
+  EXPECT_EQ(site.standardZone, loaded.standardZone);
+  EXPECT_EQ(site.zoneName, "Eastern");
+  // The key after the message went back to the form, with the panel whole.
+  EXPECT_EQ(text_at(16, 27, 14), "Your latitude:");
+  EXPECT_EQ(read(dir + "varnel.cfg"), "33.82,-84.35,-5,1,4\r\n");
+}
+
+}  // namespace
+}  // namespace varnel
