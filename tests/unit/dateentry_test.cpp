@@ -1,0 +1,360 @@
+#include "driver/dateentry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "console/images.h"
+#include "console/testing.h"
+#include "driver/config.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);
+std::string F(int n) { return ext(58 + n); }
+
+// Calls onWait before every blocking read, so a test can look at the
+// screen while the program waits for the user.
+class ObservedKeys : public KeySource {
+ public:
+  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
+      : script_(script), onWait_(std::move(onWait)) {}
+  std::string read_key(int timeoutMs) override {
+    if (timeoutMs != 0) onWait_();
+    return script_.read_key(timeoutMs);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  std::function<void()> onWait_;
+};
+
+class DateEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnel-dateentry-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern + "/";
+    run.configPath = dir + "varnel.cfg";
+    {
+      std::ofstream out(run.configPath, std::ios::binary);
+      out << "33.82,-84.35,-5,1,8\r\n";
+    }
+    bool missing = false;
+    float pause = 0;
+    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    console.set_screen_mode(true);
+    // What the program shows before the date-entry screen.
+    imgstarfield(screen);
+    imglogo(screen);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  void type(const std::vector<std::string>& typed) {
+    for (const auto& k : typed) {
+      arrival += 1.0;
+      script.push_at(arrival, k);
+    }
+  }
+
+  DateEntryResult enter(const std::vector<std::string>& typed,
+                        const std::string& today = "03-05-1991") {
+    type(typed);
+    const DateEntryResult result = dateentry(ctx, today, beginJd, endJd);
+    EXPECT_EQ(script.pending(), 0u) << "keys left unread";
+    return result;
+  }
+
+  std::string text_at(int row, int col, int length) const {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(video.character(0, row, col + i));
+    return text;
+  }
+  std::vector<int> attrs_at(int row, int col, int length) const {
+    std::vector<int> a;
+    for (int i = 0; i < length; ++i) a.push_back(video.attribute(0, row, col + i));
+    return a;
+  }
+  // Cells of a row, character and attribute, from col1 to col2.
+  static std::vector<int> cells(const VideoMemory& v, int row, int col1, int col2) {
+    std::vector<int> c;
+    for (int col = col1; col <= col2; ++col)
+      c.push_back(v.character(0, row, col) | v.attribute(0, row, col) << 8);
+    return c;
+  }
+
+  std::string dir;
+  VideoMemory video;
+  Screen screen{video};
+  TextConsole console{screen};
+  FakeClock clock;
+  ScriptedKeys script{&clock};
+  std::function<void()> onWait = [] {};
+  ObservedKeys keys{script, [this] { onWait(); }};
+  RecordingSound sound;
+  Keyboard keyboard{keys, clock, sound};
+  EditMode mode;
+  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
+  PickBoxState pickBox;
+  RunState run;
+  SiteConfig site;
+  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
+  std::int32_t beginJd = 0, endJd = 0;
+  double arrival = 0;
+};
+
+TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
+  struct Today {
+    const char* today;
+    const char* month;
+    const char* day;
+  };
+  const Today days[] = {{"03-05-1991", "3 ", "5 "}, {"12-25-1999", "12", "25"},
+                        {"10-01-2200", "10", "1 "}};
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.today);
+    std::vector<std::string> shown;
+    onWait = [&] {
+      shown = {text_at(11, 31, 2), text_at(11, 41, 2), text_at(11, 50, 4)};
+    };
+    EXPECT_EQ(enter({F(10)}, d.today), DateEntryResult::kAccepted);
+    const std::string today = d.today;
+    EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, today.substr(6)}));
+    EXPECT_EQ(beginJd, astro::datetojd(d.today));
+    EXPECT_EQ(endJd, beginJd);
+  }
+}
+
+TEST_F(DateEntryTest, TypedDatesAreHandedToTheConversionAsTheyStand) {
+  // February 30 passes the day's limits and goes to the conversion.
+  EXPECT_EQ(enter({"2", kEnter, "3", "0", kEnter, "9", "0", F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(beginJd, astro::datetojd("02-30-1990"));
+  EXPECT_EQ(endJd, beginJd);
+  EXPECT_EQ(sound.count(), 0);
+}
+
+TEST_F(DateEntryTest, MonthThirteenIsRefusedAndTheCursorStays) {
+  std::vector<int> cursorColumns;
+  onWait = [&] { cursorColumns.push_back(console.row() * 100 + console.col()); };
+  EXPECT_EQ(enter({"1", "3", F(10), kHome, "1", "2", F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(sound.count(), 1);
+  // Row * 100 + column at each wait: "1" typed at 11/31, "3" at 11/32.
+  ASSERT_EQ(cursorColumns.size(), 7u);
+  EXPECT_EQ(cursorColumns[2], 1132);
+  EXPECT_EQ(cursorColumns[3], 1132) << "the buzz keeps the cursor in the month";
+  EXPECT_EQ(cursorColumns[4], 1131);
+  EXPECT_EQ(beginJd, astro::datetojd("12-05-1991"));
+}
+
+TEST_F(DateEntryTest, ARangeGivesBothDates) {
+  EXPECT_EQ(enter({F(8), kEnter, kEnter, kEnter, "1", "2", kEnter, "3", "1", kEnter, "9", "2",
+                   F(10)}),
+            DateEntryResult::kAccepted);
+  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
+  EXPECT_EQ(endJd, astro::datetojd("12-31-1992"));
+  EXPECT_TRUE(run.output.rangeMode);
+  EXPECT_TRUE(run.output.pauseEach);
+}
+
+TEST_F(DateEntryTest, F6AndEscQuitF7AndF10Accept) {
+  EXPECT_EQ(enter({F(6)}), DateEntryResult::kQuit);
+  EXPECT_EQ(enter({kEsc}), DateEntryResult::kQuit);
+  EXPECT_EQ(enter({F(7)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(enter({F(10)}), DateEntryResult::kAccepted);
+}
+
+enum class Frame { kOneDate, kRange, kRangeWithKeys };
+enum class Mark { kStars, kShort, kLong, kPause };
+
+struct ModeCase {
+  const char* what;
+  std::vector<int> functionKeys;
+  int printMode;
+  bool rangeMode, pauseEach;
+  Frame frame;
+  Mark at13, at29;
+  int fieldsShown;
+};
+
+TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
+  const ModeCase cases[] = {
+      {"F4", {4}, 2, false, false, Frame::kOneDate, Mark::kShort, Mark::kStars, 3},
+      {"F4 twice", {4, 4}, 0, false, true, Frame::kOneDate, Mark::kStars, Mark::kPause, 3},
+      {"F5", {5}, 1, false, false, Frame::kOneDate, Mark::kLong, Mark::kStars, 3},
+      {"F5 twice", {5, 5}, 0, false, true, Frame::kOneDate, Mark::kStars, Mark::kPause, 3},
+      {"F4 then F5", {4, 5}, 1, false, false, Frame::kOneDate, Mark::kLong, Mark::kStars, 3},
+      {"F5 then F4", {5, 4}, 2, false, false, Frame::kOneDate, Mark::kShort, Mark::kStars, 3},
+      {"F8", {8}, 0, true, true, Frame::kRangeWithKeys, Mark::kStars, Mark::kPause, 6},
+      {"F8 twice", {8, 8}, 0, false, false, Frame::kOneDate, Mark::kStars, Mark::kStars, 3},
+      {"F9", {9}, 2, true, false, Frame::kRange, Mark::kShort, Mark::kStars, 6},
+      {"F9 twice", {9, 9}, 0, false, false, Frame::kOneDate, Mark::kStars, Mark::kStars, 3},
+      {"F8 then F9", {8, 9}, 2, true, false, Frame::kRange, Mark::kShort, Mark::kStars, 6},
+      {"F9 then F8", {9, 8}, 0, true, true, Frame::kRangeWithKeys, Mark::kStars, Mark::kPause, 6},
+      // A printout switched off turns the pause on, and F9 then keeps it.
+      {"F4 twice then F9", {4, 4, 9}, 2, true, true, Frame::kRange, Mark::kShort, Mark::kPause, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.output = OutputState{};
+    imgstarfield(screen);
+    std::vector<std::string> typed;
+    for (int n : c.functionKeys) typed.push_back(F(n));
+    typed.push_back(F(10));
+    std::vector<int> row15AtLastWait;
+    onWait = [&] { row15AtLastWait = cells(video, 15, 31, 53); };
+    EXPECT_EQ(enter(typed), DateEntryResult::kAccepted);
+    EXPECT_EQ(run.output.printMode, c.printMode);
+    EXPECT_EQ(run.output.rangeMode, c.rangeMode);
+    EXPECT_EQ(run.output.pauseEach, c.pauseEach);
+
+    VideoMemory expected;
+    Screen expectedScreen{expected};
+    imgstarfield(expectedScreen);
+    if (c.frame == Frame::kOneDate) imgdateentry(expectedScreen);
+    if (c.frame != Frame::kOneDate) imgdaterange(expectedScreen);
+    if (c.frame == Frame::kRangeWithKeys) imgrangekeys(expectedScreen);
+    if (c.at13 == Mark::kShort) imgshortprint(expectedScreen);
+    if (c.at13 == Mark::kLong) imglongprint(expectedScreen);
+    if (c.at29 == Mark::kPause) imgpause(expectedScreen);
+    EXPECT_EQ(cells(video, 25, 1, 80), cells(expected, 25, 1, 80));
+    EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
+    EXPECT_EQ(cells(video, 23, 10, 72), cells(expected, 23, 10, 72));
+
+    // The end-date fields are written only while a range is entered.
+    const bool endFieldsWritten = row15AtLastWait != cells(expected, 15, 31, 53);
+    EXPECT_EQ(endFieldsWritten, c.fieldsShown == 6);
+    EXPECT_EQ(endJd, beginJd) << "the end date is today's too";
+  }
+}
+
+TEST_F(DateEntryTest, FieldsAreRewrittenWithoutTheirLeadingZero) {
+  std::vector<std::string> monthShown;
+  onWait = [&] { monthShown.push_back(text_at(11, 31, 2) + "|" + text_at(11, 41, 2)); };
+  EXPECT_EQ(enter({F(4), F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(monthShown, (std::vector<std::string>{"3 |5 ", "3 |5 "}));
+  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
+}
+
+TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
+  struct PanelCase {
+    const char* line;  // the site's file
+    int segment;
+    const char* zoneName;
+    const char* daylight;  // row 19 from column 33
+    int isColumn, isLength;
+    std::vector<std::pair<int, int>> plain;  // repainted (first column, count)
+  };
+  const PanelCase cases[] = {
+      {"33.82,-84.35,-5,1,8\r\n", kColourSegment, "Eastern", "Daylight time system IS in effect.",
+       54, 2, {{56, 11}}},
+      {"33.82,-84.35,-5,0,8\r\n", kColourSegment, "Eastern",
+       "Daylight time system IS NOT in effect.", 54, 6, {{60, 11}}},
+      {"40,10,1,1,8\r\n", kColourSegment, "+1 Hours", "Daylight savings time IS in effect.", 55,
+       2, {{42, 13}, {57, 12}}},
+      {"40,10,1,0,8\r\n", kColourSegment, "+1 Hours",
+       "Daylight savings time IS NOT in effect.", 55, 6, {{42, 13}, {61, 11}}},
+      {"-33.9,151.2,10,0,8\r\n", kMonoSegment, "+10 Hours",
+       "Daylight savings time IS NOT in effect.", 55, 6, {{42, 13}, {61, 11}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    {
+      std::ofstream out(run.configPath, std::ios::binary | std::ios::trunc);
+      out << c.line;
+    }
+    bool missing = false;
+    float pause = 0;
+    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    run.output.videoSegment = c.segment;
+    const bool colour = c.segment == kColourSegment;
+    run.colors.highlightFg = colour ? 14 : 15;
+    run.colors.cursorStart = 6;
+    run.colors.cursorEnd = 7;
+    const int highlight = colour ? 0x0E : 0x0F;
+    const int plain = colour ? 0x02 : 0x07;
+
+    EXPECT_EQ(enter({F(10)}), DateEntryResult::kAccepted);
+
+    EXPECT_EQ(text_at(17, 25, static_cast<int>(site.latitudeText.size())), site.latitudeText);
+    const int lonLength = static_cast<int>(site.longitudeText.size());
+    EXPECT_EQ(text_at(19, 31 - lonLength, lonLength), site.longitudeText);
+    EXPECT_EQ(text_at(17, 44, static_cast<int>(std::string(c.zoneName).size())), c.zoneName);
+    EXPECT_EQ(attrs_at(17, 25, 6), std::vector<int>(6, highlight));
+    EXPECT_EQ(attrs_at(19, 31 - lonLength, lonLength), std::vector<int>(lonLength, highlight));
+    EXPECT_EQ(attrs_at(17, 44, 5), std::vector<int>(5, highlight));
+
+    const std::string daylight = c.daylight;
+    EXPECT_EQ(text_at(19, 33, static_cast<int>(daylight.size())), daylight);
+    EXPECT_EQ(attrs_at(19, c.isColumn, c.isLength), std::vector<int>(c.isLength, highlight));
+    for (const auto& [column, count] : c.plain) {
+      EXPECT_EQ(attrs_at(19, column, count), std::vector<int>(count, plain)) << column;
+    }
+    EXPECT_EQ(run.colors.cursorStart, colour ? 6 : 12);
+    EXPECT_EQ(run.colors.cursorEnd, colour ? 7 : 13);
+  }
+}
+
+TEST_F(DateEntryTest, F1InRangeModeComesBackToTheOneDateFrameWithSixFields) {
+  std::vector<std::string> shown;
+  onWait = [&] {
+    shown = {text_at(15, 31, 1), text_at(15, 41, 1), text_at(15, 50, 4), text_at(9, 28, 11)};
+  };
+  EXPECT_EQ(enter({F(8), F(1), kEsc, F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "5", "1991", "Enter date:"}));
+  VideoMemory expected;
+  Screen expectedScreen{expected};
+  imgdateentry(expectedScreen);
+  EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
+  EXPECT_TRUE(run.output.rangeMode);
+  EXPECT_EQ(endJd, astro::datetojd("03-05-1991"));
+}
+
+TEST_F(DateEntryTest, F3ShowsTheDefinitionsAndRedrawsTheFrameOfTheMode) {
+  std::vector<std::string> titles;
+  onWait = [&] { titles.push_back(text_at(9, 29, 25)); };
+  EXPECT_EQ(enter({F(8), F(3), kEsc, F(10)}), DateEntryResult::kAccepted);
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "D E F I N I T I O N S - 1"), titles.end());
+  VideoMemory expected;
+  Screen expectedScreen{expected};
+  imgdaterange(expectedScreen);
+  EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
+  // The range's own key line: the range sub-menu's keys are not drawn again.
+  EXPECT_EQ(cells(video, 23, 10, 72), cells(expected, 23, 10, 72));
+}
+
+TEST_F(DateEntryTest, F2RunsTheSetupAndStartsAgainOnTodaysDate) {
+  std::vector<std::string> monthShown;
+  onWait = [&] { monthShown.push_back(text_at(11, 31, 2)); };
+  // A typed month, F4, then F2: Esc leaves the setup without saving.
+  EXPECT_EQ(enter({"1", "1", F(4), F(2), kEsc, F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
+  EXPECT_EQ(monthShown.back(), "3 ");
+  EXPECT_EQ(run.output.printMode, kShortPrintout) << "the modes survive the restart";
+  EXPECT_EQ(site.zoneName, "Eastern");
+
+  // Saving there: the panel shows the new site, and nothing ends the program.
+  EXPECT_EQ(enter({F(2), "p", F(10), F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(site.zoneName, "Pacific");
+  EXPECT_EQ(text_at(17, 44, 7), "Pacific");
+  std::ifstream in(run.configPath, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(file, "33.82,-84.35,-8,1,1\r\n");
+}
+
+}  // namespace
+}  // namespace varnel
