@@ -1,0 +1,227 @@
+// range_digest: every byte the results of the whole date range produce,
+// folded into one FNV-1a 64 digest per site and one for all of them.
+//
+// Every date 01-01-1800 .. 12-31-2200 runs at four sites the way the run loop
+// runs it (dayprep, the day count with the date's own zone, computesun and
+// computemoon into the real ResultsPresenter, printday into a printer that
+// keeps what it is sent). After each date the digest takes in the engine's
+// day statuses, every DayTexts field, the five printout lines of the date as
+// the line builders make them (long and short, whatever the run prints), the
+// bytes printday sent, the console's bells and cursor, and the whole of page
+// 0 of the video memory.
+//
+// The digest changes when any of those bytes changes, so it is the check that
+// a change meant only for speed left the output alone: record it before the
+// change, compare after. With --expect HEX the program exits 1 when the
+// combined digest differs.
+//
+// The sites cover a named zone with daylight time, the midnight sun and the
+// polar night, the southern hemisphere east of Greenwich, and the origin; the
+// runs between them cover the short and the long printout, the bottom lines
+// of a range with and without a pause, and the monochrome images.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "astro/calendar.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "console/video_memory.h"
+#include "driver/config.h"
+#include "driver/day.h"
+#include "driver/dst.h"
+#include "driver/run_state.h"
+#include "present/printerror.h"
+#include "present/printout.h"
+#include "present/records.h"
+#include "present/results.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+
+class Fnv1a64 {
+ public:
+  void add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      hash_ ^= bytes[i];
+      hash_ *= 0x100000001b3ULL;
+    }
+  }
+  // A text with its length first, so that "ab","c" and "a","bc" differ.
+  void add_text(std::string_view text) {
+    add_number(text.size());
+    add(text.data(), text.size());
+  }
+  void add_number(std::uint64_t value) { add(&value, sizeof value); }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+// A printer that takes everything and folds it into the digest.
+class DigestPrinter final : public PrinterPort {
+ public:
+  explicit DigestPrinter(Fnv1a64& digest) : digest_(digest) {}
+  LptResult lptsend(int printerNumber, std::string_view text) override {
+    digest_.add_number(static_cast<std::uint64_t>(printerNumber));
+    digest_.add_text(text);
+    return {static_cast<int>(text.size()), 0};
+  }
+  std::uint16_t end_job() override { return 0; }
+
+ private:
+  Fnv1a64& digest_;
+};
+
+// Never asked: the digest printer does not fail.
+class NoErrors final : public PrinterErrorReport {
+ public:
+  PrinterErrorAction report(std::uint16_t) override { return PrinterErrorAction::kGoOn; }
+};
+
+struct SiteRun {
+  const char* configLine;  // as the configuration file holds it
+  int printMode;
+  bool pauseEach;
+  bool monochrome;
+};
+
+constexpr SiteRun kRuns[] = {
+    {"33.82,-84.35,-5,1,9\r\n", kShortPrintout, false, false},
+    {"70,20,1,0,9\r\n", kLongPrintout, true, false},
+    {"-33.87,151.21,10,0,9\r\n", kShortPrintout, false, false},
+    {"0,0,0,0,9\r\n", kLongPrintout, false, true},
+};
+
+// The site as the program loads it: the configuration file read and its
+// zone named. False (with a message) when the file cannot be made or read.
+bool load_site(const char* configLine, SiteConfig& site) {
+  char path[] = "/tmp/range_digest_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    return false;
+  }
+  const std::size_t length = std::strlen(configLine);
+  const bool written = write(fd, configLine, length) == static_cast<ssize_t>(length);
+  close(fd);
+  float titlePause = 0;
+  bool needSetup = false;
+  const ConfigResult result =
+      written ? loadconfig(path, site, titlePause, needSetup) : ConfigResult{};
+  unlink(path);
+  if (!written || !result.ok() || needSetup) {
+    std::fprintf(stderr, "cannot load the site %s: %s\n", configLine, result.message.c_str());
+    return false;
+  }
+  return true;
+}
+
+void add_texts(Fnv1a64& digest, const DayTexts& t) {
+  for (const std::string* s :
+       {&t.twimorn, &t.twieve, &t.sunrise, &t.sunset, &t.moonrise, &t.moonset, &t.darkhrs,
+        &t.moonra, &t.moondec, &t.sunra, &t.sundec, &t.moonage, &t.moonphase, &t.sunriseazi,
+        &t.sunsetazi, &t.moonriseazi, &t.moonsetazi, &t.colongtext, &t.eqntext}) {
+    digest.add_text(*s);
+  }
+}
+
+bool digest_site(const SiteRun& runSpec, std::uint64_t& result) {
+  RunState run;
+  SiteConfig site;
+  if (!load_site(runSpec.configLine, site)) return false;
+
+  VideoMemory video;
+  Screen screen(video);
+  TextConsole console(screen, stderr);
+  console.set_screen_mode(true);
+  if (runSpec.monochrome) {
+    screen.monoimages();
+    run.colors.highlightFg = 15;
+    run.output.videoSegment = kMonoSegment;
+  }
+  run.output.printMode = runSpec.printMode;
+  run.output.rangeMode = true;
+  run.output.pauseEach = runSpec.pauseEach;
+  const std::int16_t twilightAngle = 18;
+
+  Fnv1a64 digest;
+  DigestPrinter printer(digest);
+  NoErrors errors;
+  PrinterLink link{printer, errors, run.printerNumber};
+  ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site,
+                             run.dayTexts);
+
+  run.beginJd = kFirstDay;
+  run.endJd = kLastDay;
+  run.dayCounter = run.beginJd - astro::kDayCountEpoch;
+  run.date.currentJd = run.beginJd - 1;
+  const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
+  do {
+    run.date.currentJd += 1;
+    dayprep(site.standardZone, site, run.date);
+    run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+    const DayStatuses statuses = computeday(site, run, twilightAngle, presenter);
+    digest.add_number(static_cast<std::uint64_t>(statuses.sun));
+    digest.add_number(static_cast<std::uint64_t>(statuses.moon));
+    if (run.output.printMode != kNoPrintout) {
+      printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link);
+    }
+    add_texts(digest, run.dayTexts);
+    digest.add_text(long_jd_line(run.date));
+    digest.add_text(long_sun_line(run.dayTexts));
+    digest.add_text(long_moon_line(run.dayTexts));
+    digest.add_text(long_age_line(run.dayTexts));
+    digest.add_text(short_line(run.date, run.dayTexts));
+    digest.add_number(static_cast<std::uint64_t>(console.take_bells()));
+    digest.add_number(static_cast<std::uint64_t>(console.row()));
+    digest.add_number(static_cast<std::uint64_t>(console.col()));
+    digest.add(video.data() + VideoMemory::offset(0, 1, 1), VideoMemory::kPageBytes);
+    run.dayCounter += 1;
+  } while (run.dayCounter <= lastCounter);
+  endprintrun(link);
+
+  result = digest.value();
+  return true;
+}
+
+}  // namespace
+}  // namespace varnel
+
+int main(int argc, char** argv) {
+  const char* expected = nullptr;
+  if (argc == 3 && std::string_view(argv[1]) == "--expect") {
+    expected = argv[2];
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: %s [--expect HEX]\n", argv[0]);
+    return 2;
+  }
+  varnel::Fnv1a64 all;
+  for (const varnel::SiteRun& run : varnel::kRuns) {
+    std::uint64_t siteDigest = 0;
+    if (!varnel::digest_site(run, siteDigest)) return 2;
+    all.add_number(siteDigest);
+    std::string line(run.configLine);
+    line.resize(line.find('\r'));
+    std::printf("%016llx  %s\n", static_cast<unsigned long long>(siteDigest), line.c_str());
+  }
+  char combined[17];
+  std::snprintf(combined, sizeof combined, "%016llx", static_cast<unsigned long long>(all.value()));
+  std::printf("%s  all sites\n", combined);
+  if (expected != nullptr && std::string_view(expected) != combined) {
+    std::fprintf(stderr, "digest differs: expected %s\n", expected);
+    return 1;
+  }
+  return 0;
+}
