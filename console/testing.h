@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,23 @@ class ScriptedKeys : public KeySource {
   int blockingReads_ = 0;
   int emptyPolls_ = 0;
   int pollLimit_ = 1'000'000;
+};
+
+// Calls onWait before every read that waits (a time-out other than 0), so a
+// test can look at the screen and the cursor while the program waits for
+// the user, then hands over the next scripted key.
+class ObservedKeys : public KeySource {
+ public:
+  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
+      : script_(script), onWait_(std::move(onWait)) {}
+  std::string read_key(int timeoutMs) override {
+    if (timeoutMs != 0) onWait_();
+    return script_.read_key(timeoutMs);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  std::function<void()> onWait_;
 };
 
 // Records every sound event with its tones.

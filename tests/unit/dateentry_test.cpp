@@ -25,22 +25,6 @@ std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);
 std::string F(int n) { return ext(58 + n); }
 
-// Calls onWait before every blocking read, so a test can look at the
-// screen while the program waits for the user.
-class ObservedKeys : public KeySource {
- public:
-  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
-      : script_(script), onWait_(std::move(onWait)) {}
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs != 0) onWait_();
-    return script_.read_key(timeoutMs);
-  }
-
- private:
-  ScriptedKeys& script_;
-  std::function<void()> onWait_;
-};
-
 class DateEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {

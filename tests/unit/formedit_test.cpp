@@ -27,22 +27,6 @@ struct CursorSeen {
   bool operator==(const CursorSeen&) const = default;
 };
 
-// A key source that notes the console's cursor at every blocking read and
-// then hands over the next scripted key.
-class ObservedKeys : public KeySource {
- public:
-  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
-      : script_(script), onWait_(std::move(onWait)) {}
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs != 0) onWait_();
-    return script_.read_key(timeoutMs);
-  }
-
- private:
-  ScriptedKeys& script_;
-  std::function<void()> onWait_;
-};
-
 class FormEditorTest : public ::testing::Test {
  protected:
   VideoMemory video;

@@ -16,22 +16,6 @@ std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 const std::string kEsc = "\x1b", kEnter = "\r";
 const std::string kUp = ext(72), kPgUp = ext(73), kPgDn = ext(81), kF10 = ext(68);
 
-// A key source that calls onWait before every blocking read, so a test can
-// see which page was up when the key was asked for.
-class ObservedKeys : public KeySource {
- public:
-  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
-      : script_(script), onWait_(std::move(onWait)) {}
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs != 0) onWait_();
-    return script_.read_key(timeoutMs);
-  }
-
- private:
-  ScriptedKeys& script_;
-  std::function<void()> onWait_;
-};
-
 class HelpTest : public ::testing::Test {
  protected:
   VideoMemory video;

@@ -24,22 +24,6 @@ const std::string kEnter = "\r", kEsc = "\x1b";
 const std::string kUp = ext(72), kDown = ext(80), kCtrlEnd = ext(117);
 const std::string kF1 = ext(59), kF10 = ext(68);
 
-// Calls onWait before every blocking read, so a test can look at the
-// screen while the program waits for the user.
-class ObservedKeys : public KeySource {
- public:
-  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
-      : script_(script), onWait_(std::move(onWait)) {}
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs != 0) onWait_();
-    return script_.read_key(timeoutMs);
-  }
-
- private:
-  ScriptedKeys& script_;
-  std::function<void()> onWait_;
-};
-
 class SetupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
