@@ -2,71 +2,88 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <system_error>
 
 namespace varnel {
 namespace {
 
+// Room for the longest text: a sign, a point, the zeros of the smallest
+// double (about 324) and 16 digits, or the digits and zeros of the largest.
+constexpr std::size_t kMaxNumberText = 400;
+
 // Significant digits and decimal exponent of a finite, non-zero magnitude:
 // value = 0.d1d2d3... x 10^(point), digits without leading or trailing zeros.
 struct Digits {
-  std::string digits;
+  char digits[24];
+  int count = 0;
   int point = 0;
 };
 
+// The digits of a scientific text "d.ddde+xx" (no sign) and its exponent.
+void read_scientific(const char* text, const char* end, Digits& out) {
+  out.count = 0;
+  const char* p = text;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') out.digits[out.count++] = *p;
+  }
+  int exponent = 0;
+  bool negative = false;
+  if (p != end) ++p;  // 'e'
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  out.point = (negative ? -exponent : exponent) + 1;
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+}
+
+// The shortest digits that read back to the magnitude, or, when those are
+// more than max_digits, the magnitude correctly rounded to max_digits.
 template <typename T>
 Digits significant_digits(T magnitude, int max_digits) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  std::string text(buf, res.ptr);
-  auto count_digits = [](const std::string& s) {
-    std::size_t e = s.find('e');
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < e; ++i) n += (s[i] >= '0' && s[i] <= '9');
-    return static_cast<int>(n);
-  };
-  if (count_digits(text) > max_digits) {
+  int digits = 0;
+  for (const char* p = buf; p != res.ptr && *p != 'e'; ++p) digits += (*p >= '0' && *p <= '9');
+  if (digits > max_digits) {
     res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                         max_digits - 1);
-    text.assign(buf, res.ptr);
   }
   Digits out;
-  std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') out.digits += text[i];
-  }
-  int exponent = std::atoi(text.c_str() + e + 1);
-  out.point = exponent + 1;
-  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  read_scientific(buf, res.ptr, out);
   return out;
 }
 
 template <typename T>
 std::string format(T value, int max_digits, bool leading_blank) {
   if (!std::isfinite(value) || value == 0) return leading_blank ? " 0" : "0";
-  std::string out;
+  char text[kMaxNumberText];
+  std::size_t size = 0;
   if (value < 0) {
-    out = "-";
+    text[size++] = '-';
   } else if (leading_blank) {
-    out = " ";
+    text[size++] = ' ';
   }
-  Digits d = significant_digits(std::fabs(value), max_digits);
-  const int n = static_cast<int>(d.digits.size());
+  const Digits d = significant_digits(std::fabs(value), max_digits);
+  const int n = d.count;
+  auto put_digits = [&](int from, int to) {
+    for (int i = from; i < to; ++i) text[size++] = d.digits[i];
+  };
+  auto put_zeros = [&](int count) {
+    for (int i = 0; i < count; ++i) text[size++] = '0';
+  };
   if (d.point <= 0) {
-    out += '.';
-    out.append(static_cast<std::size_t>(-d.point), '0');
-    out += d.digits;
+    text[size++] = '.';
+    put_zeros(-d.point);
+    put_digits(0, n);
   } else if (d.point >= n) {
-    out += d.digits;
-    out.append(static_cast<std::size_t>(d.point - n), '0');
+    put_digits(0, n);
+    put_zeros(d.point - n);
   } else {
-    out += d.digits.substr(0, static_cast<std::size_t>(d.point));
-    out += '.';
-    out += d.digits.substr(static_cast<std::size_t>(d.point));
+    put_digits(0, d.point);
+    text[size++] = '.';
+    put_digits(d.point, n);
   }
-  return out;
+  return std::string(text, size);
 }
 
 }  // namespace

@@ -25,24 +25,43 @@ struct MaskPlan {
   bool fixedDollar = false;          // a single "$" and no "$$"
 };
 
+// One pass over the mask (at most kMaxPictureText characters).
 MaskPlan plan_mask(std::string_view mask) {
   MaskPlan plan;
   plan.size = mask.size();
-  if (auto p = mask.rfind('.'); p != std::string_view::npos) plan.point = p;
-  plan.grouping = mask.find(',') != std::string_view::npos;
+  bool anyDollar = false;
+  bool plusAfterFirst = false;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '.') plan.point = i;
+    if (c == ',') plan.grouping = true;
+    if (c == '+' && i > 0) plusAfterFirst = true;
+    if (c == '$') {
+      if (i > 0 && mask[i - 1] == '$') plan.floatingDollar = true;
+      anyDollar = true;
+    }
+  }
   if (mask.back() == '-' || mask.back() == '+') plan.trailingSign = mask.back();
   plan.leadingPlus =
-      mask.front() == '+' && mask.rfind('+') == 0 && !(plan.trailingSign && mask.size() == 1);
-  plan.floatingDollar = mask.find("$$") != std::string_view::npos;
-  plan.fixedDollar = !plan.floatingDollar && mask.find('$') != std::string_view::npos;
+      mask.front() == '+' && !plusAfterFirst && !(plan.trailingSign && mask.size() == 1);
+  plan.fixedDollar = !plan.floatingDollar && anyDollar;
   return plan;
 }
+
+// A field of at most kMaxPictureText characters, laid out without touching
+// the heap.
+struct Field {
+  char text[kMaxPictureText];
+  std::size_t size = 0;
+
+  std::string_view view() const { return {text, size}; }
+};
 
 // The field is filled right to left; when a character finds no position left
 // the first position shows "%" and the layout stops.
 class RightToLeft {
  public:
-  RightToLeft(std::string& field, std::ptrdiff_t next) : field_(field), next_(next) {}
+  RightToLeft(char* field, std::ptrdiff_t next) : field_(field), next_(next) {}
   bool put(char c) {
     if (overflowed_) return false;
     if (next_ < 0) {
@@ -50,25 +69,31 @@ class RightToLeft {
       overflowed_ = true;
       return false;
     }
-    field_[static_cast<std::size_t>(next_--)] = c;
+    field_[next_--] = c;
     return true;
   }
   bool overflowed() const { return overflowed_; }
   std::ptrdiff_t next() const { return next_; }
 
  private:
-  std::string& field_;
+  char* field_;
   std::ptrdiff_t next_;
   bool overflowed_ = false;
 };
 
-std::string lay_out(char fill, std::string_view number, const MaskPlan& plan) {
+void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& result) {
   if (!number.empty() && number.back() == '\0') number.remove_suffix(1);
   if (!number.empty() && number.back() == '.') number.remove_suffix(1);
-  const bool negative = number.find('-') != std::string_view::npos;
-  const std::size_t numberPoint = std::min(number.find('.'), number.size());
+  bool negative = false;
+  std::size_t numberPoint = number.size();
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    if (number[i] == '-') negative = true;
+    if (number[i] == '.' && numberPoint == number.size()) numberPoint = i;
+  }
 
-  std::string field(plan.size, fill);
+  char* field = result.text;
+  result.size = plan.size;
+  std::fill(field, field + plan.size, fill);
   std::size_t numberEnd = plan.size;  // one past the last position for the number
   if (plan.trailingSign) {
     --numberEnd;
@@ -107,17 +132,18 @@ std::string lay_out(char fill, std::string_view number, const MaskPlan& plan) {
   // Whatever is left of the number keeps the fill character already there,
   // except that a single "$" takes the first position when it is free.
   if (!out.overflowed() && plan.fixedDollar && out.next() >= 0) field[0] = '$';
-  return field;
 }
 
-}  // namespace
+// picformat's checks and layout into a Field.
+int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+  if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
+  if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
+  lay_out(fill, number, plan_mask(mask), field);
+  return kPictureOk;
+}
 
-void roundstr(std::string& text, int decimals) {
-  // The number ends at a NUL when there is one; the NUL is kept after it.
-  const std::size_t nul = text.find('\0');
-  const bool hadNul = nul != std::string::npos;
-  std::string number = text.substr(0, std::min(nul, text.size()));
-  if (number.empty() || decimals <= 0) return;
+// roundstr on a number text that holds no NUL (and is not empty).
+void round_number(std::string& number, int decimals) {
   const auto keep = static_cast<std::size_t>(std::min(decimals, kMaxRoundDecimals));
 
   const std::size_t point = number.find('.');
@@ -153,22 +179,37 @@ void roundstr(std::string& text, int decimals) {
       }
     }
   }
+}
+
+}  // namespace
+
+void roundstr(std::string& text, int decimals) {
+  if (decimals <= 0) return;
+  // The number ends at a NUL when there is one; the NUL is kept after it.
+  const std::size_t nul = text.find('\0');
+  if (nul == std::string::npos) {
+    if (!text.empty()) round_number(text, decimals);
+    return;
+  }
+  if (nul == 0) return;
+  std::string number = text.substr(0, nul);
+  round_number(number, decimals);
   text = std::move(number);
-  if (hadNul) text += '\0';
+  text += '\0';
 }
 
 int picformat(char fill, std::string_view number, std::string_view mask, std::string& out) {
-  if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
-  if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
-  out = lay_out(fill, number, plan_mask(mask));
-  return kPictureOk;
+  Field field;
+  const int result = format_field(fill, number, mask, field);
+  if (result == kPictureOk) out.assign(field.view());
+  return result;
 }
 
 int picwrite(Screen& screen, int page, int row, int col, std::uint8_t attr, char fill,
              std::string_view number, std::string_view mask) {
-  std::string field;
-  const int result = picformat(fill, number, mask, field);
-  if (result == kPictureOk) screen.fastwrite(field, page, row, col, attr);
+  Field field;
+  const int result = format_field(fill, number, mask, field);
+  if (result == kPictureOk) screen.fastwrite(field.view(), page, row, col, attr);
   return result;
 }
 
