@@ -32,12 +32,6 @@ void print_line(std::string_view text) {
 }
 
 int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
-  if (!terminal_available()) {
-    print_line(
-        "VARNEL needs a terminal for its screens; for today's times as one line on standard "
-        "output, run it with /N.");
-    return 1;
-  }
   VideoMemory video;
   std::string error;
   std::unique_ptr<Terminal> terminal = Terminal::open(video, &error);
@@ -87,6 +81,14 @@ int main(int argc, char** argv) {
     return oneshotrun(options, run.configPath, todaytext(), OneShotIO{stdout, console, printer});
   }
 
+  // Checked before the configuration is read, so that a refused run does
+  // not count as one.
+  if (!terminal_available()) {
+    print_line(
+        "VARNEL needs a terminal for its screens; for today's times as one line on standard "
+        "output, run it with /N.");
+    return 1;
+  }
   run.needSetup = line.needSetup;
   const ConfigResult config = loadconfig(run.configPath, site, run.titlePause, run.needSetup);
   if (!config.setupErrorLine.empty()) {
