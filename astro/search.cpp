@@ -17,6 +17,78 @@ double interpolate(double f0, double f1, double f2, double p) {
   return f0 + p * (2 * a + b * (2 * p - 1));
 }
 
+// The azimuth of event_azimuth from the sines and cosines of the hour
+// angle, the declination and the latitude, so that a search can hand over
+// those it has already.
+double azimuth_of(double sin_h, double cos_h, double sin_dec, double cos_dec, double sin_lat,
+                  double cos_lat) {
+  const double north = -cos_dec * sin_h;
+  const double denominator = cos_lat * sin_dec - sin_lat * cos_dec * cos_h;
+  double azimuth = 0;
+  if (denominator == 0) {
+    // Due east or due west: the limit of the quotient, from the sign of north.
+    azimuth = north > 0 ? 90 : (north < 0 ? 270 : 0);
+  } else {
+    azimuth = std::atan(north / denominator) / kDR;
+    if (denominator < 0) azimuth = azimuth + 180;
+  }
+  if (azimuth < 0) azimuth = azimuth + 360;
+  if (azimuth > 360) azimuth = azimuth - 360;
+  return azimuth;
+}
+
+// The search of findcrossings with the caller's handler called directly.
+template <typename OnCrossing>
+std::int16_t find_crossings(const DayTrack& track, double zenith, OnCrossing&& onCrossing) {
+  const double cos_zenith = std::cos(zenith);
+  bool rising_found = false;
+  bool setting_found = false;
+
+  double v0 = track.altitude0 - cos_zenith;
+  double v2 = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const HourStep& step = track.hours[hour];
+    v2 = step.altitude2 - cos_zenith;
+
+    if (sign_of(v2) != sign_of(v0)) {
+      const double h1 = (step.h2 + step.h0) / 2;
+      const double sin_dec1 = std::sin(step.dec1);
+      const double cos_dec1 = std::cos(step.dec1);
+      const double v1 =
+          track.sinLatitude * sin_dec1 + track.cosLatitude * cos_dec1 * std::cos(h1) - cos_zenith;
+      const bool rising = v0 < 0 && v2 > 0;
+      const bool setting = v0 > 0 && v2 < 0;
+      double fraction = 0;
+      // A value of exactly 0 at either end of the hour is neither event.
+      if (crossing_fraction(v0, v1, v2, fraction) && (rising || setting)) {
+        Crossing crossing;
+        crossing.kind = rising ? CrossingKind::rising : CrossingKind::setting;
+        crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
+        const double h7 = step.h0 + fraction * (step.h2 - step.h0);
+        crossing.azimuth = static_cast<float>(azimuth_of(std::sin(h7), std::cos(h7), sin_dec1,
+                                                         cos_dec1, track.sinLatitude,
+                                                         track.cosLatitude));
+        if (rising) {
+          rising_found = true;
+        } else {
+          setting_found = true;
+        }
+        onCrossing(crossing);
+      }
+    }
+    v0 = v2;
+  }
+
+  if (!rising_found && !setting_found) {
+    if (v2 < 0) return kBelowAllDay;
+    if (v2 > 0) return kAboveAllDay;
+    return kBothFound;
+  }
+  if (!rising_found) return kNoRising;
+  if (!setting_found) return kNoSetting;
+  return kBothFound;
+}
+
 }  // namespace
 
 bool crossing_fraction(double v0, double v1, double v2, double& fraction) {
@@ -37,21 +109,8 @@ bool crossing_fraction(double v0, double v1, double v2, double& fraction) {
 }
 
 double event_azimuth(double hourAngle, double dec, double latitude) {
-  const double sin_lat = std::sin(latitude * kDR);
-  const double cos_lat = std::cos(latitude * kDR);
-  const double north = -std::cos(dec) * std::sin(hourAngle);
-  const double denominator = cos_lat * std::sin(dec) - sin_lat * std::cos(dec) * std::cos(hourAngle);
-  double azimuth = 0;
-  if (denominator == 0) {
-    // Due east or due west: the limit of the quotient, from the sign of north.
-    azimuth = north > 0 ? 90 : (north < 0 ? 270 : 0);
-  } else {
-    azimuth = std::atan(north / denominator) / kDR;
-    if (denominator < 0) azimuth = azimuth + 180;
-  }
-  if (azimuth < 0) azimuth = azimuth + 360;
-  if (azimuth > 360) azimuth = azimuth - 360;
-  return azimuth;
+  return azimuth_of(std::sin(hourAngle), std::cos(hourAngle), std::sin(dec), std::cos(dec),
+                    std::sin(latitude * kDR), std::cos(latitude * kDR));
 }
 
 void unwrap_right_ascensions(PositionTable& table) {
@@ -91,49 +150,7 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
 
 std::int16_t findcrossings(const DayTrack& track, double zenith,
                            const std::function<void(const Crossing&)>& onCrossing) {
-  const double cos_zenith = std::cos(zenith);
-  bool rising_found = false;
-  bool setting_found = false;
-
-  double v0 = track.altitude0 - cos_zenith;
-  double v2 = 0;
-  for (int hour = 0; hour < 24; ++hour) {
-    const HourStep& step = track.hours[hour];
-    v2 = step.altitude2 - cos_zenith;
-
-    if (sign_of(v2) != sign_of(v0)) {
-      const double h1 = (step.h2 + step.h0) / 2;
-      const double v1 = track.sinLatitude * std::sin(step.dec1) +
-                        track.cosLatitude * std::cos(step.dec1) * std::cos(h1) - cos_zenith;
-      const bool rising = v0 < 0 && v2 > 0;
-      const bool setting = v0 > 0 && v2 < 0;
-      double fraction = 0;
-      // A value of exactly 0 at either end of the hour is neither event.
-      if (crossing_fraction(v0, v1, v2, fraction) && (rising || setting)) {
-        Crossing crossing;
-        crossing.kind = rising ? CrossingKind::rising : CrossingKind::setting;
-        crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
-        const double h7 = step.h0 + fraction * (step.h2 - step.h0);
-        crossing.azimuth = static_cast<float>(event_azimuth(h7, step.dec1, track.latitude));
-        if (rising) {
-          rising_found = true;
-        } else {
-          setting_found = true;
-        }
-        onCrossing(crossing);
-      }
-    }
-    v0 = v2;
-  }
-
-  if (!rising_found && !setting_found) {
-    if (v2 < 0) return kBelowAllDay;
-    if (v2 > 0) return kAboveAllDay;
-    return kBothFound;
-  }
-  if (!rising_found) return kNoRising;
-  if (!setting_found) return kNoSetting;
-  return kBothFound;
+  return find_crossings(track, zenith, onCrossing);
 }
 
 std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
@@ -142,7 +159,7 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
 }
 
 std::int16_t sunsearch(const DayTrack& track, DayListener& out) {
-  return findcrossings(track, kSunZenith, [&out](const Crossing& event) {
+  return find_crossings(track, kSunZenith, [&out](const Crossing& event) {
     if (event.kind == CrossingKind::rising) {
       out.showtimsunrise(event.time, event.azimuth);
     } else {
@@ -155,23 +172,23 @@ double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90)
 
 TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle, DayListener& out) {
   TwilightResult result;
-  result.status = findcrossings(track, twilight_zenith(twilightAngle),
-                                [&out, &result](const Crossing& event) {
-                                  // The listener gets copies of both times, so
-                                  // whatever it does with them leaves ours alone;
-                                  // the flag is set for each call, not trusted
-                                  // to have been cleared by the previous one.
-                                  int which = 0;
-                                  if (event.kind == CrossingKind::rising) {
-                                    result.morning = event.time;
-                                    which = 1;
-                                  } else {
-                                    result.evening = event.time;
-                                  }
-                                  float morning = result.morning;
-                                  float evening = result.evening;
-                                  out.showtwilite(morning, evening, which);
-                                });
+  result.status = find_crossings(track, twilight_zenith(twilightAngle),
+                                 [&out, &result](const Crossing& event) {
+                                   // The listener gets copies of both times, so
+                                   // whatever it does with them leaves ours alone;
+                                   // the flag is set for each call, not trusted
+                                   // to have been cleared by the previous one.
+                                   int which = 0;
+                                   if (event.kind == CrossingKind::rising) {
+                                     result.morning = event.time;
+                                     which = 1;
+                                   } else {
+                                     result.evening = event.time;
+                                   }
+                                   float morning = result.morning;
+                                   float evening = result.evening;
+                                   out.showtwilite(morning, evening, which);
+                                 });
   return result;
 }
 
@@ -185,16 +202,16 @@ std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener&
   const int status_so_far = kBothFound;
   int risings = 0;
   int settings = 0;
-  return findcrossings(track, zenith,
-                       [&out, &risings, &settings, status_so_far](const Crossing& event) {
-                         if (event.kind == CrossingKind::rising) {
-                           ++risings;
-                           out.showtimmoonrise(event.time, event.azimuth, status_so_far, risings);
-                         } else {
-                           ++settings;
-                           out.showtimmoonset(event.time, event.azimuth, status_so_far, settings);
-                         }
-                       });
+  return find_crossings(track, zenith,
+                        [&out, &risings, &settings, status_so_far](const Crossing& event) {
+                          if (event.kind == CrossingKind::rising) {
+                            ++risings;
+                            out.showtimmoonrise(event.time, event.azimuth, status_so_far, risings);
+                          } else {
+                            ++settings;
+                            out.showtimmoonset(event.time, event.azimuth, status_so_far, settings);
+                          }
+                        });
 }
 
 }  // namespace varnel::astro
