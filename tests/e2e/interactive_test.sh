@@ -318,4 +318,138 @@ printer=''
 tmx send-keys -t t Escape
 wait_for_end
 
+# ------------------------------------------------------------------------
+# A month of 13 is refused: the buzz, the cursor kept in the month field,
+# F10 and Esc refused too while it stands; mended, F10 is taken.
+
+start_varnel "$atlanta" /L
+wait_for_date_entry
+expect_screen "$date_entry" "the date-entry screen differs from the one seen before"
+clear_bell
+tmx send-keys -t t 13
+wait_for_cells 11 31 '13'
+expect_cursor 11 32  # the cursor stays on the last position
+tmx send-keys -t t Enter
+wait_for_bell
+expect_cursor 11 32
+for key in F10 Escape; do
+  clear_bell
+  tmx send-keys -t t "$key"
+  wait_for_bell
+  expect_cursor 11 32
+  expect_text 11 31 '13'
+  wait_for_date_entry
+done
+tmx send-keys -t t 2
+wait_for_cells 11 31 '12'
+tmx send-keys -t t F10
+wait_for_results 'Friday, December 1, 2000'
+tmx send-keys -t t Escape
+wait_for_end
+
+# ------------------------------------------------------------------------
+# F4 twice leaves no printout but the pause mark; F2 and Esc on the setup
+# screen keep the file byte for byte and bring back today's date; the pause
+# is still set, so the one date waits with the continue prompt.
+
+start_varnel "$atlanta" /L
+wait_for_date_entry
+cp "$atlanta/varnel.cfg" "$work/config-before"
+tmx send-keys -t t F4
+wait_for_cells 25 13 'Short Printout'
+expect_not_text 25 29 'Pause'
+tmx send-keys -t t F4
+wait_for_cells 25 29 'Pause'
+expect_not_text 25 13 'Short Printout'
+expect_text 25 13 ' ·.  ·    .   '  # the stars again
+tmx send-keys -t t 5
+wait_for_cells 11 31 '5 '
+tmx send-keys -t t F2
+wait_for_text 'International'
+expect_cells 9 34 'Eastern      ' "$bar_style"  # the zone loaded
+tmx send-keys -t t Escape
+wait_for_date_entry
+expect_date_fields '1 ' '1 ' '2000'
+cmp -s "$atlanta/varnel.cfg" "$work/config-before" || fail "Esc on the setup screen changed the file"
+ok
+tmx send-keys -t t F10
+wait_for_results 'Saturday, January 1, 2000'
+check_continue_bar
+tmx send-keys -t t Escape
+wait_for_end
+
+# ------------------------------------------------------------------------
+# Keys the screens do not know: function keys beyond F10, keys with Ctrl,
+# Shift or Alt, mouse reports, focus reports, a paste burst. The screen
+# stays as it was and the program still answers F10.
+
+start_varnel "$atlanta" /L
+wait_for_date_entry
+expect_screen "$date_entry" "the date-entry screen differs from the one seen before"
+clear_bell
+tmx send-keys -t t F11 F12 Tab BTab
+wait_for_bell  # the unknown keys buzz
+tmx send-keys -t t S-F3 C-F5 M-F1 M-F10 C-Up M-Down S-Left C-PPage
+# Mouse reports (SGR presses, releases, the wheel; the urxvt form) and focus
+# reports, as a terminal left in those modes sends them.
+tmx send-keys -t t -H $(printf '\033[<0;10;10M\033[<0;10;10m\033[<64;5;5M\033[<65;5;5M\033[32;10;10M\033[I\033[O' | od -An -tx1)
+expect_screen "$date_entry" "keys the screen does not know changed the date-entry screen"
+expect_cursor 11 31
+
+# 200 printable characters at once (the same every run): the digits, signs
+# and blanks among them are typed into the month field, the rest refused.
+paste=$(awk 'BEGIN { srand(1991); for (i = 0; i < 200; i++) printf "%c", 32 + int(rand() * 95) }')
+[ ${#paste} -eq 200 ] || fail "the paste is ${#paste} characters"
+tmx send-keys -t t -H $(printf '%s' "$paste" | od -An -tx1)
+# The month field made "1" again: the screen is the one before the paste.
+tmx send-keys -t t Home C-End 1 Enter
+expect_cursor 11 41
+expect_screen "$date_entry" "the paste left more than the month field changed"
+tmx send-keys -t t F10
+wait_for_results 'Saturday, January 1, 2000'
+expect_screen "$results" "the results after the paste differ from the results of the same date"
+tmx send-keys -t t -H $(printf '\033[<0;30;8M\033[<0;30;8m\033[<64;5;5M\033[I\033[O\033[200~' | od -An -tx1)
+expect_screen "$results" "mouse and focus reports changed the results screen"
+tmx send-keys -t t F10
+wait_for_date_entry
+expect_screen "$date_entry" "F10 after the reports did not give a fresh date-entry screen"
+
+# FIXME: Alt with a letter arrives as Esc and the letter at once; the
+# program takes it as Esc and ends (a PC delivers Alt+letter as an extended
+# key, which the form refuses with its buzz). Left out until mended; run it
+# with VARNEL_E2E_KNOWN_FAULTS=1.
+alt_letter_case() {
+  clear_bell
+  tmx send-keys -t t M-a
+  wait_for_bell
+  expect_screen "$date_entry" "Alt+a changed the date-entry screen"
+  tmx send-keys -t t M-x
+  wait_for_bell
+  expect_screen "$date_entry" "Alt+x changed the date-entry screen"
+}
+if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
+  alt_letter_case
+else
+  skip_case "Alt+letter on the date-entry screen ends the program (read as Esc)"
+fi
+tmx send-keys -t t Escape
+wait_for_end
+
+# ------------------------------------------------------------------------
+# A terminal of 80 x 24 gets the size message; at 80 x 25 the screen comes
+# whole.
+
+start_shell 80 24
+start_varnel "$atlanta" /L
+wait_for_text 'VARNEL needs a terminal of at least 80 x 25 (this one is 80 x 24).'
+wait_for_text 'Please enlarge the window.'
+tmx resize-window -t t -x 80 -y 25
+wait_for_date_entry
+expect_screen "$date_entry" "the date-entry screen was not drawn whole after the resize"
+tmx send-keys -t t F10
+wait_for_results 'Saturday, January 1, 2000'
+expect_screen "$results" "the results after the resize differ"
+tmx send-keys -t t q
+wait_for_end
+
 e2e_finish

@@ -21,7 +21,7 @@ e2e_begin() {
   done
 
   work=$(mktemp -d)
-  socket="$work/tmux.sock"
+  socket="$work/tmux-0.sock"
   cat >"$work/tmux.conf" <<'EOF'
 set -g status off
 set -g default-terminal tmux-256color
@@ -200,7 +200,11 @@ wait_for_bell() { wait_for_format '#{window_bell_flag}' 1 "${1:-10}"; }
 
 # start_shell [COLUMNS ROWS]: a shell in the pane, at 80 x 25 by default.
 start_shell() {
+  # A new server each time: a server that is still going away must not take
+  # the new session with it.
   tmx kill-server 2>/dev/null || true
+  shells=$((${shells:-0} + 1))
+  socket="$work/tmux-$shells.sock"
   tmx new-session -d -x "${1:-80}" -y "${2:-25}" -s t \
     "env -u ESCDELAY LC_ALL=C.UTF-8 TZ=UTC PS1='varnel-test\$ ' bash --norc --noprofile"
   wait_for_text 'varnel-test$'
