@@ -53,6 +53,13 @@ Digits significant_digits(T magnitude, int max_digits) {
   return out;
 }
 
+// Below these, every whole number of the type is exact and has at most the
+// type's digits (7 for a single, 16 for a double).
+template <typename T>
+constexpr T whole_number_limit() {
+  return sizeof(T) == sizeof(float) ? static_cast<T>(1e7) : static_cast<T>(1e15);
+}
+
 template <typename T>
 std::string format(T value, int max_digits, bool leading_blank) {
   if (!std::isfinite(value) || value == 0) return leading_blank ? " 0" : "0";
@@ -63,7 +70,16 @@ std::string format(T value, int max_digits, bool leading_blank) {
   } else if (leading_blank) {
     text[size++] = ' ';
   }
-  const Digits d = significant_digits(std::fabs(value), max_digits);
+  const T magnitude = std::fabs(value);
+  if (magnitude < whole_number_limit<T>() && magnitude == std::trunc(magnitude)) {
+    // A whole number this small is exact and has no more digits than allowed,
+    // and no shorter text reads back to it: its digits are its own.
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
+    for (const char* p = digits; p != res.ptr; ++p) text[size++] = *p;
+    return std::string(text, size);
+  }
+  const Digits d = significant_digits(magnitude, max_digits);
   const int n = d.count;
   auto put_digits = [&](int from, int to) {
     for (int i = from; i < to; ++i) text[size++] = d.digits[i];
