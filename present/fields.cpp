@@ -105,6 +105,35 @@ std::string_view phase_name(double phase) {
   return "New Moon";
 }
 
+// "hh:mm", the kept form of a time or a right ascension.
+std::string joined_time(std::string hours, std::string_view minutes) {
+  hours += ':';
+  hours += minutes;
+  return hours;
+}
+
+// " in <routine>", the end of a formatting error message, kept on the stack:
+// it is made for every event and almost never used.
+class RoutineSuffix {
+ public:
+  explicit RoutineSuffix(std::string_view routine) {
+    constexpr std::string_view kIn = " in ";
+    if (kIn.size() + routine.size() > sizeof buffer_) {
+      heap_ = std::string(kIn) + std::string(routine);
+      return;
+    }
+    std::copy(kIn.begin(), kIn.end(), buffer_);
+    std::copy(routine.begin(), routine.end(), buffer_ + kIn.size());
+    size_ = kIn.size() + routine.size();
+  }
+  std::string_view text() const { return heap_.empty() ? std::string_view(buffer_, size_) : heap_; }
+
+ private:
+  char buffer_[32];
+  std::size_t size_ = 0;
+  std::string heap_;
+};
+
 }  // namespace
 
 ResultsPresenter::TimeNumbers ResultsPresenter::time_numbers(float time) {
@@ -160,9 +189,11 @@ void ResultsPresenter::show_event(EventPlace place, float time, float azimuth,
   if (!printout()) return;
   azimuthText = format_checked(' ', azimuthNumber, "###.#", {}, {});
   const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
-  const std::string suffix = " in " + std::string(routine);
-  timeText = format_checked(' ', t.hours, "##", prefix, suffix) + ":" +
-             format_checked('0', t.minutes, "##", prefix, suffix);
+  const RoutineSuffix suffix(routine);
+  // The minutes are checked before the hours, so a report of both comes in
+  // that order, as it always has.
+  const std::string minutesField = format_checked('0', t.minutes, "##", prefix, suffix.text());
+  timeText = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutesField);
 }
 
 void ResultsPresenter::showtimsunrise(float time, float azimuth) {
@@ -207,8 +238,8 @@ void ResultsPresenter::showtwilite(float& morning, float& evening, int& which) {
     write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
     if (printout()) {
       // Only the hours are checked here, and this message has its own wording.
-      text = format_checked(' ', t.hours, "##", "Error ", "in showtwilite") + ":" +
-             format_checked('0', t.minutes, "##", {}, {});
+      text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
+                         format_checked('0', t.minutes, "##", {}, {}));
     }
   }
   which = 0;
@@ -230,8 +261,8 @@ void ResultsPresenter::write_ra(int row, double ra, std::string& text) {
   picwrite(screen_, page(), row, kTimeHoursCol + kMinutesOffset, value_attr(), '0', t.minutes,
            "##");
   if (printout()) {
-    text = format_checked(' ', t.hours, "##", {}, {}) + ":" +
-           format_checked('0', t.minutes, "##", {}, {});
+    text = joined_time(format_checked(' ', t.hours, "##", {}, {}),
+                       format_checked('0', t.minutes, "##", {}, {}));
   }
 }
 
