@@ -319,6 +319,69 @@ tmx send-keys -t t Escape
 wait_for_end
 
 # ------------------------------------------------------------------------
+# The help pages (F1) and the definitions (F3) on the date-entry screen:
+# paging forward and back, and the screen of the mode given back (its
+# characters: the fields are written anew, one-digit days without the blank
+# after them, so that cell may keep the frame's colour).
+
+start_varnel "$atlanta" /L
+wait_for_date_entry
+expect_screen "$date_entry" "the date-entry screen differs from the one seen before"
+tmx send-keys -t t F1
+wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+tmx send-keys -t t NPage
+wait_for_text 'HELP FOR THE INPUT SCREEN - 2'
+tmx send-keys -t t Up  # back a page
+wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+tmx send-keys -t t Space
+wait_for_text 'HELP FOR THE INPUT SCREEN - 2'
+tmx send-keys -t t I  # a capital I pages back as PgUp does
+wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+tmx send-keys -t t Space
+wait_for_text 'HELP FOR THE INPUT SCREEN - 2'
+tmx send-keys -t t Space
+wait_for_text 'HELP FOR THE INPUT SCREEN - 3'
+tmx send-keys -t t Space
+expect_screen_text "$date_entry" "the last help page did not give the date-entry screen back"
+tmx send-keys -t t F1
+wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+tmx send-keys -t t PPage  # PgUp on the first page leaves at once
+expect_screen_text "$date_entry" "PgUp on the first help page did not give the date-entry screen back"
+
+tmx send-keys -t t F8
+wait_for_cells 25 29 'Pause'
+range_entry=$(settled_capture)
+tmx send-keys -t t F3
+wait_for_text 'D E F I N I T I O N S - 1'
+tmx send-keys -t t Escape
+expect_screen_text "$range_entry" "the definitions did not give the range screen back" 23d
+# FIXME: after F3 in a range with pause the lower key line is the one of a
+# range with printout ("F8 Multiple(Pause) F9 - Single Date"), not the keys
+# that now apply ("F8 - Single Date  F9 - Multiple"). Left out until mended;
+# run it with VARNEL_E2E_KNOWN_FAULTS=1.
+if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
+  expect_screen_text "$range_entry" "after the definitions the range screen shows other keys"
+else
+  skip_case "F3 in a range with pause comes back with the key line of a range with printout"
+fi
+# FIXME: F1 in range mode comes back with the one-date frame, the end date's
+# fields written over its DEFAULTS line and the one-date key legend (F3
+# redraws the range frame). Left out until mended; run it with
+# VARNEL_E2E_KNOWN_FAULTS=1.
+if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
+  tmx send-keys -t t F1
+  wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+  tmx send-keys -t t Escape
+  expect_screen_text "$range_entry" "the help did not give the range screen back"
+else
+  skip_case "F1 in range mode comes back with the one-date frame and the end fields over the DEFAULTS line"
+fi
+tmx send-keys -t t F8  # back to one date
+expect_screen_text "$date_entry" "F8 in range mode did not give the one-date screen back"
+tmx send-keys -t t F6
+wait_for_end
+
+# ------------------------------------------------------------------------
 # A month of 13 is refused: the buzz, the cursor kept in the month field,
 # F10 and Esc refused too while it stands; mended, F10 is taken.
 

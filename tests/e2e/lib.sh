@@ -167,6 +167,12 @@ settled_capture() {
 }
 
 screen_is() { [ "$(capture_styled)" = "$1" ]; }
+without_styles() { sed 's/\x1b\[[0-9;]*m//g'; }
+# The characters of the pane against those of a snapshot, both through the
+# sed script $2 (for rows left out of the comparison, e.g. "23d").
+screen_text_is() {
+  [ "$(capture | without_styles | sed -e "${2:-}")" = "$(printf '%s\n' "$1" | without_styles | sed -e "${2:-}")" ]
+}
 # expect_screen SNAPSHOT WHAT: the whole pane, characters and colours, is
 # SNAPSHOT again (polled, as the program may still be drawing).
 expect_screen() {
@@ -174,9 +180,26 @@ expect_screen() {
   until screen_is "$1"; do
     if ((SECONDS >= deadline)); then
       echo "--- expected ---" >&2
-      printf '%s\n' "$1" | sed 's/\x1b\[[0-9;]*m//g' >&2
+      printf '%s\n' "$1" | without_styles >&2
       echo "--- differences (expected <, got >) ---" >&2
       diff <(printf '%s\n' "$1") <(capture_styled) | cat -v >&2 || true
+      fail "$2"
+    fi
+    sleep 0.05
+  done
+  ok
+}
+
+# expect_screen_text SNAPSHOT WHAT [SED-SCRIPT]: the characters of the
+# whole pane are those of SNAPSHOT again, whatever the colours (for screens
+# drawn anew, where a blank cell may come back in another colour); the sed
+# script, applied to both, can leave rows out.
+expect_screen_text() {
+  local deadline=$((SECONDS + 10))
+  until screen_text_is "$1" "${3:-}"; do
+    if ((SECONDS >= deadline)); then
+      echo "--- differences (expected <, got >) ---" >&2
+      diff <(printf '%s\n' "$1" | without_styles | sed -e "${3:-}") <(capture | sed -e "${3:-}") >&2 || true
       fail "$2"
     fi
     sleep 0.05
