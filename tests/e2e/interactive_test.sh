@@ -216,9 +216,11 @@ expect_cells 19 55 'IS NOT' "$value_style"
 expect_cells 19 61 ' in effect.' "$(style 2 0)"
 tmx send-keys -t t F10
 wait_for_results 'Wednesday, June 21, 2000'
+# The panel blanks rows 8 to 10 from column 17 to 45 but for its text.
+expect_cells 8 17 "$(printf '%29s' '')" "$label_style"
+expect_cells 9 17 "$(printf '%7s' '')" "$label_style"
 expect_cells 9 24 'Up all day' "$value_style"
-expect_cells 8 17 '      ' "$label_style"
-expect_cells 10 17 '        ' "$label_style"
+expect_cells 10 17 "$(printf '%29s' '')" "$label_style"
 expect_cells 8 58 'Does' "$value_style"
 expect_cells 9 58 'not' "$value_style"
 expect_cells 10 58 'End' "$value_style"

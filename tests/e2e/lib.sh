@@ -261,7 +261,7 @@ start_varnel() {
   shift
   runs=$((runs + 1))
   local environment="env -u VARNEL_PRINTER"
-  [ -z "$printer" ] || environment="env VARNEL_PRINTER='$printer'"
+  [ -z "$printer" ] || environment="env VARNEL_PRINTER=$(printf '%q' "$printer")"
   tmx send-keys -t t "clear; cd '$dir' && $environment faketime '$today' ./varnel $*; echo \"run-$runs-ended-\$?\"" Enter
   wait_for_format '#{alternate_on}' 1
 }
