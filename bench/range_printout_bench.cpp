@@ -1,0 +1,162 @@
+// What a short printout adds to a range run: every accepted date
+// (1800-01-01 .. 2200-12-31, 146,462 dates) run the way the run loop runs a
+// range without a pause (dayprep, the day count with the date's own zone,
+// computesun and computemoon into the real presenter and its video memory,
+// then printday), once with no printout and once with the short printout
+// into a plain file and into /dev/null through the real Printer.
+//
+// The screen has no way to ask for a range without a printout and without a
+// pause (every key that turns a printout off turns the pause on), so this
+// loop stands in for the run loop on both sides; the terminal's refresh is
+// left out of both.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "console/video_memory.h"
+#include "driver/day.h"
+#include "driver/dst.h"
+#include "driver/run_state.h"
+#include "present/printerror.h"
+#include "present/printout.h"
+#include "present/results.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+
+class CountingReport final : public PrinterErrorReport {
+ public:
+  PrinterErrorAction report(std::uint16_t) override {
+    ++failures;
+    return PrinterErrorAction::kGoOn;
+  }
+  int failures = 0;
+};
+
+// A printout file that is gone once the benchmark ends.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    char pattern[] = "/tmp/varnel-range-printout-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd >= 0) close(fd);
+    path_ = pattern;
+  }
+  ~ScratchFile() { unlink(path_.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& path() const { return path_; }
+  // Keeps the file from growing over many sweeps.
+  void empty() const { benchmark::DoNotOptimize(truncate(path_.c_str(), 0)); }
+
+ private:
+  std::string path_;
+};
+
+// The Atlanta site of the first run, as the configuration file names it.
+SiteConfig atlanta() {
+  SiteConfig site;
+  site.latitude = 33.82;
+  site.longitude = -84.35;
+  site.standardZone = site.zoneInEffect = -5;
+  site.dstObserved = 1;
+  site.zoneName = "Eastern";
+  site.zoneAbbrev = "EST";
+  site.latitudeText = "+33:49";
+  site.longitudeText = " -84:21";
+  return site;
+}
+
+// destination: empty for no printout.
+void run_range(benchmark::State& state, const std::string& destination, bool plainFile) {
+  ScratchFile file;
+  const std::string target = plainFile ? file.path() : destination;
+  const bool printing = !target.empty();
+  Printer printer(target);
+  CountingReport report;
+
+  VideoMemory video;
+  Screen screen(video);
+  TextConsole console(screen, stderr);
+  console.set_screen_mode(true);
+  RunState run;
+  SiteConfig site = atlanta();
+  ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site, run.dayTexts);
+  PrinterLink link{printer, report, run.printerNumber};
+  const std::int16_t twilightAngle = 18;
+
+  for (auto _ : state) {
+    if (plainFile) {
+      state.PauseTiming();
+      file.empty();
+      state.ResumeTiming();
+    }
+    run.output.printMode = printing ? kShortPrintout : kNoPrintout;
+    run.output.rangeMode = true;
+    run.output.pauseEach = false;
+    run.print = PrintState{};
+    run.dayTexts.clear_run_texts();
+    run.beginJd = kFirstDay;
+    run.endJd = kLastDay;
+    run.dayCounter = run.beginJd - astro::kDayCountEpoch;
+    run.date.currentJd = run.beginJd - 1;
+    const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
+    do {
+      run.date.currentJd += 1;
+      dayprep(site.standardZone, site, run.date);
+      run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+      benchmark::DoNotOptimize(computeday(site, run, twilightAngle, presenter));
+      if (run.output.printMode != kNoPrintout) {
+        benchmark::DoNotOptimize(
+            printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link));
+      }
+      run.dayCounter += 1;
+    } while (run.dayCounter <= lastCounter);
+    if (run.output.printMode != kNoPrintout) {
+      endprintrun(link);
+    } else {
+      printer.end_job();
+    }
+    benchmark::ClobberMemory();
+  }
+  if (report.failures != 0) state.SkipWithError("the printout failed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLastDay - kFirstDay + 1));
+}
+
+void BM_RangeWithoutPrintout(benchmark::State& state) { run_range(state, "", false); }
+void BM_RangeShortPrintoutToFile(benchmark::State& state) { run_range(state, "", true); }
+void BM_RangeShortPrintoutToDevNull(benchmark::State& state) {
+  run_range(state, "/dev/null", false);
+}
+
+// With --benchmark_repetitions=N the fastest sweep is reported too: on a
+// shared machine it is the figure least disturbed by other work.
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_RangeWithoutPrintout)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RangeShortPrintoutToFile)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RangeShortPrintoutToDevNull)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+
+}  // namespace
+}  // namespace varnel
+
+BENCHMARK_MAIN();
