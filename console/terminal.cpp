@@ -91,6 +91,20 @@ constexpr int kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kSca
               kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
               kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanShiftTab = 15;
 
+// The PC's scan code of Alt with a letter (the letter's key on the
+// keyboard's rows: Q..P are 16-25, A..L 30-38, Z..M 44-50); 0 for others.
+int alt_letter_scan_code(char32_t ch) {
+  if (ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+  if (ch < U'A' || ch > U'Z') return 0;
+  static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr int kFirstCode[] = {16, 30, 44};
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t at = kRows[row].find(static_cast<char>(ch));
+    if (at != std::string_view::npos) return kFirstCode[row] + static_cast<int>(at);
+  }
+  return 0;
+}
+
 std::string function_key(int number) {
   if (number >= 1 && number <= 10) return extended_key(kScanF1 + number - 1);
   if (number == 11) return extended_key(kScanF11);
@@ -229,8 +243,8 @@ EscapeKey decode_escape(std::u32string_view following) {
   if (in_range(first, U'1', U'9')) return {function_key(static_cast<int>(first - U'0')), 1};
   if (first == U'0') return {function_key(10), 1};
 
-  if (first == U'O') {
-    if (following.size() < 2 || !in_range(following[1], 0x40, 0x7E)) return escapeAlone;
+  // Esc O and a final byte is a keypad or function key; Esc O alone is Alt+O.
+  if (first == U'O' && following.size() >= 2 && in_range(following[1], 0x40, 0x7E)) {
     return {decode_ss3(following[1]), 2};
   }
 
@@ -251,8 +265,13 @@ EscapeKey decode_escape(std::u32string_view following) {
     return {decode_csi(following.substr(1, paramsEnd - 1), following[i]), i + 1};
   }
 
-  // Esc before any other key (a second Esc, Alt with a letter): the Esc on
-  // its own, the next key after it.
+  // Alt with a letter arrives as Esc and the letter at once; a PC keyboard
+  // gives it as an extended key of its own (NUL and the letter's Alt scan
+  // code), which the screens refuse or ignore instead of taking the Esc.
+  if (const int scan = alt_letter_scan_code(first); scan != 0) return {extended_key(scan), 1};
+
+  // Esc before any other key (a second Esc, Alt with a sign): the Esc on its
+  // own, the next key after it.
   return escapeAlone;
 }
 

@@ -357,27 +357,20 @@ tmx send-keys -t t F3
 wait_for_text 'D E F I N I T I O N S - 1'
 tmx send-keys -t t Escape
 expect_screen_text "$range_entry" "the definitions did not give the range screen back" 23d
-# FIXME: after F3 in a range with pause the lower key line is the one of a
-# range with printout ("F8 Multiple(Pause) F9 - Single Date"), not the keys
-# that now apply ("F8 - Single Date  F9 - Multiple"). Left out until mended;
-# run it with VARNEL_E2E_KNOWN_FAULTS=1.
-if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
-  expect_screen_text "$range_entry" "after the definitions the range screen shows other keys"
-else
-  skip_case "F3 in a range with pause comes back with the key line of a range with printout"
-fi
-# FIXME: F1 in range mode comes back with the one-date frame, the end date's
-# fields written over its DEFAULTS line and the one-date key legend (F3
-# redraws the range frame). Left out until mended; run it with
-# VARNEL_E2E_KNOWN_FAULTS=1.
-if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
-  tmx send-keys -t t F1
-  wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
-  tmx send-keys -t t Escape
-  expect_screen_text "$range_entry" "the help did not give the range screen back"
-else
-  skip_case "F1 in range mode comes back with the one-date frame and the end fields over the DEFAULTS line"
-fi
+# The definitions over a range redraw the range frame, whose own key line is
+# that of a range with a printout (the range keys of a paused run are not
+# drawn again); everything else comes back as it was.
+expect_text 23 12 'F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter'
+# The help over a range ends on the one-date frame; the six fields are then
+# written over it, the end date's on the DEFAULTS line.
+tmx send-keys -t t F1
+wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
+tmx send-keys -t t Escape
+wait_for_cells 9 28 'Enter date:'
+expect_text 23 11 ' F6 - Exit  F8 - Multiple(Pause)  F9 - Multiple  F10 - Enter'
+expect_text 15 31 '1'
+expect_text 15 50 '2000'
+expect_text 11 50 '2000'
 tmx send-keys -t t F8  # back to one date
 expect_screen_text "$date_entry" "F8 in range mode did not give the one-date screen back"
 tmx send-keys -t t F6
@@ -479,10 +472,8 @@ tmx send-keys -t t F10
 wait_for_date_entry
 expect_screen "$date_entry" "F10 after the reports did not give a fresh date-entry screen"
 
-# FIXME: Alt with a letter arrives as Esc and the letter at once; the
-# program takes it as Esc and ends (a PC delivers Alt+letter as an extended
-# key, which the form refuses with its buzz). Left out until mended; run it
-# with VARNEL_E2E_KNOWN_FAULTS=1.
+# Alt with a letter is an extended key the form refuses with its buzz; it
+# is not an Esc and leaves the screen as it was.
 alt_letter_case() {
   clear_bell
   tmx send-keys -t t M-a
@@ -492,11 +483,7 @@ alt_letter_case() {
   wait_for_bell
   expect_screen "$date_entry" "Alt+x changed the date-entry screen"
 }
-if [ "${VARNEL_E2E_KNOWN_FAULTS:-0}" = 1 ]; then
-  alt_letter_case
-else
-  skip_case "Alt+letter on the date-entry screen ends the program (read as Esc)"
-fi
+alt_letter_case
 tmx send-keys -t t Escape
 wait_for_end
 

@@ -204,9 +204,13 @@ TEST(Keys, WhatFollowsAnEscape) {
       {U"9", ext(67), 1},
       {U"0", ext(68), 1},        // Alt+0 = F10
       {U"5x", ext(63), 1},       // the x is a key of its own
-      {U"x", "\x1b", 0},         // Alt+letter: Esc, then the letter
+      {U"x", ext(45), 1},        // Alt+X: the PC's extended key, not an Esc
+      {U"a", ext(30), 1},
+      {U"Q", ext(16), 1},
+      {U"m", ext(50), 1},
+      {U"-", "\x1b", 0},        // Alt with a sign: Esc, then the sign
       {U"\x1b", "\x1b", 0},      // two Escs
-      {U"O", "\x1b", 0},
+      {U"O", ext(24), 1},        // Alt+O
       {U"OP", ext(59), 2},
       {U"OS", ext(62), 2},
       {U"OA", ext(72), 2},
