@@ -1,0 +1,415 @@
+// Audit of the interactive screens and flows: the run loop of the program
+// object end to end over a video memory (title sequence, pauses, sounds,
+// what comes after a run, the end), the mark the setup list leaves, and a
+// few readings of the screen rules where the program differs (those cases
+// are DISABLED_, each with the reason).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/images.h"
+#include "console/testing.h"
+#include "driver/config.h"
+#include "driver/formedit.h"
+#include "driver/program.h"
+#include "driver/setupscreen.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+const std::string kEnter = "\r", kEsc = "\x1b";
+const std::string kDown = ext(80), kPgDn = ext(81), kEnd = ext(79), kIns = ext(82);
+std::string F(int n) { return ext(58 + n); }
+
+constexpr std::string_view kAtlanta = "33.82,-84.35,-5,1,8\r\n";
+
+// Every byte sent to the printer, and the jobs ended.
+class FakePrinter final : public PrinterPort {
+ public:
+  LptResult lptsend(int, std::string_view text) override {
+    sent += text;
+    return {static_cast<int>(text.size()), 0};
+  }
+  std::uint16_t end_job() override {
+    ++jobsEnded;
+    return 0;
+  }
+  std::string sent;
+  int jobsEnded = 0;
+};
+
+bool same_tones(const std::vector<Tone>& played, std::initializer_list<Tone> expected) {
+  if (played.size() != expected.size()) return false;
+  auto e = expected.begin();
+  for (const Tone& t : played) {
+    if (t.hertz != e->hertz || t.ticks != e->ticks) return false;
+    ++e;
+  }
+  return true;
+}
+
+// Cells (character | attribute << 8) of a row from col1 to col2.
+std::vector<int> cells(const VideoMemory& v, int row, int col1, int col2) {
+  std::vector<int> c;
+  for (int col = col1; col <= col2; ++col)
+    c.push_back(v.character(0, row, col) | v.attribute(0, row, col) << 8);
+  return c;
+}
+
+std::string text_of(const VideoMemory& v, int row, int col, int length) {
+  std::string t;
+  for (int i = 0; i < length; ++i) t += static_cast<char>(v.character(0, row, col + i));
+  return t;
+}
+
+class RunLoopAudit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnel-auditscreens-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern + "/";
+    run.configPath = dir + "varnel.cfg";
+    {
+      std::ofstream out(run.configPath, std::ios::binary);
+      out << kAtlanta;
+    }
+    ASSERT_TRUE(loadconfig(run.configPath, site, run.titlePause, run.needSetup).ok());
+    console.set_screen_mode(true);
+    options.quickStart = true;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  // Keys that arrive one after the other, a second apart, so that the
+  // emptying of the keyboard buffer before each prompt drops none.
+  void type(const std::vector<std::string>& typed) {
+    for (const auto& k : typed) {
+      arrival += 1.0;
+      script.push_at(arrival, k);
+    }
+  }
+
+  int run_program() {
+    ProgramIO io{screen, console, keyboard, printer, [] {}, [](double) {},
+                 [] { return std::string("03-05-1991"); }};
+    Program program(io, options, run, site);
+    const int status = program.mainprogram();
+    EXPECT_EQ(script.pending(), 0u) << "keys left unread";
+    return status;
+  }
+
+  // The sound events that are neither the editor's buzz nor anything else
+  // but the tones of the run loop, in order: 'c' the pause chirp, 'e' the
+  // closing tones.
+  std::string run_sounds() const {
+    std::string out;
+    for (const auto& e : sound.events()) {
+      if (same_tones(e, {{2000, 0.5}, {2200, 0.7}})) out += 'c';
+      if (same_tones(e, {{2000, 0.3}, {1500, 0.5}})) out += 'e';
+    }
+    return out;
+  }
+
+  std::string dir;
+  VideoMemory video;
+  Screen screen{video};
+  TextConsole console{screen};
+  FakeClock clock;
+  ScriptedKeys script{&clock};
+  std::function<void()> onWait = [] {};
+  ObservedKeys keys{script, [this] { onWait(); }};
+  RecordingSound sound;
+  Keyboard keyboard{keys, clock, sound};
+  FakePrinter printer;
+  RunOptions options;
+  RunState run;
+  SiteConfig site;
+  double arrival = 0;
+};
+
+TEST_F(RunLoopAudit, OneDateThenDefinitionsThenAnyKeyEnds) {
+  // The screen the program found: the cell at row 2, column 15 decides the
+  // colours the program leaves behind.
+  video.set_cell(0, 2, 15, ' ', 0x1E);
+  std::vector<int> resultsRows;  // rows 8-24 of the results while waiting after the run
+  std::vector<int> afterDefinitions;
+  int waits = 0;
+  onWait = [&] {
+    ++waits;
+    std::vector<int> now;
+    for (int r = 8; r <= 24; ++r) {
+      const auto row = cells(video, r, 10, 72);
+      now.insert(now.end(), row.begin(), row.end());
+    }
+    // Wait 2: F3 is read on the results screen; wait 4: the key after the
+    // definitions.
+    if (waits == 2) resultsRows = now;
+    if (waits == 4) afterDefinitions = now;
+  };
+  type({F(10), F(3), kEsc, "x"});
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(waits, 4);
+  ASSERT_FALSE(resultsRows.empty());
+  EXPECT_EQ(afterDefinitions, resultsRows) << "the definitions leave the results as they were";
+  // One date without a pause: no chirp, the closing tones once.
+  EXPECT_EQ(run_sounds(), "e");
+  // The end: every cell blank in the colours found at start-up, cursor home.
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_EQ(video.character(0, r, c), ' ') << r << "," << c;
+      ASSERT_EQ(video.attribute(0, r, c), 0x1E) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(console.row(), 1);
+  EXPECT_EQ(console.col(), 1);
+  EXPECT_TRUE(printer.sent.empty());
+}
+
+TEST_F(RunLoopAudit, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
+  std::vector<int> bottom;
+  onWait = [&] { bottom = cells(video, 25, 1, 80); };
+  type({F(10), "x"});
+  EXPECT_EQ(run_program(), 0);
+  VideoMemory expected;
+  Screen expectedScreen{expected};
+  imgbarhelp(expectedScreen);
+  EXPECT_EQ(bottom, cells(expected, 25, 1, 80));
+  EXPECT_EQ(text_of(video, 25, 22, 16), std::string(16, ' ')) << "the end clears the row";
+}
+
+TEST_F(RunLoopAudit, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
+  std::vector<std::vector<int>> bottomAtWaits;
+  std::vector<std::string> headerAtWaits;
+  onWait = [&] {
+    bottomAtWaits.push_back(cells(video, 25, 1, 80));
+    headerAtWaits.push_back(text_of(video, 4, 18, 26));
+  };
+  // F8: a range with a pause; the end day becomes 6; two dates; a key at
+  // each pause; then the fresh date-entry screen, left with F6.
+  type({F(8), kEnter, kEnter, kEnter, kEnter, "6", F(10), "a", "b", F(6)});
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_sounds(), "cce");
+  // Waits: 7 on the date-entry screen, the two pauses, then F6.
+  ASSERT_EQ(bottomAtWaits.size(), 10u);
+  VideoMemory expected;
+  Screen expectedScreen{expected};
+  imgbarcontinue(expectedScreen);
+  EXPECT_EQ(bottomAtWaits[7], cells(expected, 25, 1, 80));
+  EXPECT_EQ(bottomAtWaits[8], cells(expected, 25, 1, 80));
+  EXPECT_EQ(headerAtWaits[7], "Tuesday, March 5, 1991    ");
+  EXPECT_EQ(headerAtWaits[8], "Wednesday, March 6, 1991  ");
+  // Back on a one-date entry screen over the star field: resetrun cleared
+  // the modes, so row 25 is the bare star pattern.
+  VideoMemory sky;
+  Screen skyScreen{sky};
+  imgstarfield(skyScreen);
+  EXPECT_EQ(bottomAtWaits[9], cells(sky, 25, 1, 80));
+  EXPECT_FALSE(run.output.rangeMode);
+  EXPECT_FALSE(run.output.pauseEach);
+  EXPECT_EQ(run.output.printMode, kNoPrintout);
+}
+
+TEST_F(RunLoopAudit, EscAtAPauseEndsAtOnceWithoutTheClosingTones) {
+  type({F(8), kEnter, kEnter, kEnter, kEnter, "9", F(10), kEsc});
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_sounds(), "c");
+}
+
+TEST_F(RunLoopAudit, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrintout) {
+  // F9: a range with the short printout and no pause; the end day becomes 9.
+  type({F(9), kEnter, kEnter, kEnter, kEnter, "9", F(10)});
+  script.push(kEsc);  // already waiting when the first date is done
+  type({F(6)});
+  std::vector<int> bottomAtLastWait;
+  onWait = [&] { bottomAtLastWait = cells(video, 25, 1, 80); };
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_sounds(), "e");
+  // One date's line only, then the form feed and the printer reset.
+  const std::string& out = printer.sent;
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out.substr(out.size() - 3), std::string("\x0c\x1b@"));
+  EXPECT_NE(out.find("03/05/91"), std::string::npos);
+  EXPECT_EQ(out.find("03/06/91"), std::string::npos);
+  EXPECT_FALSE(run.output.rangeMode);
+  EXPECT_EQ(run.output.printMode, kNoPrintout);
+}
+
+TEST_F(RunLoopAudit, F10AfterOneDateStartsAFreshEntryOverTheSky) {
+  std::vector<std::string> monthAtWaits;
+  onWait = [&] { monthAtWaits.push_back(text_of(video, 11, 31, 2)); };
+  // F4: a one-date short printout; the month is typed as 7.
+  type({F(4), "7", F(10), F(10), F(6)});
+  EXPECT_EQ(run_program(), 0);
+  ASSERT_EQ(monthAtWaits.size(), 5u);
+  EXPECT_EQ(monthAtWaits[4], "3 ") << "today's date again";
+  EXPECT_EQ(run.output.printMode, kNoPrintout);
+  EXPECT_FALSE(run.print.headerPrinted);
+  EXPECT_NE(printer.sent.find("07/05/91"), std::string::npos);
+}
+
+TEST_F(RunLoopAudit, TitleSequenceShowsItsFourImagesOneWaitEach) {
+  options.quickStart = false;
+  arrival = 10;  // the key comes after the four half-second waits
+  struct Seen {
+    bool title, logo, frame;
+  };
+  std::vector<Seen> seen;
+  onWait = [&] {
+    seen.push_back({text_of(video, 25, 70, 11) == "Version 3.6",
+                    video.character(0, 4, 29) != ' ' && video.attribute(0, 4, 29) == 0x0F,
+                    video.character(0, 8, 10) == 0xDA});
+  };
+  type({F(6)});
+  EXPECT_EQ(run_program(), 0);
+  // Each half-second wait of the sequence reads the keyboard at least once.
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_TRUE(seen.front().title);
+  EXPECT_FALSE(seen.front().frame);
+  const auto firstLogo = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.logo; });
+  ASSERT_NE(firstLogo, seen.end());
+  EXPECT_FALSE(firstLogo->title) << "the dissolve has replaced the title by the sky";
+  EXPECT_TRUE(seen.back().frame);  // the date-entry frame at the F6 prompt
+}
+
+TEST_F(RunLoopAudit, ATitleWaitEndedByAKeyUsesUpThatKey) {
+  options.quickStart = false;
+  // The first key ends the first title wait and does nothing else; F6 then
+  // leaves the date-entry screen.
+  script.push("q");
+  arrival = 10;
+  type({F(6)});
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(sound.count(), 0) << "the key reached no field";
+}
+
+// --- the setup list's mark ---
+
+class SetupMarkAudit : public RunLoopAudit {};
+
+TEST_F(SetupMarkAudit, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
+  // The list starts on Eastern; Down moves the bar to Central; "I" chooses
+  // International. The mark repaints the first row (Eastern) plain and
+  // paints the chosen row: the bar left on Central stays.
+  EditMode mode;
+  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
+  PickBoxState pickBox;
+  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
+  std::vector<std::vector<int>> attrsAtFirstFieldWait;
+  onWait = [&] {
+    std::vector<int> rows;
+    for (int r = 9; r <= 13; ++r) rows.push_back(video.attribute(0, r, 40));
+    attrsAtFirstFieldWait.push_back(rows);
+  };
+  type({kDown, "I", kEsc});
+  bool needSetup = false;
+  float pause = 0;
+  EXPECT_EQ(setupscreen(ctx, needSetup, pause), SetupResult::kCancelled);
+  ASSERT_EQ(attrsAtFirstFieldWait.size(), 3u);
+  // Rows 9 (Eastern) .. 13 (International) at the wait in the form.
+  EXPECT_EQ(attrsAtFirstFieldWait[2], (std::vector<int>{0x07, 0x79, 0x07, 0x07, 0x79}));
+  EXPECT_EQ(video.attribute(0, 9, 34), 0x03) << "Eastern's hot letter";
+}
+
+// --- readings where the program differs ---
+
+// The range frame's lower key line is given as
+// "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter" from
+// column 11 (so "F10 - Enter" is at columns 60-70, as on the one-date
+// frame). The stored art puts a blank at column 11 and the text at 12-71,
+// lined up with the range sub-menu's key line drawn over it.
+TEST(ImageReadingAudit, DISABLED_RangeFrameKeyLineStartsAtColumnEleven) {
+  VideoMemory video;
+  Screen screen{video};
+  imgdaterange(screen);
+  EXPECT_EQ(text_of(video, 23, 11, 60),
+            "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter");
+  for (int c = 60; c <= 70; ++c) EXPECT_EQ(video.attribute(0, 23, c), 0x0F) << c;
+  EXPECT_EQ(video.character(0, 23, 71), ' ');
+}
+
+class FormReadingAudit : public ::testing::Test {
+ protected:
+  VideoMemory video;
+  Screen screen{video};
+  TextConsole console{screen};
+  ScriptedKeys script;
+  std::vector<int> cursorCols;
+  ObservedKeys keys{script, [this] { cursorCols.push_back(console.col()); }};
+  FakeClock clock;
+  RecordingSound sound;
+  Keyboard keyboard{keys, clock, sound};
+  EditMode mode;
+  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
+
+  static Form date_form() {
+    Form form;
+    form.texts = {"3", "5", "1991", "3", "5", "1991"};
+    form.rows = {11, 11, 11, 15, 15, 15};
+    form.columns = {31, 41, 50, 31, 41, 50};
+    form.masks = {"##", "##", "####", "##", "##", "####"};
+    form.types = std::vector<int>(6, kFieldNumericRange);
+    form.lows = {"1", "1", "1800", "1", "1", "1800"};
+    form.highs = {"12", "31", "2200", "12", "31", "2200"};
+    return form;
+  }
+};
+
+// PgUp, PgDn, Up and Down: "The cursor goes to position 1 when the field
+// changes." The editor applies the year rule of field changes (position 3
+// on fields 3 and 6) to these keys too, so PgDn onto the end date's year
+// puts the cursor on its third digit (column 52). The two sentences of the
+// rules can be read either way; this case is the literal reading of the one
+// about the movement keys.
+TEST_F(FormReadingAudit, DISABLED_PageDownOntoTheEndYearPutsTheCursorOnItsFirstDigit) {
+  Form form = date_form();
+  for (const auto& k : {kPgDn, F(10)}) script.push(k);
+  int field = 1, cursor = 1;
+  EXPECT_EQ(editor.formedit(form, 6, field, cursor), F(10));
+  EXPECT_EQ(field, 6);
+  ASSERT_EQ(cursorCols.size(), 2u);
+  EXPECT_EQ(cursorCols[1], 50);
+}
+
+// Insert mode: "an accepted character ... in insert mode, is inserted
+// there, shifting the rest of the run of the same mask character one place
+// right". When the run's last position is taken the editor refuses the
+// character with the buzz instead of shifting that last character out.
+TEST_F(FormReadingAudit, DISABLED_InsertIntoAFullRunShiftsTheLastCharacterOut) {
+  std::string text = "1991";
+  int cursor = 3;
+  for (const auto& k : {kIns, std::string("8"), kEnter}) script.push(k);
+  console.locate(11, 50);
+  EXPECT_EQ(editor.fieldedit(text, "####", cursor), kEnter);
+  EXPECT_EQ(text, "1989");
+  EXPECT_EQ(sound.count(), 0);
+  mode.insert = false;
+}
+
+// End: "goes after the last character that is not blank". In a full field
+// that place is past the field's last position; the editor stops on the
+// last position (the cursor never leaves the field).
+TEST_F(FormReadingAudit, DISABLED_EndInAFullFieldGoesAfterItsLastCharacter) {
+  std::string text = "12";
+  int cursor = 1;
+  for (const auto& k : {kEnd, kEnter}) script.push(k);
+  console.locate(11, 31);
+  EXPECT_EQ(editor.fieldedit(text, "##", cursor), kEnter);
+  ASSERT_EQ(cursorCols.size(), 2u);
+  EXPECT_EQ(cursorCols[1], 33);
+}
+
+}  // namespace
+}  // namespace varnel
