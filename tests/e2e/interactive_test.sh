@@ -360,7 +360,7 @@ expect_screen_text "$range_entry" "the definitions did not give the range screen
 # The definitions over a range redraw the range frame, whose own key line is
 # that of a range with a printout (the range keys of a paused run are not
 # drawn again); everything else comes back as it was.
-expect_text 23 12 'F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter'
+expect_text 23 11 'F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter'
 # The help over a range ends on the one-date frame; the six fields are then
 # written over it, the end date's on the DEFAULTS line.
 tmx send-keys -t t F1

@@ -325,12 +325,10 @@ TEST_F(SetupMarkAudit, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
 
 // --- readings where the program differs ---
 
-// The range frame's lower key line is given as
-// "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter" from
-// column 11 (so "F10 - Enter" is at columns 60-70, as on the one-date
-// frame). The stored art puts a blank at column 11 and the text at 12-71,
-// lined up with the range sub-menu's key line drawn over it.
-TEST(ImageReadingAudit, DISABLED_RangeFrameKeyLineStartsAtColumnEleven) {
+// The range frame's lower key line
+// "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter" starts at
+// column 11, so "F10 - Enter" is at columns 60-70, as on the one-date frame.
+TEST(ImageReadingAudit, RangeFrameKeyLineStartsAtColumnEleven) {
   VideoMemory video;
   Screen screen{video};
   imgdaterange(screen);

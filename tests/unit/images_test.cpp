@@ -460,8 +460,9 @@ TEST_F(ImagesTest, DateRangeFrameHasBeginAndEndRowsWithTheCenturyFilledIn) {
   expect_text(19, 33, "Daylight time system", kLightGreen);
   expect_text(21, 10, "├", kWhite);
   expect_text(22, 11, kKeyLine, kGrey);
-  expect_text(23, 11, " F6 - Cancel  F8 Multiple(Pause) F9 - Single Date ", kGrey);
-  expect_text(23, 61, "F10 - Enter", kWhite);
+  expect_text(23, 11, "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date ", kGrey);
+  expect_text(23, 60, "F10 - Enter", kWhite);
+  expect_text(23, 71, " ", kGrey);
   for (int row : {11, 15}) {
     expect_blank(row, 31, 2);
     expect_blank(row, 41, 2);
@@ -475,7 +476,9 @@ TEST_F(ImagesTest, DateRangeFrameHasBeginAndEndRowsWithTheCenturyFilledIn) {
 TEST_F(ImagesTest, RangeKeyLineReplacesTheWholeKeyLineOfTheRangeFrame) {
   fresh(imgdaterange);
   draw(imgrangekeys);
-  expect_text(23, 11, " F6 - Cancel  F8 - Single Date  F9 - Multiple   ", kGrey);
+  // The range frame's line starts one column further left, so its first
+  // letter stays beside the sub-menu's line.
+  expect_text(23, 11, "FF6 - Cancel  F8 - Single Date  F9 - Multiple   ", kGrey);
   expect_text(23, 59, "F10 - Enter", kWhite);
   expect_text(23, 70, "  ", kGrey);
   expect_text(23, 72, "│", kWhite);
