@@ -144,14 +144,12 @@ class FieldBuffer {
     text_[index(end)] = ' ';
   }
 
-  // Inserts ch at pos, shifting the rest of the run one place right. Refused
-  // when the run's last position is taken: nothing typed is pushed out.
-  bool insert_at(int pos, char ch) {
+  // Inserts ch at pos, shifting the rest of the run one place right; the
+  // run's last character falls off its end.
+  void insert_at(int pos, char ch) {
     const int end = run_end(pos);
-    if (text_[index(end)] != ' ') return false;
     for (int p = end; p > pos; --p) text_[index(p)] = text_[index(p - 1)];
     text_[index(pos)] = ch;
-    return true;
   }
 
   void put(int pos, char ch) { text_[index(pos)] = ch; }
@@ -424,10 +422,7 @@ std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int&
       continue;
     }
     if (mode_.insert) {
-      if (!field.insert_at(pos, *stored)) {
-        keyboard_.ERRBUZZ();
-        continue;
-      }
+      field.insert_at(pos, *stored);
     } else {
       field.put(pos, *stored);
     }

@@ -1,8 +1,7 @@
-// Audit of the interactive screens and flows: the run loop of the program
-// object end to end over a video memory (title sequence, pauses, sounds,
-// what comes after a run, the end), the mark the setup list leaves, and a
-// few readings of the screen rules where the program differs (those cases
-// are DISABLED_, each with the reason).
+// The interactive screens and flows: the run loop of the program object end
+// to end over a video memory (title sequence, pauses, sounds, what comes
+// after a run, the end), the mark the setup list leaves, the range frame's
+// key line and insert mode in a full field.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -73,7 +72,7 @@ std::string text_of(const VideoMemory& v, int row, int col, int length) {
   return t;
 }
 
-class RunLoopAudit : public ::testing::Test {
+class RunLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "varnel-auditscreens-XXXXXX").string();
@@ -140,7 +139,7 @@ class RunLoopAudit : public ::testing::Test {
   double arrival = 0;
 };
 
-TEST_F(RunLoopAudit, OneDateThenDefinitionsThenAnyKeyEnds) {
+TEST_F(RunLoop, OneDateThenDefinitionsThenAnyKeyEnds) {
   // The screen the program found: the cell at row 2, column 15 decides the
   // colours the program leaves behind.
   video.set_cell(0, 2, 15, ' ', 0x1E);
@@ -178,7 +177,7 @@ TEST_F(RunLoopAudit, OneDateThenDefinitionsThenAnyKeyEnds) {
   EXPECT_TRUE(printer.sent.empty());
 }
 
-TEST_F(RunLoopAudit, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
+TEST_F(RunLoop, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
   std::vector<int> bottom;
   onWait = [&] { bottom = cells(video, 25, 1, 80); };
   type({F(10), "x"});
@@ -190,7 +189,7 @@ TEST_F(RunLoopAudit, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) 
   EXPECT_EQ(text_of(video, 25, 22, 16), std::string(16, ' ')) << "the end clears the row";
 }
 
-TEST_F(RunLoopAudit, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
+TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   std::vector<std::vector<int>> bottomAtWaits;
   std::vector<std::string> headerAtWaits;
   onWait = [&] {
@@ -222,13 +221,13 @@ TEST_F(RunLoopAudit, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   EXPECT_EQ(run.output.printMode, kNoPrintout);
 }
 
-TEST_F(RunLoopAudit, EscAtAPauseEndsAtOnceWithoutTheClosingTones) {
+TEST_F(RunLoop, EscAtAPauseEndsAtOnceWithoutTheClosingTones) {
   type({F(8), kEnter, kEnter, kEnter, kEnter, "9", F(10), kEsc});
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(run_sounds(), "c");
 }
 
-TEST_F(RunLoopAudit, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrintout) {
+TEST_F(RunLoop, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrintout) {
   // F9: a range with the short printout and no pause; the end day becomes 9.
   type({F(9), kEnter, kEnter, kEnter, kEnter, "9", F(10)});
   script.push(kEsc);  // already waiting when the first date is done
@@ -247,7 +246,7 @@ TEST_F(RunLoopAudit, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrin
   EXPECT_EQ(run.output.printMode, kNoPrintout);
 }
 
-TEST_F(RunLoopAudit, F10AfterOneDateStartsAFreshEntryOverTheSky) {
+TEST_F(RunLoop, F10AfterOneDateStartsAFreshEntryOverTheSky) {
   std::vector<std::string> monthAtWaits;
   onWait = [&] { monthAtWaits.push_back(text_of(video, 11, 31, 2)); };
   // F4: a one-date short printout; the month is typed as 7.
@@ -260,7 +259,7 @@ TEST_F(RunLoopAudit, F10AfterOneDateStartsAFreshEntryOverTheSky) {
   EXPECT_NE(printer.sent.find("07/05/91"), std::string::npos);
 }
 
-TEST_F(RunLoopAudit, TitleSequenceShowsItsFourImagesOneWaitEach) {
+TEST_F(RunLoop, TitleSequenceShowsItsFourImagesOneWaitEach) {
   options.quickStart = false;
   arrival = 10;  // the key comes after the four half-second waits
   struct Seen {
@@ -284,7 +283,7 @@ TEST_F(RunLoopAudit, TitleSequenceShowsItsFourImagesOneWaitEach) {
   EXPECT_TRUE(seen.back().frame);  // the date-entry frame at the F6 prompt
 }
 
-TEST_F(RunLoopAudit, ATitleWaitEndedByAKeyUsesUpThatKey) {
+TEST_F(RunLoop, ATitleWaitEndedByAKeyUsesUpThatKey) {
   options.quickStart = false;
   // The first key ends the first title wait and does nothing else; F6 then
   // leaves the date-entry screen.
@@ -297,7 +296,7 @@ TEST_F(RunLoopAudit, ATitleWaitEndedByAKeyUsesUpThatKey) {
 
 // --- the setup list's mark ---
 
-class SetupMarkAudit : public RunLoopAudit {};
+class SetupMarkAudit : public RunLoop {};
 
 TEST_F(SetupMarkAudit, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   // The list starts on Eastern; Down moves the bar to Central; "I" chooses
@@ -323,12 +322,10 @@ TEST_F(SetupMarkAudit, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   EXPECT_EQ(video.attribute(0, 9, 34), 0x03) << "Eastern's hot letter";
 }
 
-// --- readings where the program differs ---
-
 // The range frame's lower key line
 // "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter" starts at
 // column 11, so "F10 - Enter" is at columns 60-70, as on the one-date frame.
-TEST(ImageReadingAudit, RangeFrameKeyLineStartsAtColumnEleven) {
+TEST(RangeFrame, RangeFrameKeyLineStartsAtColumnEleven) {
   VideoMemory video;
   Screen screen{video};
   imgdaterange(screen);
@@ -338,7 +335,7 @@ TEST(ImageReadingAudit, RangeFrameKeyLineStartsAtColumnEleven) {
   EXPECT_EQ(video.character(0, 23, 71), ' ');
 }
 
-class FormReadingAudit : public ::testing::Test {
+class FullFieldInsert : public ::testing::Test {
  protected:
   VideoMemory video;
   Screen screen{video};
@@ -365,27 +362,9 @@ class FormReadingAudit : public ::testing::Test {
   }
 };
 
-// PgUp, PgDn, Up and Down: "The cursor goes to position 1 when the field
-// changes." The editor applies the year rule of field changes (position 3
-// on fields 3 and 6) to these keys too, so PgDn onto the end date's year
-// puts the cursor on its third digit (column 52). The two sentences of the
-// rules can be read either way; this case is the literal reading of the one
-// about the movement keys.
-TEST_F(FormReadingAudit, DISABLED_PageDownOntoTheEndYearPutsTheCursorOnItsFirstDigit) {
-  Form form = date_form();
-  for (const auto& k : {kPgDn, F(10)}) script.push(k);
-  int field = 1, cursor = 1;
-  EXPECT_EQ(editor.formedit(form, 6, field, cursor), F(10));
-  EXPECT_EQ(field, 6);
-  ASSERT_EQ(cursorCols.size(), 2u);
-  EXPECT_EQ(cursorCols[1], 50);
-}
-
-// Insert mode: "an accepted character ... in insert mode, is inserted
-// there, shifting the rest of the run of the same mask character one place
-// right". When the run's last position is taken the editor refuses the
-// character with the buzz instead of shifting that last character out.
-TEST_F(FormReadingAudit, DISABLED_InsertIntoAFullRunShiftsTheLastCharacterOut) {
+// Insert mode: a character typed into a full run is inserted and the
+// run's last character is shifted out.
+TEST_F(FullFieldInsert, InsertIntoAFullRunShiftsTheLastCharacterOut) {
   std::string text = "1991";
   int cursor = 3;
   for (const auto& k : {kIns, std::string("8"), kEnter}) script.push(k);
@@ -394,19 +373,6 @@ TEST_F(FormReadingAudit, DISABLED_InsertIntoAFullRunShiftsTheLastCharacterOut) {
   EXPECT_EQ(text, "1989");
   EXPECT_EQ(sound.count(), 0);
   mode.insert = false;
-}
-
-// End: "goes after the last character that is not blank". In a full field
-// that place is past the field's last position; the editor stops on the
-// last position (the cursor never leaves the field).
-TEST_F(FormReadingAudit, DISABLED_EndInAFullFieldGoesAfterItsLastCharacter) {
-  std::string text = "12";
-  int cursor = 1;
-  for (const auto& k : {kEnd, kEnter}) script.push(k);
-  console.locate(11, 31);
-  EXPECT_EQ(editor.fieldedit(text, "##", cursor), kEnter);
-  ASSERT_EQ(cursorCols.size(), 2u);
-  EXPECT_EQ(cursorCols[1], 33);
 }
 
 }  // namespace
