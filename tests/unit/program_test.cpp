@@ -296,9 +296,9 @@ TEST_F(RunLoop, ATitleWaitEndedByAKeyUsesUpThatKey) {
 
 // --- the setup list's mark ---
 
-class SetupMarkAudit : public RunLoop {};
+class SetupMark : public RunLoop {};
 
-TEST_F(SetupMarkAudit, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
+TEST_F(SetupMark, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   // The list starts on Eastern; Down moves the bar to Central; "I" chooses
   // International. The mark repaints the first row (Eastern) plain and
   // paints the chosen row: the bar left on Central stays.
