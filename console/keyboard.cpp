@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace varnel {
 
@@ -31,9 +32,15 @@ double SteadyClock::now() {
 Keyboard::Keyboard(KeySource& keys, Clock& clock, SoundSink& sound)
     : keys_(keys), clock_(clock), sound_(sound) {}
 
-std::string Keyboard::MHINKEY() { return keys_.read_key(0); }
+std::string Keyboard::next_key(int timeoutMs) {
+  if (!leftOver_.empty()) return std::exchange(leftOver_, std::string());
+  return keys_.read_key(timeoutMs);
+}
+
+std::string Keyboard::MHINKEY() { return next_key(0); }
 
 void Keyboard::KBCLEAR() {
+  leftOver_.clear();
   while (!keys_.read_key(0).empty()) {
   }
 }
@@ -52,7 +59,7 @@ std::string Keyboard::WAITASEC(float& seconds) {
       if (deadline < now) break;
       timeoutMs = read_timeout_ms(deadline - now);
     }
-    const std::string pressed = keys_.read_key(timeoutMs);
+    const std::string pressed = next_key(timeoutMs);
     if (!pressed.empty()) {
       key = pressed.substr(pressed.size() - 1);
       break;
@@ -68,9 +75,15 @@ void Keyboard::ERRBUZZ() { sound_.play(kBuzzTones, 2); }
 
 std::string Keyboard::wait_key() {
   for (;;) {
-    std::string key = keys_.read_key(-1);
+    std::string key = next_key(-1);
     if (!key.empty()) return key;
   }
+}
+
+std::string Keyboard::wait_character() {
+  std::string key = wait_key();
+  if (key.size() > 1) leftOver_ = key.substr(1);
+  return key.substr(0, 1);
 }
 
 }  // namespace varnel

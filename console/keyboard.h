@@ -66,12 +66,20 @@ class Keyboard {
   void ERRBUZZ();
   // Blocks until a key comes and returns its key string.
   std::string wait_key();
+  // Blocks until a key comes and takes only its first character, as the
+  // keyboard buffer hands out one character at a time: the scan code of an
+  // extended key stays waiting as a key of its own.
+  std::string wait_character();
   void play(const Tone* tones, int count) { sound_.play(tones, count); }
 
  private:
+  // The next key: the character left waiting by wait_character first.
+  std::string next_key(int timeoutMs);
+
   KeySource& keys_;
   Clock& clock_;
   SoundSink& sound_;
+  std::string leftOver_;
 };
 
 }  // namespace varnel

@@ -164,7 +164,9 @@ Program::RunEnd Program::run_dates() {
     if (run_.output.pauseEach) {
       keyboard.KBCLEAR();
       keyboard.play(kPauseChirp, 2);
-      if (keyboard.wait_key() == std::string(1, kEsc)) return RunEnd::kQuit;
+      // One character is taken: the scan code of a function key pressed here
+      // is still waiting when the keys after a single date are read.
+      if (keyboard.wait_character() == std::string(1, kEsc)) return RunEnd::kQuit;
     } else if (keyboard.MHINKEY() == std::string(1, kEsc)) {
       break;
     }

@@ -133,6 +133,26 @@ TEST(WaitKey, BlocksUntilAKeyComes) {
   EXPECT_EQ(rig.clock.now(), 1042.0);
 }
 
+TEST(WaitCharacter, TakesOneCharacterAndLeavesAScanCodeWaiting) {
+  Rig rig;
+  rig.keys.push(kF10);
+  rig.keys.push("x");
+  EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
+  EXPECT_EQ(rig.keyboard.MHINKEY(), "D");  // F10's scan code, a key of its own
+  EXPECT_EQ(rig.keyboard.wait_character(), "x");
+  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+
+  rig.keys.push(kF10);
+  EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
+  rig.keyboard.KBCLEAR();  // the waiting scan code goes with the rest
+  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+
+  rig.keys.push(kF10);
+  EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
+  float noLimit = 0;
+  EXPECT_EQ(rig.keyboard.WAITASEC(noLimit), "D");
+}
+
 TEST(ScriptedKeys, WaitingWithNothingLeftFailsInsteadOfHanging) {
   Rig rig;
   EXPECT_THROW(rig.keyboard.wait_key(), ScriptExhausted);

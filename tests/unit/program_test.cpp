@@ -75,7 +75,7 @@ std::string text_of(const VideoMemory& v, int row, int col, int length) {
 class RunLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varnel-auditscreens-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "varnel-program-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern + "/";
     run.configPath = dir + "varnel.cfg";
@@ -175,6 +175,22 @@ TEST_F(RunLoop, OneDateThenDefinitionsThenAnyKeyEnds) {
   EXPECT_EQ(console.row(), 1);
   EXPECT_EQ(console.col(), 1);
   EXPECT_TRUE(printer.sent.empty());
+}
+
+TEST_F(RunLoop, FunctionKeyAtTheLastPauseLeavesItsScanCodeForTheKeysAfterTheRun) {
+  // F4 twice: one date with a pause. F10 at the pause is taken a character
+  // at a time: its NUL continues the run, its "D" then asks for another
+  // date, so the next screen is a fresh date entry with no key pressed.
+  bool resultsShown = false;
+  int waitsOnEntryAfterResults = 0;
+  onWait = [&] {
+    if (text_of(video, 4, 49, 5) == "J.D. ") resultsShown = true;
+    if (resultsShown && text_of(video, 9, 28, 11) == "Enter date:") ++waitsOnEntryAfterResults;
+  };
+  type({F(4), F(4), F(10), F(10), F(6)});
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_sounds(), "ce");
+  EXPECT_EQ(waitsOnEntryAfterResults, 1) << "F6 is read on the fresh date-entry screen";
 }
 
 TEST_F(RunLoop, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
