@@ -105,6 +105,26 @@ std::string_view phase_name(double phase) {
   return "New Moon";
 }
 
+// A number laid out in its picture once, for its field on the screen and for
+// its kept text: picformat's result and the field, left empty when the
+// layout fails (as the kept text then is).
+struct LaidOut {
+  int code = kPictureOk;
+  std::string field;
+};
+
+LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
+  LaidOut out;
+  out.code = picformat(fill, number, mask, out.field);
+  return out;
+}
+
+// What picwrite writes for the number and mask the field was laid out from.
+void write_laid_out(Screen& screen, int page, int row, int col, std::uint8_t attr,
+                    const LaidOut& laidOut) {
+  if (laidOut.code == kPictureOk) screen.fastwrite(laidOut.field, page, row, col, attr);
+}
+
 // "hh:mm", the kept form of a time or a right ascension.
 std::string joined_time(std::string hours, std::string_view minutes) {
   hours += ':';
@@ -257,19 +277,17 @@ void ResultsPresenter::showdark(float morning, float evening, int status) {
 void ResultsPresenter::write_ra(int row, double ra, std::string& text) {
   const float hours = static_cast<float>(ra / 15);
   const TimeNumbers t = time_numbers(hours);
-  picwrite(screen_, page(), row, kTimeHoursCol, value_attr(), ' ', t.hours, "##");
-  picwrite(screen_, page(), row, kTimeHoursCol + kMinutesOffset, value_attr(), '0', t.minutes,
-           "##");
-  if (printout()) {
-    text = joined_time(format_checked(' ', t.hours, "##", {}, {}),
-                       format_checked('0', t.minutes, "##", {}, {}));
-  }
+  const LaidOut hoursField = lay_out(' ', t.hours, "##");
+  const LaidOut minutesField = lay_out('0', t.minutes, "##");
+  write_laid_out(screen_, page(), row, kTimeHoursCol, value_attr(), hoursField);
+  write_laid_out(screen_, page(), row, kTimeHoursCol + kMinutesOffset, value_attr(), minutesField);
+  if (printout()) text = joined_time(hoursField.field, minutesField.field);
 }
 
 void ResultsPresenter::write_declination(int row, int col, double dec, std::string& text) {
-  const std::string number = rounded(numtext(dec), 2);
-  picwrite(screen_, page(), row, col, value_attr(), ' ', number, "+##.##");
-  if (printout()) text = format_checked(' ', number, "+##.##", {}, {});
+  const LaidOut field = lay_out(' ', rounded(numtext(dec), 2), "+##.##");
+  write_laid_out(screen_, page(), row, col, value_attr(), field);
+  if (printout()) text = field.field;
 }
 
 void ResultsPresenter::showsunpos(double ra, double dec) {
@@ -284,9 +302,9 @@ void ResultsPresenter::showmoonpos(double ra, double dec, double phase) {
   if (phase >= kYoungMoonPhase) {
     // Computed in double (the phase is a double), kept as a single-precision age.
     const float age = static_cast<float>(phase * kSynodicMonth / 360);
-    const std::string number = rounded(numtext(age), 1);
-    picwrite(screen_, page(), kAgeRow, kAgeCol, value_attr(), ' ', number, "##.#");
-    texts_.moonage = format_checked(' ', number, "##.#", {}, {});
+    const LaidOut field = lay_out(' ', rounded(numtext(age), 1), "##.#");
+    write_laid_out(screen_, page(), kAgeRow, kAgeCol, value_attr(), field);
+    texts_.moonage = field.field;
   } else {
     screen_.fastwrite("0.0", page(), kAgeRow, kAgeCol, value_attr());
     texts_.moonage = " 0.0";
@@ -301,27 +319,33 @@ void ResultsPresenter::showphase(double phase) {
 
 void ResultsPresenter::showcolong(double colongitude) {
   // The picture has no decimals, so the fraction is dropped, not rounded.
-  const std::string number = numtext(colongitude);
-  picwrite(screen_, page(), kColongRow, kColongCol, value_attr(), ' ', number, "###");
-  if (printout()) texts_.colongtext = format_checked(' ', number, "###", "error ", " in showcolong");
+  const LaidOut field = lay_out(' ', numtext(colongitude), "###");
+  write_laid_out(screen_, page(), kColongRow, kColongCol, value_attr(), field);
+  if (printout()) {
+    if (field.code != kPictureOk) report_format_error("error ", field.code, " in showcolong");
+    texts_.colongtext = field.field;
+  }
 }
 
 void ResultsPresenter::showeqntime(float minutes) {
   if (one_line()) return;
   std::string minutesText = numtext(std::trunc(minutes));
   if (minutesText == " 0" && minutes < 0) minutesText = "-0";
-  minutesText = right_justified(minutesText, kEqnMinutesWidth);
-  picwrite(screen_, page(), kEqnRow, kEqnMinutesCol, value_attr(), ' ', minutesText, "###");
-  std::string minutesField;
-  if (printout()) minutesField = format_checked(' ', minutesText, "###", "error ", " in eqntime");
+  const LaidOut minutesField = lay_out(' ', right_justified(minutesText, kEqnMinutesWidth), "###");
+  write_laid_out(screen_, page(), kEqnRow, kEqnMinutesCol, value_attr(), minutesField);
+  if (printout() && minutesField.code != kPictureOk) {
+    report_format_error("error ", minutesField.code, " in eqntime");
+  }
 
-  const std::string secondsText = without_leading_blanks(numtext(astro::minutesof(minutes)));
-  picwrite(screen_, page(), kEqnRow, kEqnSecondsCol, value_attr(), '0', secondsText, "##");
+  const LaidOut secondsField =
+      lay_out('0', without_leading_blanks(numtext(astro::minutesof(minutes))), "##");
+  write_laid_out(screen_, page(), kEqnRow, kEqnSecondsCol, value_attr(), secondsField);
   if (printout()) {
     // " in etntime" is the wording this message has always had.
-    const std::string secondsField =
-        format_checked('0', secondsText, "##", "error ", " in etntime");
-    texts_.eqntext = minutesField + "m " + secondsField + "s";
+    if (secondsField.code != kPictureOk) {
+      report_format_error("error ", secondsField.code, " in etntime");
+    }
+    texts_.eqntext = minutesField.field + "m " + secondsField.field + "s";
   }
 }
 
