@@ -1,5 +1,6 @@
 #include "astro/calendar.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -76,10 +77,14 @@ std::int32_t field_integer(std::string_view text, std::size_t first, std::size_t
 // Every quotient is formed in double and floored.
 double floor_quotient(double numerator, double denominator) { return std::floor(numerator / denominator); }
 
-std::string two_digits(std::int64_t value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
-  return text;
+// The value's digits (after a "-" when negative), zeros put before them up
+// to two characters.
+void append_two_digits(std::string& text, std::int64_t value) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < 2) text.append(2 - length, '0');
+  text.append(digits, length);
 }
 
 }  // namespace
@@ -128,10 +133,20 @@ std::string jdtodate(std::int32_t dayNumber) {
 
   // The year as a number with its sign place (a blank when not negative),
   // of which the last four characters are kept.
-  std::string year_text = (year < 0 ? "-" : " ") + std::to_string(year < 0 ? -year : year);
-  if (year_text.size() > 4) year_text.erase(0, year_text.size() - 4);
+  char year_text[24];
+  year_text[0] = year < 0 ? '-' : ' ';
+  const char* const year_end =
+      std::to_chars(year_text + 1, year_text + sizeof year_text, year < 0 ? -year : year).ptr;
+  const char* const year_start = year_end - year_text > 4 ? year_end - 4 : year_text;
 
-  return two_digits(month) + "-" + two_digits(day) + "-" + year_text;
+  std::string text;
+  text.reserve(10);
+  append_two_digits(text, month);
+  text += '-';
+  append_two_digits(text, day);
+  text += '-';
+  text.append(year_start, static_cast<std::size_t>(year_end - year_start));
+  return text;
 }
 
 double ymdtojd(double year, double month, double day) {
