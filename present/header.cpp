@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "astro/calendar.h"
@@ -55,10 +56,17 @@ std::string dateline(const DateFields& date) {
   auto month = static_cast<std::int16_t>(date.month);
   auto day = static_cast<std::int16_t>(date.day);
   auto year = static_cast<std::int16_t>(date.year);
-  std::string dayText = date.dayText;
+  std::string_view dayText = date.dayText;
   if (!dayText.empty() && dayText.front() == '0') dayText = dayText.substr(dayText.size() - 1);
   std::int16_t weekdayNumber = weekday(month, day, year);
-  return dayname(weekdayNumber) + ", " + monthname(month) + " " + dayText + ", " + date.yearText;
+  std::string line = dayname(weekdayNumber);
+  line += ", ";
+  line += monthname(month);
+  line += ' ';
+  line += dayText;
+  line += ", ";
+  line += date.yearText;
+  return line;
 }
 
 std::string oneline_header(const DateFields& date) {
@@ -103,8 +111,12 @@ void ResultsPresenter::showheader() {
     standardOutput_(oneline_header(date_));
     return;
   }
-  const std::int32_t jd =
-      astro::datetojd(date_.monthText + "-" + date_.dayText + "-" + date_.yearText);
+  std::string dateText = date_.monthText;  // mm-dd-yyyy
+  dateText += '-';
+  dateText += date_.dayText;
+  dateText += '-';
+  dateText += date_.yearText;
+  const std::int32_t jd = astro::datetojd(dateText);
   if (draws_images()) {
     picwrite(screen_, page(), kHeaderRow, kJdCol, value_attr(), ' ',
              numtext(static_cast<double>(jd)), "#,###,###");
