@@ -1,0 +1,845 @@
+// A second implementation of the almanac's rules, written apart from the
+// program's own code (its own number texts, rounding, picture layout, Sun and
+// Moon theories, hourly search and daylight-time rule), run beside the real
+// pipeline (dayprep, computesun/computemoon, the show routines, the printout
+// line builders, the one-line output) on dates spread over the whole range at
+// sites that reach every day status. Every kept text, the one line of switch N,
+// the printout lines and the characters and colours of the value rows of the
+// results screen must agree.
+//
+// Two open points follow as DISABLED_ tests: each shows a date on which the
+// program's result differs from what the rule reads as, and stays disabled
+// until the question is settled.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/compute.h"
+#include "astro_test_support.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+#include "console/video_memory.h"
+#include "driver/day.h"
+#include "driver/dst.h"
+#include "driver/run_state.h"
+#include "present/oneline.h"
+#include "present/printout.h"
+#include "present/records.h"
+#include "present/results.h"
+#include "presenter_fixture.h"
+
+namespace varnel {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The second implementation.
+namespace second {
+
+double sgl(float f) { return static_cast<double>(f); }
+constexpr double kDR = 0.0174532925;
+constexpr double kTurn = 6.2831853;
+double pi() { return 4 * std::atan(1.0); }
+double deg_per_rad() { return 45 / std::atan(1.0); }
+
+// Calendar.
+struct Ymd {
+  int month, day, year;
+};
+Ymd jdtodate(std::int32_t j) {
+  const std::int32_t t = 4 * (j - 1721119);
+  const auto y = static_cast<std::int32_t>(std::floor(double(t - 1) / 146097));
+  auto d = static_cast<std::int32_t>(std::floor(double(t - 146097 * y - 1) / 4));
+  const auto j3 = static_cast<std::int32_t>(std::floor(double(4 * d + 3) / 1461));
+  d = static_cast<std::int32_t>(std::floor(double(4 * d - 1461 * j3 + 3 + 4) / 4));
+  const auto m = static_cast<std::int32_t>(std::floor(double(5 * d - 3) / 153));
+  const auto day = static_cast<std::int32_t>(std::floor(double(5 * d - 153 * m - 3 + 5) / 5));
+  std::int32_t year = 100 * y + j3;
+  std::int32_t month = m + 3;
+  if (m >= 10) {
+    month = m - 9;
+    year = year + 1;
+  }
+  return {month, day, year};
+}
+double ymdtojd(double y, double m, double d) {
+  const double g = y < 1582 ? 0 : 1;
+  const double di = std::floor(d);
+  double f = d - di - 0.5;
+  const double a = -std::floor(7 * (std::floor((m + 9) / 12) + y) / 4);
+  double b = 0;
+  if (g != 0) {
+    const double s = m - 9 > 0 ? 1 : (m - 9 < 0 ? -1 : 0);
+    b = std::floor(std::floor(std::fabs(m - 9) / 7) * s + y);
+    b = -std::floor((std::floor(b / 100) * 3 + 3) / 4);
+  }
+  double j = std::floor(275 * m / 9) + a + di + g * b;
+  j = j + 1721027 + 2 * g + 367 * y;
+  if (f < 0) {
+    f = f + 1;
+    j = j - 1;
+  }
+  return j + f;
+}
+int weekday(int month, int day, int year) {
+  static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const long dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
+  const long count = 365L * year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 + dayOfYear;
+  return static_cast<int>((count + 6) % 7) + 1;
+}
+// The n-th Sunday of a month (n = 1, 2 ...).
+int nth_sunday(int month, int year, int n) {
+  int seen = 0;
+  for (int d = 1; d <= 31; ++d) {
+    if (weekday(month, d, year) == 1 && ++seen == n) return d;
+  }
+  return 0;
+}
+int last_sunday(int month, int year) {
+  for (int d = 31; d >= 1; --d) {
+    if (weekday(month, d, year) == 1) return d;
+  }
+  return 0;
+}
+bool daylight(int month, int day, int year) {
+  if (year < 2007) {
+    if (month == 4) return day >= nth_sunday(4, year, 1);
+    if (month == 10) return day < last_sunday(10, year);
+    return month > 4 && month < 10;
+  }
+  if (month == 3) return day >= nth_sunday(3, year, 2);
+  if (month == 11) return day < nth_sunday(11, year, 1);
+  return month > 3 && month < 11;
+}
+std::string monthname(int m) {
+  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+  return names[m - 1];
+}
+std::string dayname(int w) {
+  static const char* names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                "Thursday", "Friday", "Saturday"};
+  return names[w - 1];
+}
+
+// Number texts: the value rounded to 7 (single) or 16 (double) significant
+// digits by the C library, trailing zeros dropped, no exponent, a blank sign
+// place for a value that is not negative.
+std::string number_text(double v, int digits, bool signPlace = true) {
+  const std::string sign = v < 0 ? "-" : (signPlace ? " " : "");
+  if (v == 0) return sign + "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
+  const char* e = std::strchr(buf, 'e');
+  std::string mantissa;
+  for (const char* p = buf; p < e; ++p) {
+    if (*p != '.') mantissa += *p;
+  }
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  const int point = std::atoi(e + 1) + 1;
+  const int n = static_cast<int>(mantissa.size());
+  if (point <= 0) return sign + "." + std::string(-point, '0') + mantissa;
+  if (point >= n) return sign + mantissa + std::string(point - n, '0');
+  return sign + mantissa.substr(0, point) + "." + mantissa.substr(point);
+}
+std::string single_text(float v) { return number_text(v, 7); }
+std::string double_text(double v) { return number_text(v, 16); }
+
+std::string round_text(std::string t, int decimals) {
+  const std::size_t p = t.find('.');
+  if (p == std::string::npos) return t + "." + std::string(decimals, '0');
+  const std::size_t have = t.size() - p - 1;
+  if (have <= static_cast<std::size_t>(decimals)) return t + std::string(decimals - have, '0');
+  const char roundingDigit = t[p + 1 + decimals];
+  t.resize(p + 1 + decimals);
+  if (roundingDigit < '5') return t;
+  for (int i = static_cast<int>(t.size()) - 1;; --i) {
+    if (i < 0) return "1" + t;
+    if (t[i] == '.') continue;
+    if (t[i] == '9') {
+      t[i] = '0';
+      continue;
+    }
+    if (t[i] >= '0' && t[i] < '9') {
+      ++t[i];
+      return t;
+    }
+    if (t[i] == ' ') {
+      t[i] = '1';
+      return t;
+    }
+    return t.insert(i + 1, "1");
+  }
+}
+
+// The pictures the results use: "#" positions, an optional ".", a leading
+// "+", "," grouping; digits right to left, "%" in front on overflow.
+std::string picture(char fill, std::string num, const std::string& mask) {
+  if (!num.empty() && num.back() == '.') num.pop_back();
+  const bool negative = num.find('-') != std::string::npos;
+  const std::size_t maskPoint = mask.rfind('.');
+  const bool grouping = mask.find(',') != std::string::npos;
+  const bool plus = mask[0] == '+';
+  std::string field(mask.size(), fill);
+  const std::size_t numPoint = num.find('.');
+  int pos = static_cast<int>(mask.size()) - 1;
+  if (maskPoint != std::string::npos) {
+    field[maskPoint] = '.';
+    std::size_t from = numPoint == std::string::npos ? num.size() : numPoint + 1;
+    for (std::size_t i = maskPoint + 1; i < mask.size(); ++i) {
+      const bool digit = from < num.size() && std::isdigit(static_cast<unsigned char>(num[from]));
+      field[i] = digit ? num[from++] : '0';
+      if (!digit) from = num.size();
+    }
+    pos = static_cast<int>(maskPoint) - 1;
+  }
+  bool overflow = false;
+  auto put = [&](char c) {
+    if (overflow) return;
+    if (pos < 0) {
+      field[0] = '%';
+      overflow = true;
+      return;
+    }
+    field[pos--] = c;
+  };
+  int placed = 0;
+  for (int i = static_cast<int>(numPoint == std::string::npos ? num.size() : numPoint) - 1;
+       i >= 0 && std::isdigit(static_cast<unsigned char>(num[i])); --i) {
+    if (placed > 0 && placed % 3 == 0 && grouping) put(',');
+    put(num[i]);
+    ++placed;
+  }
+  if (placed == 0) put('0');
+  if (negative) put('-');
+  else if (plus) put('+');
+  return field;
+}
+
+// The Sun, the Moon and the search.
+double frac_turn(double revolutions) { return (revolutions - std::floor(revolutions)) * kTurn; }
+double modrange(double x, double p) {
+  while (x >= p) x -= p;
+  while (x <= 0) x += p;
+  return x;
+}
+float minutes_of(double x) { return static_cast<float>(std::fabs(std::trunc((x - std::trunc(x)) * 60))); }
+
+struct Pos {
+  double ra, dec, dist;
+};
+Pos from_series(double l, double v, double u, double w, double distanceScale) {
+  Pos p;
+  double s = w / std::sqrt(u - v * v);
+  p.ra = l + std::atan(s / std::sqrt(1 - s * s));
+  s = v / std::sqrt(u);
+  p.dec = std::atan(s / std::sqrt(1 - s * s));
+  p.dist = distanceScale * std::sqrt(u);
+  return p;
+}
+Pos sun(double d) {
+  const double t = d / 36525 + 1;
+  const double l = frac_turn(sgl(0.779072f) + 0.00273790931 * d);
+  const double g = frac_turn(sgl(0.993126f) + 0.0027377785 * d);
+  const double v = sgl(0.39785f) * std::sin(l) - sgl(0.01f) * std::sin(l - g) +
+                   sgl(0.00333f) * std::sin(l + g) - sgl(0.00021f) * t * std::sin(l) +
+                   sgl(0.00004f) * std::sin(2 * g + l);
+  const double u = 1 - sgl(0.03349f) * std::cos(g) - sgl(0.00014f) * std::cos(2 * g) +
+                   sgl(0.00008f) * t * std::cos(g) - sgl(0.00003f) * std::sin(g);
+  const double w = -sgl(0.04129f) * std::sin(2 * l) + sgl(0.03211f) * std::sin(g) +
+                   sgl(0.00104f) * std::sin(2 * l - g) - sgl(0.00035f) * std::sin(2 * l + g) -
+                   sgl(0.0001f);
+  return from_series(l, v, u, w, sgl(1.00021f));
+}
+Pos moon(double d) {
+  const double l = frac_turn(sgl(0.606434f) + 0.03660110129 * d);
+  const double m = frac_turn(sgl(0.374897f) + 0.03629164709 * d);
+  const double f = frac_turn(sgl(0.259091f) + 0.0367481952 * d);
+  const double e = frac_turn(sgl(0.827362f) + 0.03386319198 * d);
+  const double n = frac_turn(sgl(0.347343f) - 0.00014709391 * d);
+  const double g = frac_turn(sgl(0.993126f) + 0.0027377785 * d);
+  struct Term {
+    float c;
+    double arg;
+  };
+  const Term vt[] = {{0.39558f, f + n},         {0.082f, f},           {0.03257f, m - f - n},
+                     {0.01092f, m + f + n},     {0.00666f, m - f},     {-0.00644f, m + f - 2 * e + n},
+                     {-0.00331f, f - 2 * e + n}, {-0.00304f, f - 2 * e}, {-0.0024f, m - f - 2 * e - n},
+                     {0.00226f, m + f},         {-0.00108f, m + f - 2 * e}, {-0.00079f, f - n},
+                     {0.00078f, f + 2 * e + n}};
+  const Term ut[] = {{-0.10828f, m},         {-0.0188f, m - 2 * e},  {-0.01479f, 2 * e},
+                     {0.00181f, 2 * m - 2 * e}, {-0.00147f, 2 * m},  {-0.00105f, 2 * e - g},
+                     {-0.00075f, m - 2 * e + g}};
+  const Term wt[] = {{0.10478f, m},          {-0.04105f, 2 * f + 2 * n}, {-0.0213f, m - 2 * e},
+                     {-0.01779f, 2 * f + n}, {0.01774f, n},              {0.00987f, 2 * e},
+                     {-0.00338f, m - 2 * f - 2 * n}, {-0.00309f, g},     {-0.0019f, 2 * f},
+                     {-0.00144f, m + n},     {-0.00144f, m - 2 * f - n}, {-0.00113f, m + 2 * f + 2 * n},
+                     {-0.00094f, m - 2 * e + g}, {-0.00092f, 2 * m - 2 * e}};
+  double v = 0, u = 1, w = 0;
+  for (const Term& t : vt) v = v + sgl(t.c) * std::sin(t.arg);
+  for (const Term& t : ut) u = u + sgl(t.c) * std::cos(t.arg);
+  for (const Term& t : wt) w = w + sgl(t.c) * std::sin(t.arg);
+  return from_series(l, v, u, w, sgl(60.40974f));
+}
+float equation_of_time(std::int32_t jd) {
+  const double t = (jd - 2415020.0) / 36525;
+  const double l = frac_turn(sgl(0.77693f) + 100.0021359 * t);
+  const double m = frac_turn(sgl(0.99577f) + 99.99736042 * t);
+  const double e = sgl(0.01675104f) - sgl(0.0000418f) * t;
+  const double y = std::pow(std::tan((23.452294 - sgl(0.0130125f) * t) * kDR / 2), 2);
+  auto e1 = static_cast<float>(y * std::sin(2 * l) - 2 * e * std::sin(m) +
+                               4 * e * y * std::sin(m) * std::cos(2 * l));
+  e1 = static_cast<float>(e1 - (y * y / 2) * std::sin(4 * l) - 1.25 * (e * e) * std::sin(2 * m));
+  e1 = static_cast<float>(e1 / 0.2617993875);
+  return static_cast<float>(e1 * 60.0);
+}
+struct Event {
+  bool rising;
+  float time, azimuth;
+};
+int search(Pos table[3], bool unwrap, double theta0, double latitude, double zenith,
+           std::vector<Event>& events) {
+  if (unwrap) {
+    if (table[1].ra <= table[0].ra) table[1].ra += kTurn;
+    if (table[2].ra <= table[1].ra) table[2].ra += kTurn;
+  }
+  auto interpolate = [](double f0, double f1, double f2, double p) {
+    const double a = f1 - f0, b = f2 - f1 - a;
+    return f0 + p * (2 * a + b * (2 * p - 1));
+  };
+  auto sign = [](double x) { return (x > 0) - (x < 0); };
+  const double sp = std::sin(latitude * kDR), cp = std::cos(latitude * kDR), cz = std::cos(zenith);
+  auto altitude = [&](double dec, double h) { return sp * std::sin(dec) + cp * std::cos(dec) * std::cos(h) - cz; };
+  double a0 = table[0].ra, d0 = table[0].dec, v0 = 0, v2 = 0;
+  bool rose = false, set = false;
+  for (int h = 0; h < 24; ++h) {
+    const double p = (h + 1) / 24.0;
+    double a2 = interpolate(table[0].ra, table[1].ra, table[2].ra, p);
+    const double d2 = interpolate(table[0].dec, table[1].dec, table[2].dec, p);
+    const double l0 = theta0 + h * 0.2625161680430363, l2 = l0 + 0.2625161680430363;
+    if (a2 < a0) a2 += kTurn;
+    const double h0 = l0 - a0, h2 = l2 - a2, h1 = (h2 + h0) / 2, d1 = (d2 + d0) / 2;
+    if (h == 0) v0 = altitude(d0, h0);
+    v2 = altitude(d2, h2);
+    if (sign(v2) != sign(v0)) {
+      const double v1 = altitude(d1, h1);
+      const double a = 2 * v2 - 4 * v1 + 2 * v0, b = 4 * v1 - 3 * v0 - v2;
+      const double q = b * b - 4 * a * v0;
+      const bool rising = v0 < 0 && v2 > 0, setting = v0 > 0 && v2 < 0;
+      if (q >= 0 && (rising || setting)) {
+        double e = (-b + std::sqrt(q)) / (2 * a);
+        if (e > 1 || e < 0) e = (-b - std::sqrt(q)) / (2 * a);
+        const double h7 = h0 + e * (h2 - h0);
+        const double north = -std::cos(d1) * std::sin(h7);
+        const double dn = cp * std::sin(d1) - sp * std::cos(d1) * std::cos(h7);
+        double az = std::atan(north / dn) / kDR;
+        if (dn < 0) az += 180;
+        if (az < 0) az += 360;
+        if (az > 360) az -= 360;
+        events.push_back({rising, static_cast<float>(h + e + 0.008333333767950535), static_cast<float>(az)});
+        (rising ? rose : set) = true;
+      }
+    }
+    a0 = a2;
+    d0 = d2;
+    v0 = v2;
+  }
+  if (!rose && !set) return v2 < 0 ? 3 : (v2 > 0 ? 4 : 0);
+  return !rose ? 1 : (!set ? 2 : 0);
+}
+
+// The texts of one date.
+struct Site {
+  double latitude, longitude;
+  float standardZone;
+  bool daylightObserved, international;
+  std::string abbrev;  // of the standard zone, "" for an international one
+};
+
+struct Texts {
+  std::string twimorn, twieve, sunrise, sunset, moonrise, moonset, darkhrs, moonra, moondec, sunra,
+      sundec, moonage, moonphase, sunriseazi, sunsetazi, moonriseazi, moonsetazi, colongtext, eqntext;
+  std::string nline;
+  std::string rows[26];  // columns 11..71 of the results screen rows
+  std::string attrs[26];  // for the value cells: "E" (value colour), "7" (text colour), "." (other)
+};
+
+class Screen61 {
+ public:
+  explicit Screen61(Texts& t) : t_(t) {
+    for (auto& r : t_.rows) r = std::string(61, ' ');
+    for (auto& a : t_.attrs) a = std::string(61, '.');
+  }
+  void text(int row, int col, const std::string& s, char attr = '.') {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const int c = col + static_cast<int>(i) - 11;
+      if (c >= 0 && c < 61) {
+        t_.rows[row][c] = s[i];
+        t_.attrs[row][c] = attr;
+      }
+    }
+  }
+  void value(int row, int col, const std::string& s) { text(row, col, s, 'E'); }
+
+ private:
+  Texts& t_;
+};
+
+void draw_frame(Screen61& s) {
+  const std::string deg(1, static_cast<char>(248));
+  s.text(8, 17, "Rises"), s.text(8, 25, ":"), s.text(8, 35, "Azi"), s.text(8, 42, "."), s.text(8, 44, deg);
+  s.text(8, 47, "Twilight"), s.text(8, 59, ":");
+  s.text(10, 18, "Sets"), s.text(10, 25, ":"), s.text(10, 35, "Azi"), s.text(10, 42, "."), s.text(10, 44, deg);
+  s.text(10, 47, "Twilight"), s.text(10, 59, ":");
+  s.text(12, 19, "RA"), s.text(12, 25, ":"), s.text(12, 37, "Hours of darkness");
+  s.text(14, 18, "DEC"), s.text(14, 25, "."), s.text(14, 38, "Equation of Time"), s.text(14, 59, "m");
+  s.text(14, 63, "s");
+  s.text(18, 17, "Rises"), s.text(18, 25, ":"), s.text(18, 36, "Azi"), s.text(18, 43, "."), s.text(18, 45, deg);
+  s.text(18, 49, "Age:"), s.text(18, 59, "Days");
+  s.text(20, 18, "Sets"), s.text(20, 25, ":"), s.text(20, 36, "Azi"), s.text(20, 43, "."), s.text(20, 45, deg);
+  s.text(20, 49, "Colongitude"), s.text(20, 64, deg);
+  s.text(22, 19, "RA"), s.text(22, 25, ":"), s.text(22, 32, "DEC"), s.text(22, 39, ".");
+}
+
+std::string hours_field(float t) { return picture(' ', single_text(std::floor(t)), "##"); }
+std::string minutes_field(float t) { return picture('0', single_text(minutes_of(t)), "##"); }
+std::string printout_time(float t) { return hours_field(t) + ":" + minutes_field(t); }
+std::string plain_time(float t) {
+  const float m = minutes_of(t);
+  return number_text(std::floor(t), 7, false) + ":" + (m < 10 ? "0" : "") + number_text(m, 7, false);
+}
+std::string azimuth_field(float a) { return picture(' ', round_text(single_text(a), 1), "###.#"); }
+std::string phase_name(double phase) {
+  const double n = std::floor(phase);
+  const char* names[] = {"New Moon",  "Waxing Crescent", "First Quarter", "Waxing Gibbous", "Full Moon",
+                         "Waning Gibbous", "Last Quarter", "Waning Crescent", "New Moon"};
+  const double limits[] = {10, 80, 100, 170, 190, 260, 280, 350, 1e9};
+  int i = 0;
+  while (n > limits[i]) ++i;
+  return names[i];
+}
+
+// One date as the screen run with a long printout shows and keeps it
+// (oneLine false), or as switch N keeps it (oneLine true: the site is then
+// read as the one-shot runs read it, with the daylight rule for any zone).
+Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
+  Texts t;
+  Screen61 screen(t);
+  draw_frame(screen);
+  const Ymd date = jdtodate(jd);
+  float zone = site.standardZone;
+  std::string abbrev = oneLine ? "" : site.abbrev;
+  const bool international = site.international && !oneLine;
+  if (international) {
+    if (site.daylightObserved) zone = site.standardZone + 1;
+    abbrev.clear();
+  } else if (site.daylightObserved) {
+    const bool on = daylight(date.month, date.day, date.year);
+    zone = on ? site.standardZone + 1 : site.standardZone;
+    abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
+                            : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
+  }
+  const double dayCount = oneLine ? double(jd - 2444239) : double(jd - 2444239) - double(zone) / 24 + 1.0;
+
+  const std::string dateLine = dayname(weekday(date.month, date.day, date.year)) + ", " +
+                               monthname(date.month) + " " + std::to_string(date.day) + ", " +
+                               std::to_string(date.year);
+  screen.text(4, 18, dateLine, '7');
+  screen.text(4, 49, "J.D. ", '7');
+  screen.value(4, 54, picture(' ', double_text(jd), "#,###,###"));
+
+  const double ut = -double(zone) / 24;
+  double d0 = ymdtojd(date.year, date.month, date.day) - 2451545.0;
+  double s = (24110.5 + 8640184.813 * (d0 / 36525) + sgl(86636.6f) * ut + 86400 * (site.longitude / 360)) / 86400;
+  const double theta0 = (s - std::floor(s)) * kTurn;
+  d0 += ut;
+  auto shown_ra = [](double ra) {
+    double x = ra / kDR;
+    while (x < 0) x += 360;
+    while (x >= 360) x -= 360;
+    return x;
+  };
+
+  // The Sun.
+  Pos sunTable[3] = {sun(d0), sun(d0 + 0.5), sun(d0 + 1)};
+  const float sunRaHours = static_cast<float>(shown_ra(sunTable[1].ra) / 15);
+  screen.value(12, 23, hours_field(sunRaHours));
+  screen.value(12, 26, minutes_field(sunRaHours));
+  t.sunra = printout_time(sunRaHours);
+  t.sundec = picture(' ', round_text(double_text(sunTable[1].dec / kDR), 2), "+##.##");
+  screen.value(14, 23, t.sundec);
+  const float eot = equation_of_time(jd);
+  std::string eotMinutes = single_text(std::trunc(eot));
+  if (eotMinutes == " 0" && eot < 0) eotMinutes = "-0";
+  const std::string minutesField = picture(' ', eotMinutes, "###");
+  std::string seconds = single_text(minutes_of(eot));
+  const std::string secondsField = picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
+  screen.value(14, 56, minutesField);
+  screen.value(14, 61, secondsField);
+  t.eqntext = minutesField + "m " + secondsField + "s";
+
+  std::string caps;
+  for (char c : abbrev) caps += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string nRise, nSet, nMorning, nEvening, nMoonrise, nMoonset;
+  auto notice = [&](bool isSun, int status) {
+    const int riseRow = isSun ? 8 : 18;
+    std::string& rise = isSun ? t.sunrise : t.moonrise;
+    std::string& riseAz = isSun ? t.sunriseazi : t.moonriseazi;
+    std::string& set = isSun ? t.sunset : t.moonset;
+    std::string& setAz = isSun ? t.sunsetazi : t.moonsetazi;
+    std::string& plainRise = isSun ? nRise : nMoonrise;
+    std::string& plainSet = isSun ? nSet : nMoonset;
+    if (status == 1) {
+      rise = riseAz = plainRise = "-----";
+      screen.text(riseRow, 17, " Does not rise" + std::string(15, ' '));
+    } else if (status == 2) {
+      set = setAz = plainSet = "-----";
+      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(16, ' '));
+    } else if (status >= 3) {
+      rise = riseAz = set = setAz = plainRise = plainSet = "-----";
+      for (int r = 0; r < 3; ++r) screen.text(riseRow + r, 17, std::string(29, ' '));
+      screen.text(riseRow + 1, 24, status == 3 ? "Down all day" : "Up all day");
+    }
+  };
+  std::vector<Event> events;
+  const int sunStatus = search(sunTable, true, theta0, site.latitude, 1.585340779802685, events);
+  for (const Event& e : events) {
+    const int row = e.rising ? 8 : 10;
+    screen.value(row, 23, hours_field(e.time));
+    screen.value(row, 26, minutes_field(e.time));
+    screen.value(row, 29, caps);
+    screen.value(row, 39, azimuth_field(e.azimuth));
+    (e.rising ? t.sunrise : t.sunset) = printout_time(e.time);
+    (e.rising ? t.sunriseazi : t.sunsetazi) = azimuth_field(e.azimuth);
+    (e.rising ? nRise : nSet) = plain_time(e.time);
+  }
+  notice(true, sunStatus);
+  events.clear();
+  const int twilightStatus = search(sunTable, false, theta0, site.latitude, (twilightAngle + 90) * kDR, events);
+  float morning = 0, evening = 0;
+  for (const Event& e : events) {
+    (e.rising ? morning : evening) = e.time;
+    const int row = e.rising ? 8 : 10;
+    screen.value(row, 57, hours_field(e.time));
+    screen.value(row, 60, minutes_field(e.time));
+    screen.value(row, 63, caps);
+    (e.rising ? t.twimorn : t.twieve) = printout_time(e.time);
+    (e.rising ? nMorning : nEvening) = plain_time(e.time);
+  }
+  if (twilightStatus != 0) {
+    t.twimorn = t.twieve = nMorning = nEvening = "-----";
+    const bool noMorning = twilightStatus == 1 || twilightStatus == 3;
+    screen.text(8, 58, noMorning ? "Does " : "Does");
+    screen.text(9, 58, noMorning ? "not  " : "not ");
+    screen.text(10, 58, noMorning ? "Occur" : "End ");
+  }
+  const float darkness = twilightStatus != 0 ? 0.0f : morning + 24.0f - evening;
+  const std::string darkText = round_text(single_text(darkness), 1);
+  screen.value(12, 57, picture(' ', darkText, "##.#"));
+  std::string packed;
+  for (char c : darkText) {
+    if (c != ' ') packed += c;
+  }
+  t.darkhrs = std::string(packed.size() < 4 ? 4 - packed.size() : 0, ' ') + packed;
+
+  // The Moon.
+  Pos moonTable[3] = {moon(d0), moon(d0 + 0.5), moon(d0 + 1)};
+  const double moonRa = shown_ra(moonTable[2].ra), moonDec = moonTable[2].dec / kDR;
+  const double k = deg_per_rad();
+  auto sine = [k](double x) { return std::sin(x / k); };
+  const double sunMean = sgl(0.9856474f) * dayCount;
+  const double sunAnomaly = sunMean - 3.7628629999999816;
+  const double sunLongitude = modrange(sunMean + sine(sunAnomaly) * k * sgl(0.033436f) + 278.83354, 360);
+  double l = modrange(sgl(13.1764f) * dayCount + sgl(64.9755f), 360);
+  double mm = modrange(l - sgl(0.111404f) * dayCount - sgl(349.383f), 360);
+  double node = modrange(sgl(151.9504f) - sgl(0.0529539f) * dayCount, 360);
+  const double ev = sgl(1.2739f) * sine(2 * (l - sunLongitude) - mm);
+  const double ae = sgl(0.1858f) * sine(sunAnomaly), a3 = sgl(0.37f) * sine(sunAnomaly);
+  mm = mm + ev - ae - a3;
+  l = l + ev + sgl(6.2886f) * sine(mm) - ae + sgl(0.214f) * sine(2 * mm);
+  l = l + sgl(0.6583f) * sine(2 * (l - sunLongitude));
+  node = node - sgl(0.16f) * sine(sunAnomaly);
+  const double y = sine(l - node) * std::cos(sgl(5.145396f) / k), x = std::cos((l - node) / k);
+  double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
+  const double moonLongitude = modrange(k * angle + node, 360);
+  const double phase = modrange(l - sunLongitude, 360);
+  t.colongtext = picture(' ', double_text(modrange(moonLongitude - sunLongitude + 270, 360)), "###");
+  screen.value(20, 61, t.colongtext);
+  const float moonRaHours = static_cast<float>(moonRa / 15);
+  screen.value(22, 23, hours_field(moonRaHours));
+  screen.value(22, 26, minutes_field(moonRaHours));
+  t.moonra = printout_time(moonRaHours);
+  t.moondec = picture(' ', round_text(double_text(moonDec), 2), "+##.##");
+  screen.value(22, 36, t.moondec);
+  if (phase >= sgl(1.3f)) {
+    t.moonage = picture(' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
+    screen.value(18, 54, t.moonage);
+  } else {
+    t.moonage = " 0.0";
+    screen.value(18, 54, "0.0");
+  }
+  t.moonphase = phase_name(phase);
+  screen.value(22, 49, t.moonphase);
+  t.moonphase.resize(15, ' ');
+
+  events.clear();
+  const double moonZenith = (sgl(90.567f) - sgl(41.685f) / moonTable[1].dist) * kDR;
+  const int moonStatus = search(moonTable, true, theta0, site.latitude, moonZenith, events);
+  int risings = 0, settings = 0;
+  for (const Event& e : events) {
+    int row = e.rising ? 18 : 20;
+    if ((e.rising ? ++risings : ++settings) > 1) {
+      ++row;
+      screen.value(row, 25, ":");
+    }
+    screen.value(row, 23, hours_field(e.time));
+    screen.value(row, 26, minutes_field(e.time));
+    screen.value(row, 29, caps);
+    screen.value(row, 40, azimuth_field(e.azimuth));
+    (e.rising ? t.moonrise : t.moonset) = printout_time(e.time);
+    (e.rising ? t.moonriseazi : t.moonsetazi) = azimuth_field(e.azimuth);
+    (e.rising ? nMoonrise : nMoonset) = plain_time(e.time);
+  }
+  notice(false, moonStatus);
+
+  t.nline = "Rise " + nRise + "  Twi " + nMorning + "  Set " + nSet + "  Twi " + nEvening + "   Rise " +
+            nMoonrise + "  Set " + nMoonset + "    " + t.darkhrs + " Hrs\n\r";
+  return t;
+}
+
+}  // namespace second
+
+// ---------------------------------------------------------------------------
+// The program's pipeline for the same dates.
+
+struct AuditSite {
+  second::Site site;
+  const char* label;
+};
+
+SiteConfig program_site(const second::Site& s, bool oneShot) {
+  SiteConfig site;
+  site.latitude = s.latitude;
+  site.longitude = s.longitude;
+  site.standardZone = site.zoneInEffect = s.standardZone;
+  site.dstObserved = s.daylightObserved ? 1 : 0;
+  site.internationalZone = (s.international && !oneShot) ? 1 : 0;
+  site.zoneAbbrev = oneShot ? "" : s.abbrev;
+  return site;
+}
+
+struct ProgramDay {
+  DayTexts texts;
+  std::string nline;
+  std::string rows[26];
+  std::string attrs[26];
+};
+
+class ProgramRunner {
+ public:
+  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s, oneLine)) {
+    run_.output.oneLine = oneLine;
+    run_.output.printMode = oneLine ? kNoPrintout : kLongPrintout;
+    console_.set_screen_mode(true);
+  }
+
+  void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
+    run_.date.currentJd = jd;
+    run_.dayCounter = jd - astro::kDayCountEpoch;
+    dayprep(site_.standardZone, site_, run_.date);
+    run_.dayNumber = run_.output.oneLine
+                         ? double(run_.dayCounter)
+                         : run_.dayCounter - static_cast<double>(site_.zoneInEffect) / 24 + 1.0;
+    run_.dayTexts.clear_run_texts();
+    computeday(site_, run_, twilightAngle, presenter_);
+    out.texts = run_.dayTexts;
+    out.nline = onelinetext(run_.dayTexts);
+    for (int row = 1; row <= 25; ++row) {
+      out.rows[row].clear();
+      out.attrs[row].clear();
+      for (int col = 11; col <= 71; ++col) {
+        out.rows[row] += static_cast<char>(video_.character(0, row, col));
+        const std::uint8_t a = video_.attribute(0, row, col);
+        out.attrs[row] += a == 0x0E ? 'E' : (a == 0x07 ? '7' : '?');
+      }
+    }
+  }
+  const DateFields& date() const { return run_.date; }
+
+ private:
+  SiteConfig site_;
+  RunState run_;
+  VideoMemory video_;
+  Screen screen_{video_};
+  std::FILE* sink_ = std::tmpfile();
+  TextConsole console_{screen_, sink_};
+  ResultsPresenter presenter_{screen_, console_, run_.output, run_.colors, run_.date, site_, run_.dayTexts,
+                              [](std::string_view) {}};
+
+ public:
+  ~ProgramRunner() {
+    if (sink_ != nullptr) std::fclose(sink_);
+  }
+};
+
+// Named zone with daylight time, midnight sun and polar night, the southern
+// hemisphere east of Greenwich with daylight time declared, the origin, the
+// far north-west, and a zone of half an hour.
+const AuditSite kSites[] = {
+    {{33.82, -84.35, -5, true, false, "EST"}, "Atlanta"},
+    {{70, 20, 1, false, true, ""}, "70N 20E"},
+    {{-33.87, 151.21, 10, true, true, ""}, "Sydney"},
+    {{0, 0, 0, false, true, ""}, "origin"},
+    {{64.84, -147.72, -9, true, true, ""}, "Fairbanks"},
+    {{28.61, 77.21, 5.5, false, true, ""}, "Delhi"},
+};
+
+constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
+constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
+constexpr std::int32_t kStride = 263;        // about 560 dates per site, all seasons and years
+
+// The value rows: the header, the Sun block and the Moon block.
+constexpr int kRows[] = {4, 8, 9, 10, 12, 14, 18, 19, 20, 21, 22};
+
+void expect_day_agrees(const ProgramDay& p, const second::Texts& r, const std::string& where) {
+  SCOPED_TRACE(where);
+  EXPECT_EQ(p.texts.sunrise, r.sunrise);
+  EXPECT_EQ(p.texts.sunset, r.sunset);
+  EXPECT_EQ(p.texts.twimorn, r.twimorn);
+  EXPECT_EQ(p.texts.twieve, r.twieve);
+  EXPECT_EQ(p.texts.moonrise, r.moonrise);
+  EXPECT_EQ(p.texts.moonset, r.moonset);
+  EXPECT_EQ(p.texts.darkhrs, r.darkhrs);
+  EXPECT_EQ(p.texts.sunra, r.sunra);
+  EXPECT_EQ(p.texts.sundec, r.sundec);
+  EXPECT_EQ(p.texts.moonra, r.moonra);
+  EXPECT_EQ(p.texts.moondec, r.moondec);
+  EXPECT_EQ(p.texts.moonage, r.moonage);
+  EXPECT_EQ(p.texts.moonphase, r.moonphase);
+  EXPECT_EQ(p.texts.sunriseazi, r.sunriseazi);
+  EXPECT_EQ(p.texts.sunsetazi, r.sunsetazi);
+  EXPECT_EQ(p.texts.moonriseazi, r.moonriseazi);
+  EXPECT_EQ(p.texts.moonsetazi, r.moonsetazi);
+  EXPECT_EQ(p.texts.colongtext, r.colongtext);
+  EXPECT_EQ(p.texts.eqntext, r.eqntext);
+  for (int row : kRows) {
+    EXPECT_EQ(p.rows[row], r.rows[row]) << "row " << row;
+    for (std::size_t c = 0; c < r.attrs[row].size(); ++c) {
+      if (r.attrs[row][c] != '.') {
+        EXPECT_EQ(p.attrs[row][c], r.attrs[row][c]) << "row " << row << " col " << c + 11;
+      }
+    }
+  }
+}
+
+TEST(AuditValues, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
+  for (const AuditSite& s : kSites) {
+    ProgramRunner program(s.site, false);
+    ProgramDay p;
+    int failures = 0;
+    for (std::int32_t jd = kFirstDay; jd <= kLastDay && failures < 3; jd += kStride) {
+      program.day(jd, 18, p);
+      const second::Texts r = second::day(s.site, jd, false, 18);
+      const std::string where = std::string(s.label) + " " + astro::jdtodate(jd);
+      expect_day_agrees(p, r, where);
+      // The printout lines are made from the kept texts as they stand.
+      EXPECT_EQ(long_sun_line(p.texts),
+                "Sun     " + r.sunra + "  " + r.sundec + "  " + r.sunrise + "  " + r.twimorn + "  " +
+                    r.sunriseazi + "  " + r.sunset + "  " + r.twieve + "   " + r.sunsetazi + "   " +
+                    r.darkhrs + " " + r.eqntext)
+          << where;
+      EXPECT_EQ(short_line(program.date(), p.texts).size(), 79u) << where;
+      if (::testing::Test::HasFailure()) ++failures;
+    }
+  }
+}
+
+TEST(AuditValues, OneLineOutputAgreesWithTheSecondImplementation) {
+  for (const AuditSite& s : kSites) {
+    ProgramRunner program(s.site, true);
+    ProgramDay p;
+    int failures = 0;
+    for (std::int32_t jd = kFirstDay + 17; jd <= kLastDay && failures < 3; jd += kStride) {
+      program.day(jd, 18, p);
+      const second::Texts r = second::day(s.site, jd, true, 18);
+      EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::jdtodate(jd);
+      if (::testing::Test::HasFailure()) ++failures;
+    }
+  }
+}
+
+TEST(AuditValues, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
+  for (std::int16_t angle : {0, 5, 12, 25}) {
+    for (const AuditSite& s : {kSites[0], kSites[1], kSites[4]}) {
+      ProgramRunner program(s.site, false);
+      ProgramDay p;
+      for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
+        program.day(jd, angle, p);
+        const second::Texts r = second::day(s.site, jd, false, angle);
+        const std::string where = std::string(s.label) + " " + astro::jdtodate(jd) + " angle " + std::to_string(angle);
+        EXPECT_EQ(p.texts.twimorn, r.twimorn) << where;
+        EXPECT_EQ(p.texts.twieve, r.twieve) << where;
+        EXPECT_EQ(p.texts.darkhrs, r.darkhrs) << where;
+        EXPECT_EQ(p.rows[8], r.rows[8]) << where;
+        EXPECT_EQ(p.rows[10], r.rows[10]) << where;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Open points.
+
+// On 10-13-1877 at 33.82 N, 84.35 W (Eastern daylight time, -4) the
+// colongitude at the end-of-date midnight is 0.000514 degrees: a real date,
+// not a made-up value.
+TEST(AuditValues, ATinyColongitudeArisesOnARealDate) {
+  astro::testing::RecordingListener listener;
+  astro::testing::Site site{33.82, -84.35, -4};
+  const astro::DayInput in = astro::testing::day_at(site, "10-13-1877");
+  astro::MoonResult moon;
+  astro::computemoon(in, listener, moon);
+  const astro::testing::RecordedCall* call = listener.find("showcolong");
+  ASSERT_NE(call, nullptr);
+  EXPECT_GT(call->args.at(0), 0.0);
+  EXPECT_LT(call->args.at(0), 0.001);
+}
+
+// Fails today: the sixteen-digit text of 0.000514 (" .0005138287538102304")
+// is 21 characters, longer than picformat takes, so the field stays blank,
+// colongtext is left empty (the long printout's age line loses three
+// columns) and "error  1  in showcolong" lands on the results screen. The
+// fraction dropped, the colongitude is 0: "  0".
+TEST(AuditValues, DISABLED_ColongitudeBelowAThousandthOfADegreeShowsZero) {
+  testing_present::PresenterFixture f;
+  f.output.printMode = kLongPrintout;
+  f.presenter.showcolong(0.00051382875381023041);
+  EXPECT_TRUE(f.value_at(20, 61, "  0"));
+  EXPECT_EQ(f.texts.colongtext, "  0");
+  EXPECT_EQ(f.console_text(), "");
+}
+
+// An open question, not a settled fault: the age is phase x 29.5306 / 360
+// with the constant held in single precision. Read as a double, the age of
+// 12-18-2019 at 33.82 N, 84.35 W (phase angle 270.02493359516143) is
+// 22.149994984518, which rounds to 22.1; the program keeps the age as a
+// single, whose seven-digit text is "22.15", and shows 22.2. About one date
+// in 35,000 differs between the two readings.
+TEST(AuditValues, DISABLED_MoonAgeReadAsADoubleRoundsFromItsOwnDigits) {
+  testing_present::PresenterFixture f;
+  f.output.printMode = kLongPrintout;
+  f.presenter.showmoonpos(100.0, 10.0, 270.02493359516143);
+  EXPECT_TRUE(f.value_at(18, 54, "22.1"));
+  EXPECT_EQ(f.texts.moonage, "22.1");
+}
+
+}  // namespace
+}  // namespace varnel
