@@ -8,6 +8,9 @@
 #
 # usage: bash bench/range_run.sh <varnel-binary> [start-ups] [range runs]
 #
+# With RANGE_RUN_KEEP=<path> set, the plain-file printout of the last range
+# run is kept there (to compare the printouts of two builds byte for byte).
+#
 # It builds nothing. The screen is read with tmux capture-pane, so every
 # time that ends at "the screen shows" is found by polling: one poll (one
 # capture-pane) takes a few milliseconds, printed as the resolution. The
@@ -155,6 +158,7 @@ range_run() {
   if [ -s "$work/printed" ]; then
     local lines
     lines=$(wc -l <"$printer")
+    [ -z "${RANGE_RUN_KEEP:-}" ] || cp "$printer" "$RANGE_RUN_KEEP"
     echo "  F10 to the printout's last write (file time): $(summary <"$work/printed") runs; $lines lines, $(wc -c <"$printer") bytes"
   fi
 }
