@@ -133,7 +133,8 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
     benchmark::ClobberMemory();
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLastDay - kFirstDay + 1));
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(kLastDay - kFirstDay + 1));
 }
 
 void BM_RangeWithoutPrintout(benchmark::State& state) { run_range(state, "", false); }

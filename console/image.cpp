@@ -73,7 +73,9 @@ void draw_prepared(VideoMemory& target, const PreparedImage& image, bool mono, i
   const long left = col != 0 ? col : image.col;
   const long first = (top - 1) * VideoMemory::kColumns + (left - 1);
   const std::uint8_t* cells = mono ? image.monoCells.data() : image.colourCells.data();
-  std::uint8_t* page = nullptr;  // taken only when a cell lands, so a draw off the page changes nothing
+  // Taken only when a cell lands, so that a draw wholly off the page changes
+  // nothing, not even the video memory's generation.
+  std::uint8_t* page = nullptr;
   for (int y = 0; y < image.height; ++y) {
     const long rowFirst = first + static_cast<long>(y) * VideoMemory::kColumns;
     const long from = std::max(rowFirst, 0L);

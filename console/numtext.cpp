@@ -75,7 +75,8 @@ std::string format(T value, int max_digits, bool leading_blank) {
     // A whole number this small is exact and has no more digits than allowed,
     // and no shorter text reads back to it: its digits are its own.
     char digits[24];
-    const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
+    const auto res =
+        std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
     for (const char* p = digits; p != res.ptr; ++p) text[size++] = *p;
     return std::string(text, size);
   }
