@@ -29,8 +29,10 @@ program="$work/varnel"
 [ -s "$work/out" ] || { echo "oneline: varnel N wrote nothing" >&2; exit 1; }
 
 if command -v hyperfine >/dev/null; then
+  # Its remarks on outliers go to a file: on a shared machine there always are some.
   hyperfine --shell=none --warmup 20 --runs "$runs" --export-json "$work/times.json" \
-    --output=null "$program N" >/dev/null
+    --output=null "$program N" >/dev/null 2>"$work/hyperfine.err" ||
+    { cat "$work/hyperfine.err" >&2; exit 1; }
   awk '
     /"mean"/   { gsub(/[",]/, ""); mean = $2 }
     /"stddev"/ { gsub(/[",]/, ""); sd = $2 }
