@@ -137,23 +137,23 @@ void add_texts(Fnv1a64& digest, const DayTexts& t) {
   }
 }
 
-bool digest_site(const SiteRun& runSpec, std::uint64_t& result) {
+bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
   RunState run;
   SiteConfig site;
-  if (!load_site(runSpec.configLine, site)) return false;
+  if (!load_site(siteRun.configLine, site)) return false;
 
   VideoMemory video;
   Screen screen(video);
   TextConsole console(screen, stderr);
   console.set_screen_mode(true);
-  if (runSpec.monochrome) {
+  if (siteRun.monochrome) {
     screen.monoimages();
     run.colors.highlightFg = 15;
     run.output.videoSegment = kMonoSegment;
   }
-  run.output.printMode = runSpec.printMode;
+  run.output.printMode = siteRun.printMode;
   run.output.rangeMode = true;
-  run.output.pauseEach = runSpec.pauseEach;
+  run.output.pauseEach = siteRun.pauseEach;
   const std::int16_t twilightAngle = 18;
 
   Fnv1a64 digest;
