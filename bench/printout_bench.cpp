@@ -17,6 +17,7 @@
 #include "astro/listener.h"
 #include "console/printer.h"
 #include "present/printout.h"
+#include "tests/unit/sample_results.h"
 
 namespace {
 
@@ -41,40 +42,6 @@ std::vector<DateFields> every_date() {
     dates.push_back(date);
   }
   return dates;
-}
-
-DayTexts synthetic_texts() {
-  DayTexts t;
-  t.sunra = "19:02";
-  t.sundec = "-22.71";
-  t.sunrise = " 7:42";
-  t.twimorn = " 6:15";
-  t.sunriseazi = "118.3";
-  t.sunset = "17:51";
-  t.twieve = "19:18";
-  t.sunsetazi = "241.7";
-  t.darkhrs = " 9.5";
-  t.eqntext = " -3m 18s";
-  t.moonra = " 2:17";
-  t.moondec = " 12.48";
-  t.moonrise = "11:03";
-  t.moonriseazi = " 71.9";
-  t.moonset = "23:47";
-  t.moonsetazi = "287.4";
-  t.moonage = " 5.3";
-  t.moonphase = "Waxing Crescent";
-  t.colongtext = "297";
-  return t;
-}
-
-SiteConfig atlanta() {
-  SiteConfig site;
-  site.latitude = 33.82;
-  site.longitude = -84.35;
-  site.standardZone = site.zoneInEffect = -5;
-  site.latitudeText = "+33:49";
-  site.longitudeText = " -84:21";
-  return site;
 }
 
 class CountingReport : public PrinterErrorReport {
@@ -106,8 +73,8 @@ class ScratchFile {
 
 void sweep_printout(benchmark::State& state, int printMode) {
   const std::vector<DateFields> dates = every_date();
-  const DayTexts texts = synthetic_texts();
-  const SiteConfig site = atlanta();
+  const DayTexts texts = samples::synthetic_texts();
+  const SiteConfig site = samples::atlanta();
   ScratchFile file;
   Printer printer(file.path());
   CountingReport report;
@@ -142,8 +109,8 @@ class NullPort : public PrinterPort {
 
 void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
   const std::vector<DateFields> dates = every_date();
-  const DayTexts texts = synthetic_texts();
-  const SiteConfig site = atlanta();
+  const DayTexts texts = samples::synthetic_texts();
+  const SiteConfig site = samples::atlanta();
   NullPort port;
   CountingReport report;
   PrinterLink link{port, report};
@@ -188,8 +155,8 @@ class NullListener : public astro::DayListener {
 // The engine over every date, each date followed by its printout (or not).
 void sweep_engine(benchmark::State& state, int printMode) {
   const std::vector<DateFields> dates = every_date();
-  const DayTexts texts = synthetic_texts();
-  const SiteConfig site = atlanta();
+  const DayTexts texts = samples::synthetic_texts();
+  const SiteConfig site = samples::atlanta();
   std::vector<astro::DayInput> inputs;
   inputs.reserve(dates.size());
   for (const DateFields& date : dates) {

@@ -30,6 +30,7 @@
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
+#include "tests/unit/sample_results.h"
 
 namespace varnel {
 namespace {
@@ -66,20 +67,6 @@ class ScratchFile {
   std::string path_;
 };
 
-// The Atlanta site of the first run, as the configuration file names it.
-SiteConfig atlanta() {
-  SiteConfig site;
-  site.latitude = 33.82;
-  site.longitude = -84.35;
-  site.standardZone = site.zoneInEffect = -5;
-  site.dstObserved = 1;
-  site.zoneName = "Eastern";
-  site.zoneAbbrev = "EST";
-  site.latitudeText = "+33:49";
-  site.longitudeText = " -84:21";
-  return site;
-}
-
 // destination: empty for no printout.
 void run_range(benchmark::State& state, const std::string& destination, bool plainFile) {
   ScratchFile file;
@@ -93,7 +80,7 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
   TextConsole console(screen, stderr);
   console.set_screen_mode(true);
   RunState run;
-  SiteConfig site = atlanta();
+  SiteConfig site = samples::atlanta();
   ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site, run.dayTexts);
   PrinterLink link{printer, report, run.printerNumber};
   const std::int16_t twilightAngle = 18;

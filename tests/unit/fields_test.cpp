@@ -339,8 +339,9 @@ TEST_F(FieldsTest, EquationOfTimeTextIsOnlyOverwrittenWhenAPrintoutIsSelected) {
 
 // --- missing events -------------------------------------------------------
 
-TEST_F(FieldsTest, SunNoticesCoverTheMissingEventsAndMarkTheirTexts) {
+TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
   struct Case {
+    bool sun;
     int status;
     int row;
     const char* notice;
@@ -348,52 +349,31 @@ TEST_F(FieldsTest, SunNoticesCoverTheMissingEventsAndMarkTheirTexts) {
     bool riseMissing, setMissing;
   };
   const Case cases[] = {
-      {1, 8, "Does not rise", 18, true, false},
-      {2, 10, "Does not set", 18, false, true},
-      {3, 9, "Down all day", 24, true, true},
-      {4, 9, "Up all day", 24, true, true},
+      {true, 1, 8, "Does not rise", 18, true, false},
+      {true, 2, 10, "Does not set", 18, false, true},
+      {true, 3, 9, "Down all day", 24, true, true},
+      {true, 4, 9, "Up all day", 24, true, true},
+      {false, 1, 18, "Does not rise", 18, true, false},
+      {false, 2, 20, "Does not set", 17, false, true},
+      {false, 3, 19, "Down all day", 24, true, true},
+      {false, 4, 19, "Up all day", 24, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.notice);
+    SCOPED_TRACE(std::string(c.sun ? "Sun: " : "Moon: ") + c.notice);
     video.clear(' ', kTextAttr);
     texts = DayTexts{};
-    presenter.shownosun(c.status);
+    if (c.sun) {
+      presenter.shownosun(c.status);
+    } else {
+      presenter.shownomoon(c.status);
+    }
     EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
     const char* rise = c.riseMissing ? "-----" : "";
     const char* set = c.setMissing ? "-----" : "";
-    EXPECT_EQ(texts.sunrise, rise);
-    EXPECT_EQ(texts.sunriseazi, rise);
-    EXPECT_EQ(texts.sunset, set);
-    EXPECT_EQ(texts.sunsetazi, set);
-  }
-}
-
-TEST_F(FieldsTest, MoonNoticesCoverTheMissingEventsAndMarkTheirTexts) {
-  struct Case {
-    int status;
-    int row;
-    const char* notice;
-    int noticeCol;
-    bool riseMissing, setMissing;
-  };
-  const Case cases[] = {
-      {1, 18, "Does not rise", 18, true, false},
-      {2, 20, "Does not set", 17, false, true},
-      {3, 19, "Down all day", 24, true, true},
-      {4, 19, "Up all day", 24, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.notice);
-    video.clear(' ', kTextAttr);
-    texts = DayTexts{};
-    presenter.shownomoon(c.status);
-    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
-    const char* rise = c.riseMissing ? "-----" : "";
-    const char* set = c.setMissing ? "-----" : "";
-    EXPECT_EQ(texts.moonrise, rise);
-    EXPECT_EQ(texts.moonriseazi, rise);
-    EXPECT_EQ(texts.moonset, set);
-    EXPECT_EQ(texts.moonsetazi, set);
+    EXPECT_EQ(c.sun ? texts.sunrise : texts.moonrise, rise);
+    EXPECT_EQ(c.sun ? texts.sunriseazi : texts.moonriseazi, rise);
+    EXPECT_EQ(c.sun ? texts.sunset : texts.moonset, set);
+    EXPECT_EQ(c.sun ? texts.sunsetazi : texts.moonsetazi, set);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "present/printout.h"
+#include "tests/unit/sample_results.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,31 +59,6 @@ std::function<bool(int, std::string_view)> fail_text_starting(std::string prefix
   return [prefix](int, std::string_view text) { return text.substr(0, prefix.size()) == prefix; };
 }
 
-// Synthetic results: the layout is under test, not the values.
-DayTexts synthetic_texts() {
-  DayTexts t;
-  t.sunra = "19:02";
-  t.sundec = "-22.71";
-  t.sunrise = " 7:42";
-  t.twimorn = " 6:15";
-  t.sunriseazi = "118.3";
-  t.sunset = "17:51";
-  t.twieve = "19:18";
-  t.sunsetazi = "241.7";
-  t.darkhrs = " 9.5";
-  t.eqntext = " -3m 18s";
-  t.moonra = " 2:17";
-  t.moondec = " 12.48";
-  t.moonrise = "11:03";
-  t.moonriseazi = " 71.9";
-  t.moonset = "23:47";
-  t.moonsetazi = "287.4";
-  t.moonage = " 5.3";
-  t.moonphase = "Waxing Crescent";
-  t.colongtext = "297";
-  return t;
-}
-
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // The index-th date from 1992 January 1 (index 0) to February 29 (59).
@@ -100,23 +76,14 @@ DateFields date_of_1992(int index) {
   return date;
 }
 
-SiteConfig atlanta() {
-  SiteConfig site;
-  site.latitude = 33.82;
-  site.longitude = -84.35;
-  site.latitudeText = "+33:49";
-  site.longitudeText = " -84:21";
-  return site;
-}
-
 // The program's printout state and one run after another, as the driver
 // runs them: resetrun, then printday for each date while printMode holds.
 struct PrintoutBench {
   OutputState output;
   PrintState page;
-  DayTexts texts = synthetic_texts();
+  DayTexts texts = samples::synthetic_texts();
   DateFields date;
-  SiteConfig site = atlanta();
+  SiteConfig site = samples::atlanta();
 
   void start_run(int printMode, bool range) {
     output.printMode = printMode;
@@ -129,7 +96,7 @@ struct PrintoutBench {
     PrintOutcome last;
     for (int i = first; i < first + count && output.printMode != kNoPrintout; ++i) {
       date = date_of_1992(i);
-      texts = synthetic_texts();
+      texts = samples::synthetic_texts();
       if (adjust) adjust(i, texts);
       last = printday({output, page, texts, date, site}, link);
     }
