@@ -12,31 +12,12 @@
 #include "astro/calendar.h"
 #include "astro/compute.h"
 #include "astro/listener.h"
+#include "tests/unit/astro_test_support.h"
 
 namespace {
 
 using varnel::astro::DayInput;
 using varnel::astro::DayListener;
-
-class NullListener : public DayListener {
- public:
-  void showheader() override {}
-  void settextcolors() override {}
-  void showsunpos(double, double) override {}
-  void showeqntime(float) override {}
-  void showtimsunrise(float, float) override {}
-  void showtimsunset(float, float) override {}
-  void shownosun(int) override {}
-  void showtwilite(float&, float&, int& which) override { which = 0; }
-  void shownotwilite(int) override {}
-  void showdark(float, float, int) override {}
-  void showcolong(double) override {}
-  void showmoonpos(double, double, double) override {}
-  void showphase(double) override {}
-  void showtimmoonrise(float, float, int, int) override {}
-  void showtimmoonset(float, float, int, int) override {}
-  void shownomoon(int) override {}
-};
 
 constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
 constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
@@ -63,7 +44,7 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
 
 void run_every_date(benchmark::State& state, double latitude, double longitude, float zone) {
   const std::vector<DayInput> days = every_date(latitude, longitude, zone);
-  NullListener listener;
+  varnel::astro::testing::NullListener listener;
   for (auto _ : state) {
     for (const DayInput& in : days) {
       benchmark::DoNotOptimize(varnel::astro::computesun(in, listener));

@@ -18,6 +18,7 @@
 #include "console/printer.h"
 #include "present/printout.h"
 #include "tests/unit/sample_results.h"
+#include "tests/unit/astro_test_support.h"
 
 namespace {
 
@@ -132,26 +133,6 @@ void BM_ShortPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, 
 void BM_LongPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kLongPrintout); }
 void BM_SweepWithoutPrintout(benchmark::State& state) { sweep_printout(state, kNoPrintout); }
 
-class NullListener : public astro::DayListener {
- public:
-  void showheader() override {}
-  void settextcolors() override {}
-  void showsunpos(double, double) override {}
-  void showeqntime(float) override {}
-  void showtimsunrise(float, float) override {}
-  void showtimsunset(float, float) override {}
-  void shownosun(int) override {}
-  void showtwilite(float&, float&, int& which) override { which = 0; }
-  void shownotwilite(int) override {}
-  void showdark(float, float, int) override {}
-  void showcolong(double) override {}
-  void showmoonpos(double, double, double) override {}
-  void showphase(double) override {}
-  void showtimmoonrise(float, float, int, int) override {}
-  void showtimmoonset(float, float, int, int) override {}
-  void shownomoon(int) override {}
-};
-
 // The engine over every date, each date followed by its printout (or not).
 void sweep_engine(benchmark::State& state, int printMode) {
   const std::vector<DateFields> dates = every_date();
@@ -176,7 +157,7 @@ void sweep_engine(benchmark::State& state, int printMode) {
   CountingReport report;
   PrinterLink link{printer, report};
   PrintState page;
-  NullListener listener;
+  astro::testing::NullListener listener;
   for (auto _ : state) {
     state.PauseTiming();
     file.empty();

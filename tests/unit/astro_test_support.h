@@ -17,6 +17,27 @@ struct RecordedCall {
   std::vector<double> args;
 };
 
+// A listener that takes every value and keeps nothing: the engine alone.
+class NullListener : public DayListener {
+ public:
+  void showheader() override {}
+  void settextcolors() override {}
+  void showsunpos(double, double) override {}
+  void showeqntime(float) override {}
+  void showtimsunrise(float, float) override {}
+  void showtimsunset(float, float) override {}
+  void shownosun(int) override {}
+  void showtwilite(float&, float&, int& which) override { which = 0; }
+  void shownotwilite(int) override {}
+  void showdark(float, float, int) override {}
+  void showcolong(double) override {}
+  void showmoonpos(double, double, double) override {}
+  void showphase(double) override {}
+  void showtimmoonrise(float, float, int, int) override {}
+  void showtimmoonset(float, float, int, int) override {}
+  void shownomoon(int) override {}
+};
+
 class RecordingListener : public DayListener {
  public:
   std::vector<RecordedCall> calls;
