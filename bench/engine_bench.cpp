@@ -17,7 +17,6 @@
 namespace {
 
 using varnel::astro::DayInput;
-using varnel::astro::DayListener;
 
 constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
 constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200

@@ -15,45 +15,28 @@
 #include "console/images.h"
 #include "console/testing.h"
 #include "driver/config.h"
+#include "tests/unit/screen_rig.h"
 
 namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);
 std::string F(int n) { return ext(58 + n); }
 
-class DateEntryTest : public ::testing::Test {
+class DateEntryTest : public testing_screens::ScreenRig {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varnel-dateentry-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern + "/";
-    run.configPath = dir + "varnel.cfg";
-    {
-      std::ofstream out(run.configPath, std::ios::binary);
-      out << "33.82,-84.35,-5,1,8\r\n";
-    }
+    ScreenRig::SetUp();
+    write(run.configPath, "33.82,-84.35,-5,1,8\r\n");
     bool missing = false;
     float pause = 0;
     ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
-    console.set_screen_mode(true);
     // What the program shows before the date-entry screen.
     imgstarfield(screen);
     imglogo(screen);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
-  void type(const std::vector<std::string>& typed) {
-    for (const auto& k : typed) {
-      arrival += 1.0;
-      script.push_at(arrival, k);
-    }
   }
 
   DateEntryResult enter(const std::vector<std::string>& typed,
@@ -64,16 +47,6 @@ class DateEntryTest : public ::testing::Test {
     return result;
   }
 
-  std::string text_at(int row, int col, int length) const {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(video.character(0, row, col + i));
-    return text;
-  }
-  std::vector<int> attrs_at(int row, int col, int length) const {
-    std::vector<int> a;
-    for (int i = 0; i < length; ++i) a.push_back(video.attribute(0, row, col + i));
-    return a;
-  }
   // Cells of a row, character and attribute, from col1 to col2.
   static std::vector<int> cells(const VideoMemory& v, int row, int col1, int col2) {
     std::vector<int> c;
@@ -82,24 +55,7 @@ class DateEntryTest : public ::testing::Test {
     return c;
   }
 
-  std::string dir;
-  VideoMemory video;
-  Screen screen{video};
-  TextConsole console{screen};
-  FakeClock clock;
-  ScriptedKeys script{&clock};
-  std::function<void()> onWait = [] {};
-  ObservedKeys keys{script, [this] { onWait(); }};
-  RecordingSound sound;
-  Keyboard keyboard{keys, clock, sound};
-  EditMode mode;
-  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
-  PickBoxState pickBox;
-  RunState run;
-  SiteConfig site;
-  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
   std::int32_t beginJd = 0, endJd = 0;
-  double arrival = 0;
 };
 
 TEST_F(DateEntryTest, TodaysDateIsTheDefault) {

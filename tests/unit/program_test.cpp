@@ -20,13 +20,14 @@
 #include "driver/formedit.h"
 #include "driver/program.h"
 #include "driver/setupscreen.h"
+#include "tests/unit/screen_rig.h"
 
 namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b";
 const std::string kDown = ext(80), kPgDn = ext(81), kEnd = ext(79), kIns = ext(82);
 std::string F(int n) { return ext(58 + n); }
@@ -72,33 +73,13 @@ std::string text_of(const VideoMemory& v, int row, int col, int length) {
   return t;
 }
 
-class RunLoop : public ::testing::Test {
+class RunLoop : public testing_screens::ScreenRig {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varnel-program-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern + "/";
-    run.configPath = dir + "varnel.cfg";
-    {
-      std::ofstream out(run.configPath, std::ios::binary);
-      out << kAtlanta;
-    }
+    ScreenRig::SetUp();
+    write(run.configPath, std::string(kAtlanta));
     ASSERT_TRUE(loadconfig(run.configPath, site, run.titlePause, run.needSetup).ok());
-    console.set_screen_mode(true);
     options.quickStart = true;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
-  // Keys that arrive one after the other, a second apart, so that the
-  // emptying of the keyboard buffer before each prompt drops none.
-  void type(const std::vector<std::string>& typed) {
-    for (const auto& k : typed) {
-      arrival += 1.0;
-      script.push_at(arrival, k);
-    }
   }
 
   int run_program() {
@@ -122,21 +103,8 @@ class RunLoop : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
-  VideoMemory video;
-  Screen screen{video};
-  TextConsole console{screen};
-  FakeClock clock;
-  ScriptedKeys script{&clock};
-  std::function<void()> onWait = [] {};
-  ObservedKeys keys{script, [this] { onWait(); }};
-  RecordingSound sound;
-  Keyboard keyboard{keys, clock, sound};
   FakePrinter printer;
   RunOptions options;
-  RunState run;
-  SiteConfig site;
-  double arrival = 0;
 };
 
 TEST_F(RunLoop, OneDateThenDefinitionsThenAnyKeyEnds) {
@@ -318,10 +286,6 @@ TEST_F(SetupMark, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   // The list starts on Eastern; Down moves the bar to Central; "I" chooses
   // International. The mark repaints the first row (Eastern) plain and
   // paints the chosen row: the bar left on Central stays.
-  EditMode mode;
-  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
-  PickBoxState pickBox;
-  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
   std::vector<std::vector<int>> attrsAtFirstFieldWait;
   onWait = [&] {
     std::vector<int> rows;

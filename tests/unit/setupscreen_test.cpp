@@ -13,40 +13,20 @@
 
 #include "console/testing.h"
 #include "driver/config.h"
+#include "tests/unit/screen_rig.h"
 
 namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b";
 const std::string kUp = ext(72), kDown = ext(80), kCtrlEnd = ext(117);
 const std::string kF1 = ext(59), kF10 = ext(68);
 
-class SetupScreenTest : public ::testing::Test {
+class SetupScreenTest : public testing_screens::ScreenRig {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varnel-setup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern + "/";
-    run.configPath = dir + "varnel.cfg";
-    console.set_screen_mode(true);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
-  static void write(const std::string& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   // A site loaded from a file as at start-up (the load counts that run).
   void load(const std::string& line) {
     write(run.configPath, line);
@@ -56,14 +36,6 @@ class SetupScreenTest : public ::testing::Test {
     ASSERT_FALSE(missing);
   }
 
-  // Keys the user types once each screen is up: they arrive one after the
-  // other, so the list's emptying of the keyboard buffer drops none.
-  void type(const std::vector<std::string>& typed) {
-    for (const auto& k : typed) {
-      arrival += 1.0;
-      script.push_at(arrival, k);
-    }
-  }
   void type_text(const std::string& text) {
     for (char c : text) type({std::string(1, c)});
   }
@@ -78,36 +50,9 @@ class SetupScreenTest : public ::testing::Test {
     return setup(needSetup);
   }
 
-  std::string text_at(int row, int col, int length) const {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(video.character(0, row, col + i));
-    return text;
-  }
-  std::vector<int> attrs_at(int row, int col, int length) const {
-    std::vector<int> a;
-    for (int i = 0; i < length; ++i) a.push_back(video.attribute(0, row, col + i));
-    return a;
-  }
   int bells() { return console.take_bells(); }
 
-  std::string dir;
-  VideoMemory video;
-  Screen screen{video};
-  TextConsole console{screen};
-  FakeClock clock;
-  ScriptedKeys script{&clock};
-  std::function<void()> onWait = [] {};
-  ObservedKeys keys{script, [this] { onWait(); }};
-  RecordingSound sound;
-  Keyboard keyboard{keys, clock, sound};
-  EditMode mode;
-  FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
-  PickBoxState pickBox;
-  RunState run;
-  SiteConfig site;
-  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
   float titlePause = -0.5f;
-  double arrival = 0;
 };
 
 constexpr const char* kAtlanta = "33.82,-84.35,-5,1,3\r\n";
