@@ -19,6 +19,7 @@
 #include "present/printout.h"
 #include "tests/unit/sample_results.h"
 #include "tests/unit/astro_test_support.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -45,40 +46,13 @@ std::vector<DateFields> every_date() {
   return dates;
 }
 
-class CountingReport : public PrinterErrorReport {
- public:
-  PrinterErrorAction report(std::uint16_t) override {
-    ++failures;
-    return PrinterErrorAction::kGoOn;
-  }
-  int failures = 0;
-};
-
-// A printout file that is gone once the benchmark ends.
-class ScratchFile {
- public:
-  ScratchFile() {
-    char pattern[] = "/tmp/varnel-printout-bench-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd >= 0) close(fd);
-    path_ = pattern;
-  }
-  ~ScratchFile() { unlink(path_.c_str()); }
-  const std::string& path() const { return path_; }
-  // Keeps the file from growing over many sweeps.
-  void empty() const { benchmark::DoNotOptimize(truncate(path_.c_str(), 0)); }
-
- private:
-  std::string path_;
-};
-
 void sweep_printout(benchmark::State& state, int printMode) {
   const std::vector<DateFields> dates = every_date();
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();
-  ScratchFile file;
+  bench::ScratchFile file;
   Printer printer(file.path());
-  CountingReport report;
+  bench::CountingReport report;
   PrinterLink link{printer, report};
   PrintState page;
   for (auto _ : state) {
@@ -113,7 +87,7 @@ void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();
   NullPort port;
-  CountingReport report;
+  bench::CountingReport report;
   PrinterLink link{port, report};
   PrintState page;
   for (auto _ : state) {
@@ -152,9 +126,9 @@ void sweep_engine(benchmark::State& state, int printMode) {
     in.dayCount = (date.currentJd - astro::kDayCountEpoch) - static_cast<double>(in.zone) / 24 + 1.0;
     inputs.push_back(in);
   }
-  ScratchFile file;
+  bench::ScratchFile file;
   Printer printer(file.path());
-  CountingReport report;
+  bench::CountingReport report;
   PrinterLink link{printer, report};
   PrintState page;
   astro::testing::NullListener listener;

@@ -31,6 +31,7 @@
 #include "present/printout.h"
 #include "present/results.h"
 #include "tests/unit/sample_results.h"
+#include "bench/bench_support.h"
 
 namespace varnel {
 namespace {
@@ -38,42 +39,13 @@ namespace {
 constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
 constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
 
-class CountingReport final : public PrinterErrorReport {
- public:
-  PrinterErrorAction report(std::uint16_t) override {
-    ++failures;
-    return PrinterErrorAction::kGoOn;
-  }
-  int failures = 0;
-};
-
-// A printout file that is gone once the benchmark ends.
-class ScratchFile {
- public:
-  ScratchFile() {
-    char pattern[] = "/tmp/varnel-range-printout-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd >= 0) close(fd);
-    path_ = pattern;
-  }
-  ~ScratchFile() { unlink(path_.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& path() const { return path_; }
-  // Keeps the file from growing over many sweeps.
-  void empty() const { benchmark::DoNotOptimize(truncate(path_.c_str(), 0)); }
-
- private:
-  std::string path_;
-};
-
 // destination: empty for no printout.
 void run_range(benchmark::State& state, const std::string& destination, bool plainFile) {
-  ScratchFile file;
+  bench::ScratchFile file;
   const std::string target = plainFile ? file.path() : destination;
   const bool printing = !target.empty();
   Printer printer(target);
-  CountingReport report;
+  bench::CountingReport report;
 
   VideoMemory video;
   Screen screen(video);
