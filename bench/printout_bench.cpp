@@ -105,7 +105,6 @@ void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
 
 void BM_ShortPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kShortPrintout); }
 void BM_LongPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kLongPrintout); }
-void BM_SweepWithoutPrintout(benchmark::State& state) { sweep_printout(state, kNoPrintout); }
 
 // The engine over every date, each date followed by its printout (or not).
 void sweep_engine(benchmark::State& state, int printMode) {
@@ -162,7 +161,6 @@ void BM_EngineEveryDateWithShortPrintout(benchmark::State& state) {
 BENCHMARK(BM_ShortPrintoutEveryDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongPrintoutEveryDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortPrintoutLinesOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SweepWithoutPrintout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineEveryDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineEveryDateWithShortPrintout)->Unit(benchmark::kMillisecond);
 
