@@ -232,49 +232,54 @@ void Screen::drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int pa
   if (row2 > row1) horizontal_line(row2, fc.bottomLeft, fc.bottomRight);
 }
 
-void Screen::screensave(int columns, int top, int left, int bottom, int right,
-                        std::vector<std::uint16_t>& buffer) {
-  detect_write_group();
+namespace {
+
+// Visits the cells of a saved rectangle of page 0 in the buffer's order (row
+// after row, packed): visit(k, offset) with k the buffer index and offset the
+// byte offset of the cell on a screen of `columns` columns. A rectangle with
+// no cells, or more than the whole video memory holds, visits nothing. The
+// visit returns false to stop early.
+template <typename Visit>
+void rectangle_cells(int columns, int top, int left, int bottom, int right, Visit visit) {
   const Offset height = static_cast<Offset>(bottom) - top + 1;
   const Offset width = static_cast<Offset>(right) - left + 1;
   if (height <= 0 || width <= 0 || height > kMaxRectangleCells ||
       width > kMaxRectangleCells / height)
     return;
-  const auto cells = static_cast<std::size_t>(height * width);
-  if (buffer.size() < cells) buffer.resize(cells);
   const Offset rowStride = static_cast<Offset>(columns) * 2;
   Offset rowStart =
       (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
   std::size_t k = 0;
   for (Offset r = 0; r < height; ++r, rowStart += rowStride) {
     for (Offset c = 0; c < width; ++c, ++k) {
-      Offset off = rowStart + 2 * c;
-      std::uint16_t ch = off >= 0 ? video_.byte(as_index(off)) : 0;
-      std::uint16_t at = off + 1 >= 0 ? video_.byte(as_index(off + 1)) : 0;
-      buffer[k] = static_cast<std::uint16_t>(ch | (at << 8));
+      if (!visit(k, rowStart + 2 * c)) return;
     }
   }
+}
+
+}  // namespace
+
+void Screen::screensave(int columns, int top, int left, int bottom, int right,
+                        std::vector<std::uint16_t>& buffer) {
+  detect_write_group();
+  rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
+    if (buffer.size() <= k) buffer.resize(k + 1);
+    const std::uint16_t ch = off >= 0 ? video_.byte(as_index(off)) : 0;
+    const std::uint16_t at = off + 1 >= 0 ? video_.byte(as_index(off + 1)) : 0;
+    buffer[k] = static_cast<std::uint16_t>(ch | (at << 8));
+    return true;
+  });
 }
 
 void Screen::screenrest(int columns, int top, int left, int bottom, int right,
                         const std::vector<std::uint16_t>& buffer) {
   detect_write_group();
-  const Offset height = static_cast<Offset>(bottom) - top + 1;
-  const Offset width = static_cast<Offset>(right) - left + 1;
-  if (height <= 0 || width <= 0 || height > kMaxRectangleCells ||
-      width > kMaxRectangleCells / height)
-    return;
-  const Offset rowStride = static_cast<Offset>(columns) * 2;
-  Offset rowStart =
-      (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
-  std::size_t k = 0;
-  for (Offset r = 0; r < height; ++r, rowStart += rowStride) {
-    for (Offset c = 0; c < width; ++c, ++k) {
-      if (k >= buffer.size()) return;
-      put_cell(video_, rowStart + 2 * c, static_cast<std::uint8_t>(buffer[k] & 0xFF),
-               static_cast<std::uint8_t>(buffer[k] >> 8));
-    }
-  }
+  rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
+    if (k >= buffer.size()) return false;
+    put_cell(video_, off, static_cast<std::uint8_t>(buffer[k] & 0xFF),
+             static_cast<std::uint8_t>(buffer[k] >> 8));
+    return true;
+  });
 }
 
 // --- image group ---
