@@ -25,7 +25,6 @@
 #include "console/text_console.h"
 #include "console/video_memory.h"
 #include "driver/day.h"
-#include "driver/dst.h"
 #include "driver/run_state.h"
 #include "present/printerror.h"
 #include "present/printout.h"
@@ -74,9 +73,7 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
     run.date.currentJd = run.beginJd - 1;
     const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
     do {
-      run.date.currentJd += 1;
-      dayprep(site.standardZone, site, run.date);
-      run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+      nextdate(site, run);
       benchmark::DoNotOptimize(computeday(site, run, twilightAngle, presenter));
       if (run.output.printMode != kNoPrintout) {
         benchmark::DoNotOptimize(

@@ -1,6 +1,14 @@
 #include "driver/day.h"
 
+#include "driver/dst.h"
+
 namespace varnel {
+
+void nextdate(SiteConfig& site, RunState& run) {
+  run.date.currentJd += 1;
+  dayprep(site.standardZone, site, run.date);
+  run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+}
 
 astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle) {
   astro::DayInput in;

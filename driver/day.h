@@ -9,6 +9,12 @@
 
 namespace varnel {
 
+// Steps the run to its next date: the date after run.date.currentJd, its
+// calendar fields and the zone in effect on it (dayprep), then D, the day
+// count of the local midnight that ends the date, formed with that date's
+// own zone (widened before the division) from run.dayCounter.
+void nextdate(SiteConfig& site, RunState& run);
+
 astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle);
 
 struct DayStatuses {

@@ -6,7 +6,6 @@
 #include "console/images.h"
 #include "driver/dateentry.h"
 #include "driver/day.h"
-#include "driver/dst.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 
@@ -135,13 +134,9 @@ void Program::starfield_and_logo() {
 }
 
 void Program::compute_date() {
-  // R3, R4: the date and the zone in effect on it.
-  run_.date.currentJd += 1;
-  dayprep(site_.standardZone, site_, run_.date);
-  // R2: D, the day count of the local midnight that ends the date, formed
-  // with the date's own zone so that a summer date's Moon does not depend on
-  // the date computed before it. The zone is widened before the division.
-  run_.dayNumber = run_.dayCounter - static_cast<double>(site_.zoneInEffect) / 24 + 1.0;
+  // R3, R4, then R2: the day count comes after the date's daylight-time
+  // step, so a summer date's Moon does not depend on the date before it.
+  nextdate(site_, run_);
   // R5, R6.
   computeday(site_, run_, options_.twilightAngle, presenter_);
   if (run_.output.printMode != kNoPrintout) {

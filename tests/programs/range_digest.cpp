@@ -35,7 +35,6 @@
 #include "console/video_memory.h"
 #include "driver/config.h"
 #include "driver/day.h"
-#include "driver/dst.h"
 #include "driver/run_state.h"
 #include "present/printerror.h"
 #include "present/printout.h"
@@ -169,9 +168,7 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
   run.date.currentJd = run.beginJd - 1;
   const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
   do {
-    run.date.currentJd += 1;
-    dayprep(site.standardZone, site, run.date);
-    run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+    nextdate(site, run);
     const DayStatuses statuses = computeday(site, run, twilightAngle, presenter);
     digest.add_number(static_cast<std::uint64_t>(statuses.sun));
     digest.add_number(static_cast<std::uint64_t>(statuses.moon));
