@@ -42,7 +42,56 @@ double shown_right_ascension(double ra) {
   return degrees;
 }
 
+// Below this phase angle (the single 1.3) the Moon counts as new: age 0.
+constexpr double kYoungMoonPhase = static_cast<double>(1.3f);
+// The synodic month, a single-precision constant widened to double.
+constexpr double kSynodicMonth = static_cast<double>(29.5306f);
+
 }  // namespace
+
+DayResult compute_day(const DayInput& in) {
+  DayResult result;
+  result.year = in.year;
+  result.month = in.month;
+  result.day = in.day;
+  result.julian_day = in.dayNumber;
+  result.day_count = in.dayCount;
+
+  const DayInstants instants = day_instants(in);
+
+  PositionTable sun_table = position_table(instants.startDays, sunpos);
+  result.sun.right_ascension = shown_right_ascension(sun_table[1].ra);
+  result.sun.declination = sun_table[1].dec / kDR;
+  result.sun.equation_of_time = eqntime(in.dayNumber);
+  unwrap_right_ascensions(sun_table);
+  const DayTrack sun_track = track_day(sun_table, instants.theta0, in.latitude);
+  result.sun.events = search_events(sun_track, kSunZenith);
+
+  TwilightDay& twilight = result.twilight;
+  twilight.angle = in.twilightAngle;
+  twilight.events = search_events(sun_track, twilight_zenith(in.twilightAngle));
+  if (const Crossing* morning = twilight.events.last_rising()) twilight.morning = morning->time;
+  if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
+  twilight.darkness = twilight.events.status != EventStatus::kBothFound
+                          ? 0.0f
+                          : twilight.morning + 24.0f - twilight.evening;
+
+  PositionTable moon_table = position_table(instants.startDays, moonpos);
+  MoonDay& moon = result.moon;
+  moon.right_ascension = shown_right_ascension(moon_table[2].ra);
+  moon.declination = moon_table[2].dec / kDR;
+  const SunLongitude sun = sunlong(in.dayCount);
+  const MoonLongitude moon_longitude = moonlong(sun.longitude, sun.anomaly, in.dayCount);
+  moon.phase = moon_longitude.phase;
+  moon.colongitude = colong(sun.longitude, moon_longitude.longitude);
+  // Computed in double (the phase is a double), kept as a single-precision age.
+  moon.age = moon.phase >= kYoungMoonPhase ? static_cast<float>(moon.phase * kSynodicMonth / 360)
+                                           : 0.0f;
+  unwrap_right_ascensions(moon_table);
+  const DayTrack moon_track = track_day(moon_table, instants.theta0, in.latitude);
+  moon.events = search_events(moon_track, moon_zenith(moon_table[1].distance));
+  return result;
+}
 
 std::int16_t computesun(const DayInput& in, DayListener& out) {
   out.showheader();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "astro/day_result.h"
 #include "astro/listener.h"
 
 namespace varnel::astro {
@@ -25,6 +26,9 @@ struct MoonResult {
   double ra = 0, dec = 0;           // degrees at the end-of-date midnight, ra in [0, 360)
   double sunLongitude = 0, sunAnomaly = 0;  // sunlong at D, degrees
 };
+
+// Computes every result of one date.
+DayResult compute_day(const DayInput& in);
 
 // Returns the Sun status (0..4).
 std::int16_t computesun(const DayInput& in, DayListener& out);

@@ -62,7 +62,7 @@ std::int16_t find_crossings(const DayTrack& track, double zenith, OnCrossing&& o
       // A value of exactly 0 at either end of the hour is neither event.
       if (crossing_fraction(v0, v1, v2, fraction) && (rising || setting)) {
         Crossing crossing;
-        crossing.kind = rising ? CrossingKind::rising : CrossingKind::setting;
+        crossing.kind = rising ? CrossingKind::kRising : CrossingKind::kSetting;
         crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
         const double h7 = step.h0 + fraction * (step.h2 - step.h0);
         crossing.azimuth = static_cast<float>(azimuth_of(std::sin(h7), std::cos(h7), sin_dec1,
@@ -158,9 +158,16 @@ std::int16_t findcrossings(const PositionTable& table, double theta0, double lat
   return findcrossings(track_day(table, theta0, latitude), zenith, onCrossing);
 }
 
+EventSearch search_events(const DayTrack& track, double zenith) {
+  EventSearch search;
+  search.status = static_cast<EventStatus>(
+      find_crossings(track, zenith, [&search](const Crossing& c) { search.crossings.add(c); }));
+  return search;
+}
+
 std::int16_t sunsearch(const DayTrack& track, DayListener& out) {
   return find_crossings(track, kSunZenith, [&out](const Crossing& event) {
-    if (event.kind == CrossingKind::rising) {
+    if (event.kind == CrossingKind::kRising) {
       out.showtimsunrise(event.time, event.azimuth);
     } else {
       out.showtimsunset(event.time, event.azimuth);
@@ -179,7 +186,7 @@ TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle,
                                    // the flag is set for each call, not trusted
                                    // to have been cleared by the previous one.
                                    int which = 0;
-                                   if (event.kind == CrossingKind::rising) {
+                                   if (event.kind == CrossingKind::kRising) {
                                      result.morning = event.time;
                                      which = 1;
                                    } else {
@@ -204,7 +211,7 @@ std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener&
   int settings = 0;
   return find_crossings(track, zenith,
                         [&out, &risings, &settings, status_so_far](const Crossing& event) {
-                          if (event.kind == CrossingKind::rising) {
+                          if (event.kind == CrossingKind::kRising) {
                             ++risings;
                             out.showtimmoonrise(event.time, event.azimuth, status_so_far, risings);
                           } else {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "astro/day_result.h"
 #include "astro/listener.h"
 #include "astro/sun.h"
 
@@ -33,13 +34,6 @@ enum DayStatus : std::int16_t {
   kAboveAllDay = 4,
 };
 
-enum class CrossingKind { rising, setting };
-
-struct Crossing {
-  CrossingKind kind = CrossingKind::rising;
-  float time = 0;     // hours after local midnight, half a minute added
-  float azimuth = 0;  // degrees from north through east, in [0, 360]
-};
 
 // The fraction of an hour at which the parabola through the altitude values
 // v0, v1, v2 (at the start, middle and end of the hour) vanishes. False when
@@ -84,6 +78,9 @@ std::int16_t findcrossings(const DayTrack& track, double zenith,
                            const std::function<void(const Crossing&)>& onCrossing);
 std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
                            const std::function<void(const Crossing&)>& onCrossing);
+
+// The search of findcrossings with every crossing kept, in time order.
+EventSearch search_events(const DayTrack& track, double zenith);
 
 // Sunrise and sunset on the Sun's track: each event goes to showtimsunrise /
 // showtimsunset; returns the Sun status.

@@ -207,11 +207,11 @@ TEST(Search, FixedStarRisesDueEastAndSetsDueWest) {
   const auto found = crossings_of(fixed_equatorial_star(), theta_for_rising_at(6.25), 0, pi() / 2, status);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(status, kBothFound);
-  EXPECT_EQ(found[0].kind, CrossingKind::rising);
+  EXPECT_EQ(found[0].kind, CrossingKind::kRising);
   // The parabola through the hour's three altitude values is good to a few
   // seconds of time.
   EXPECT_NEAR(found[0].time, 6.25 + kHalfMinute, 1e-3);
-  EXPECT_EQ(found[1].kind, CrossingKind::setting);
+  EXPECT_EQ(found[1].kind, CrossingKind::kSetting);
   EXPECT_NEAR(found[1].time, 6.25 + pi() / kSiderealPerHour + kHalfMinute, 1e-3);
   // The azimuth formula's denominator is exactly 0 here.
   EXPECT_EQ(found[0].azimuth, 90.0f);
@@ -226,7 +226,7 @@ TEST(Search, EventLateInHour23IsDeliveredAtOrPast24) {
   const auto found = crossings_of(fixed_equatorial_star(), theta0, 0, pi() / 2, status);
   ASSERT_FALSE(found.empty());
   const Crossing& last = found.back();
-  EXPECT_EQ(last.kind, CrossingKind::setting);
+  EXPECT_EQ(last.kind, CrossingKind::kSetting);
   EXPECT_GT(last.time, 24.0f);
   EXPECT_NEAR(last.time, settingHour + kHalfMinute, 1e-3);
 }
