@@ -334,9 +334,12 @@ void sync_directory(const std::string& dir) {
   close(fd);
 }
 
-std::string cannot_write(const std::string& path, int error) {
-  return "The configuration file " + visible_excerpt(path, path.size()) +
-         " cannot be written: " + std::strerror(error) + ". The old file is kept.";
+ConfigResult write_failure(const std::string& path, int error) {
+  ConfigResult result = failure("The configuration file " + visible_excerpt(path, path.size()) +
+                                " cannot be written: " + std::strerror(error) +
+                                ". The old file is kept.");
+  result.systemError = error;
+  return result;
 }
 
 
@@ -587,7 +590,7 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   const bool exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
     const int error = rewrite_in_place(target, line);
-    if (error != 0) return failure(cannot_write(path, error));
+    if (error != 0) return write_failure(path, error);
     return {};
   }
 
@@ -596,7 +599,7 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   const int fd = make_directories(dir) ? create_temporary(target, tempPath) : -1;
   if (fd < 0) {
     const int error = errno;
-    ConfigResult result = failure(cannot_write(path, error));
+    ConfigResult result = write_failure(path, error);
     result.replaceCode = file_code_of(error);
     return result;
   }
@@ -609,7 +612,7 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(tempPath.c_str());
-    return failure(cannot_write(path, error));
+    return write_failure(path, error);
   }
   sync_directory(dir);
   return {};
@@ -640,7 +643,10 @@ ConfigResult loadconfig(const std::string& path, const std::string& savePath, Si
       // The count only lengthens the title's waits: the site is read, so the
       // run goes on with the file as it is.
       if (saved.replaceCode != 0) result.setupErrorLine = setuperrorline(saved.replaceCode);
-      result.warning = saved.message + " VARNEL goes on with it.";
+      result.warning = "The run count cannot be saved in " +
+                       visible_excerpt(savePath, savePath.size()) + ": " +
+                       std::strerror(saved.systemError) + ". VARNEL goes on with " +
+                       visible_excerpt(path, path.size()) + " as it is.";
     }
   }
   name_zone(site);

@@ -81,6 +81,8 @@ struct ConfigResult {
   // 0x103 path not found ...) when the new file could not be created; 0 when
   // the failure came later or there was none.
   int replaceCode = 0;
+  // For a failed save: the system's error number (errno).
+  int systemError = 0;
 
   bool ok() const { return status != ConfigStatus::kFailed; }
 };

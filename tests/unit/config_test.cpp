@@ -380,8 +380,9 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryOnlyWarns) {
         const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
         return result.status == ConfigStatus::kDone && result.message.empty() &&
                result.setupErrorLine == "Error code  5  returned by Setup routine." &&
-               result.warning.find(file + " cannot be written: Permission denied") !=
-                   std::string::npos &&
+               result.warning == "The run count cannot be saved in " + file +
+                                     ": Permission denied. VARNEL goes on with " + file +
+                                     " as it is." &&
                site.latitude == 33.82 && site.runCount == 2 && site.zoneName == "Eastern" &&
                titlePause == -2.0f && !needSetup && read(file) == bytes &&
                entries(dir) == std::set<std::string>{"varnel.cfg"};
