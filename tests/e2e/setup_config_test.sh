@@ -24,7 +24,7 @@ run_plain() {
   local dir=$1
   shift
   runs=$((runs + 1))
-  tmx send-keys -t t "clear; cd '$dir' && faketime '$today' ./varnel $*; echo \"run-$runs-ended-\$?\"" Enter
+  tmx send-keys -t t "clear; cd '$dir' && ./varnel $*; echo \"run-$runs-ended-\$?\"" Enter
   poll 15 "the end of run $runs" pane_has "run-$runs-ended-"
   status=$(capture | grep -o "run-$runs-ended-[0-9]*" | head -n 1)
   status=${status##*-}
@@ -34,7 +34,7 @@ run_plain() {
 joined_has() { tmx capture-pane -p -J -t t | grep -qF -- "$1"; }
 wait_for_message() { poll 15 "the pane to show: $1" joined_has "$1"; }
 
-# The process id of the program under the pane's shell (through the
+# The process id of the program under the pane's shell (through any
 # wrappers that start it).
 program_pid() {
   local pid child
@@ -264,7 +264,7 @@ ok
 dir=$(new_progdir readonly '33.82,-84.35,-5,1,2')
 chmod 644 "$dir/varnel.cfg"
 chmod 555 "$dir"
-tmx send-keys -t t "clear; cd '$dir' && XDG_CONFIG_HOME=/proc/varnel-nowhere HOME=/proc/nowhere $user_prefix faketime '$today' ./varnel /L; echo \"run-$((runs + 1))-ended-\$?\"" Enter
+tmx send-keys -t t "clear; cd '$dir' && XDG_CONFIG_HOME=/proc/varnel-nowhere HOME=/proc/nowhere $user_prefix ./varnel /L; echo \"run-$((runs + 1))-ended-\$?\"" Enter
 runs=$((runs + 1))
 wait_for_format '#{alternate_on}' 1
 wait_for_date_entry
@@ -281,7 +281,7 @@ userhome="$work/user-config"
 mkdir -p "$userhome"
 chown 65534:65534 "$userhome" 2>/dev/null || chmod 777 "$userhome"
 for expected in 3 4; do
-  tmx send-keys -t t "clear; cd '$dir' && XDG_CONFIG_HOME='$userhome' $user_prefix faketime '$today' ./varnel /L; echo \"run-$((runs + 1))-ended-\$?\"" Enter
+  tmx send-keys -t t "clear; cd '$dir' && XDG_CONFIG_HOME='$userhome' $user_prefix ./varnel /L; echo \"run-$((runs + 1))-ended-\$?\"" Enter
   runs=$((runs + 1))
   wait_for_format '#{alternate_on}' 1
   wait_for_date_entry
