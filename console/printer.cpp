@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -79,8 +80,15 @@ constexpr int kWaitSliceMs = 50;
 // A destination that says it has room but takes nothing is asked again
 // after this long, so such a wait never spins.
 constexpr useconds_t kFullRetryPause = 10000;
-// How often the end of a spooler's job is looked at.
-constexpr useconds_t kSpoolerCheckPause = 2000;
+// How often the end of a spooler's job is looked at: soon at first (a
+// command that takes its input or exits does so within milliseconds), then
+// less often.
+constexpr useconds_t kSpoolerFirstCheckPause = 2000;
+constexpr useconds_t kSpoolerLongestCheckPause = 50000;
+
+useconds_t next_check_pause(useconds_t pause) {
+  return std::min<useconds_t>(pause * 2, kSpoolerLongestCheckPause);
+}
 // A spooler stopped after a time-out gets this long to end on SIGTERM.
 constexpr double kSpoolerStopGraceSeconds = 1.0;
 
@@ -166,12 +174,12 @@ void Printer::fail_with(const std::string& reason) {
 std::string Printer::timeout_text() const {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds_);
-  return std::string("took nothing for ") + seconds + " seconds";
+  return std::string(seconds) + " seconds";
 }
 
-bool Printer::waiting_over(double since) {
+bool Printer::waiting_over(double since, std::string_view whatTimedOut) {
   if (monotonic_seconds() - since >= timeoutSeconds_) {
-    fail_with(timeout_text());
+    fail_with(std::string(whatTimedOut) + timeout_text());
     return true;
   }
   if (giveUp_ && giveUp_()) {
@@ -495,6 +503,7 @@ std::uint16_t Printer::end_spooler() {
   // left text unread; one that takes nothing for the time-out is stopped.
   double since = monotonic_seconds();
   int lastUnread = -1;
+  useconds_t pause = kSpoolerFirstCheckPause;
   for (;;) {
     int unread = 0;
     if (ioctl(fd_, FIONREAD, &unread) != 0 || unread <= 0) break;
@@ -507,18 +516,21 @@ std::uint16_t Printer::end_spooler() {
     if (unread != lastUnread) {
       lastUnread = unread;
       since = monotonic_seconds();
+      pause = kSpoolerFirstCheckPause;
     }
     if (waiting_over(since)) {
       status = kPrinterTimeOut;
       stop = true;
       break;
     }
-    usleep(kSpoolerCheckPause);
+    usleep(pause);
+    pause = next_check_pause(pause);
   }
   close(fd_);
 
   // Then it ends, within the time-out.
   since = monotonic_seconds();
+  pause = kSpoolerFirstCheckPause;
   while (!stop) {
     int waitStatus = 0;
     const pid_t waited = waitpid(spooler_, &waitStatus, WNOHANG);
@@ -534,12 +546,13 @@ std::uint16_t Printer::end_spooler() {
       spooler_ = -1;
       return status;
     }
-    if (waiting_over(since)) {
+    if (waiting_over(since, "the command did not end within ")) {
       status = kPrinterTimeOut;
       stop = true;
       break;
     }
-    usleep(kSpoolerCheckPause);
+    usleep(pause);
+    pause = next_check_pause(pause);
   }
 
   // A command that takes no more of its job, or does not end, is stopped:
@@ -550,7 +563,7 @@ std::uint16_t Printer::end_spooler() {
   pid_t waited = 0;
   while ((waited = waitpid(spooler_, &waitStatus, WNOHANG)) == 0 &&
          monotonic_seconds() - stopped < kSpoolerStopGraceSeconds) {
-    usleep(kSpoolerCheckPause);
+    usleep(kSpoolerFirstCheckPause);
   }
   if (waited == 0) {
     kill(-spooler_, SIGKILL);

@@ -128,7 +128,7 @@ class Printer final : public PrinterPort {
   // Waits for room to write; false when the time-out since `since` has
   // passed or the give-up check said so (the reason is kept).
   bool wait_for_room(double since, bool& readyButFull);
-  bool waiting_over(double since);
+  bool waiting_over(double since, std::string_view whatTimedOut = "took nothing for ");
   std::uint16_t end_spooler();
   void fail_with(const std::string& reason);
   std::string timeout_text() const;

@@ -236,12 +236,15 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     std::string command;
     std::size_t size;
     bool sendTimesOut;  // else the end of the job does
+    const char* reason;
   };
   const StallCase cases[] = {
-      {"a range's worth into a command that never reads", "|sleep 20", 1 << 20, true},
-      {"one date's lines into a command that never reads", "|sleep 20", 300, false},
+      {"a range's worth into a command that never reads", "|sleep 20", 1 << 20, true,
+       "took nothing for 0.3 seconds"},
+      {"one date's lines into a command that never reads", "|sleep 20", 300, false,
+       "took nothing for 0.3 seconds"},
       {"a command that reads everything and does not end", "|cat >/dev/null; sleep 20", 300,
-       false},
+       false, "the command did not end within 0.3 seconds"},
   };
   for (const StallCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +254,7 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     const std::uint16_t closed = printer.end_job();
     EXPECT_EQ(result.status, c.sendTimesOut ? kPrinterTimeOut : 0);
     EXPECT_EQ(closed, c.sendTimesOut ? 0 : kPrinterTimeOut);
-    EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.command + ": took nothing for 0.3 seconds");
+    EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.command + ": " + c.reason);
     // Neither the send nor the end waits for the command's 20 seconds.
     EXPECT_LT(seconds_since(start), 5.0);
   }
