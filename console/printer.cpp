@@ -264,6 +264,7 @@ LptResult Printer::lptsend(int printerNumber, std::string_view text) {
       break;
   }
   if (result.status != 0) failureReported_ = true;
+  if (result.status & kPrinterTimeOut) sendTimedOut_ = true;
   return result;
 }
 
@@ -493,18 +494,21 @@ std::uint16_t Printer::end_job() {
   kind_ = Kind::kNone;
   const bool alreadyReported = failureReported_;
   failureReported_ = false;
+  sendTimedOut_ = false;
   return alreadyReported ? 0 : status;
 }
 
 std::uint16_t Printer::end_spooler() {
   std::uint16_t status = 0;
-  bool stop = false;
+  // A command that has already taken nothing for the time-out is not
+  // waited for a second time.
+  bool stop = sendTimedOut_;
   // The command takes what is still in the pipe: a reader that has gone
   // left text unread; one that takes nothing for the time-out is stopped.
   double since = monotonic_seconds();
   int lastUnread = -1;
   useconds_t pause = kSpoolerFirstCheckPause;
-  for (;;) {
+  while (!stop) {
     int unread = 0;
     if (ioctl(fd_, FIONREAD, &unread) != 0 || unread <= 0) break;
     pollfd writer{fd_, 0, 0};

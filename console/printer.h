@@ -157,6 +157,7 @@ class Printer final : public PrinterPort {
   off_t reservedEnd_ = 0;
   bool gathering_ = false;
   bool failureReported_ = false;
+  bool sendTimedOut_ = false;  // a send of the job met the time-out
 };
 
 }  // namespace varnel

@@ -131,6 +131,26 @@ printer_times_out() {
 tmx send-keys -t t 'export VARNEL_PRINTER_TIMEOUT=1' Enter
 printer_times_out "$fifo"         # nobody reads the named pipe
 printer_times_out '|sleep 20'     # the spooler never reads its input
+
+# A range with a short printout into a spooler that never reads: once the
+# pipe is full the box comes, the range goes on without its printout, and
+# Esc stops it.
+printer='|sleep 20'
+start_varnel "$atlanta" /L
+wait_for_date_entry
+tmx send-keys -t t F9
+wait_for_cells 25 13 'Short Printout'
+tmx send-keys -t t Enter Enter Home 1800 Enter 12 Enter 31 Enter Home 2200
+wait_for_cells 15 50 '2200'
+tmx send-keys -t t F10
+wait_for_cells 15 36 'Time out' 60
+tmx send-keys -t t Space
+wait_for_no_text 'Press any key to continue'
+tmx send-keys -t t Escape
+wait_for_date_entry
+tmx send-keys -t t Escape
+wait_for_end
+printer=''
 expect_site_unchanged
 
 # A long time-out, and Esc while the program waits: the box at once.

@@ -251,7 +251,11 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     const auto start = std::chrono::steady_clock::now();
     Printer printer(c.command, Printer::SpoolerOutput::kDiscard, kShortTimeout);
     const LptResult result = printer.lptsend(1, std::string(c.size, 'x'));
+    const auto ending = std::chrono::steady_clock::now();
     const std::uint16_t closed = printer.end_job();
+    if (c.sendTimesOut) {
+      EXPECT_LT(seconds_since(ending), kShortTimeout) << "the end waited a second time-out";
+    }
     EXPECT_EQ(result.status, c.sendTimesOut ? kPrinterTimeOut : 0);
     EXPECT_EQ(closed, c.sendTimesOut ? 0 : kPrinterTimeOut);
     EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.command + ": " + c.reason);
