@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/video_memory.h"
 #include "console/images.h"
+#include "console/video_memory.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 
