@@ -11,8 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 extern char** environ;
@@ -70,46 +75,49 @@ int above_standard_streams(int fd) {
   return moved;
 }
 
-// True when text is still in the pipe and its reader has gone. A spooler
-// that has not read everything yet is given a moment to take it or to exit
-// (a command that never reads, such as "exit 0", exits within milliseconds;
-// one that reads takes the text at once), so that a closed input is told
-// apart from a slow reader without depending on who runs first.
-bool spooler_dropped_text(int writeEnd) {
-  constexpr int kChecks = 125;
-  constexpr useconds_t kCheckPause = 2000;  // 125 x 2 ms: at most a quarter second
-  for (int check = 0; check < kChecks; ++check) {
-    int unread = 0;
-    if (ioctl(writeEnd, FIONREAD, &unread) != 0 || unread <= 0) return false;
-    pollfd writer{writeEnd, 0, 0};
-    if (poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR)) return true;
-    usleep(kCheckPause);
+// How often a wait looks at its destination (and at the give-up check).
+constexpr int kWaitSliceMs = 50;
+// A destination that says it has room but takes nothing is asked again
+// after this long, so such a wait never spins.
+constexpr useconds_t kFullRetryPause = 10000;
+// How often the end of a spooler's job is looked at: soon at first (a
+// command that takes its input or exits does so within milliseconds), then
+// less often.
+constexpr useconds_t kSpoolerFirstCheckPause = 2000;
+constexpr useconds_t kSpoolerLongestCheckPause = 50000;
+
+useconds_t next_check_pause(useconds_t pause) {
+  return std::min<useconds_t>(pause * 2, kSpoolerLongestCheckPause);
+}
+// A spooler stopped after a time-out gets this long to end on SIGTERM.
+constexpr double kSpoolerStopGraceSeconds = 1.0;
+
+double monotonic_seconds() {
+  using Seconds = std::chrono::duration<double>;
+  return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool is_fifo(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+std::string exit_text(int waitStatus) {
+  if (WIFEXITED(waitStatus)) {
+    return "the command ended with status " + std::to_string(WEXITSTATUS(waitStatus));
   }
-  return false;
+  if (WIFSIGNALED(waitStatus)) {
+    const int sig = WTERMSIG(waitStatus);
+    const char* name = strsignal(sig);
+    return "the command was ended by signal " + std::to_string(sig) +
+           (name != nullptr ? std::string(" (") + name + ")" : std::string());
+  }
+  return "the command ended abnormally";
 }
 
 bool starts_with(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Writes the whole text unless a write fails; sent is what the kernel took.
-LptResult write_all(int fd, std::string_view text, SigpipeGuard* pipeGuard) {
-  LptResult result;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-      continue;
-    }
-    const int error = written < 0 ? errno : 0;
-    if (error == EINTR) continue;
-    if (error == EPIPE && pipeGuard != nullptr) pipeGuard->take_back_signal();
-    result.status = error != 0 ? status_of_write_errno(error) : kPrinterIoError;
-    break;
-  }
-  result.sent = static_cast<int>(done);
-  return result;
 }
 
 // A plain file collects texts up to this many bytes before writing them.
@@ -141,8 +149,98 @@ std::string printer_destination_from_environment() {
   return value ? std::string(value) : std::string();
 }
 
-Printer::Printer(std::string destination, SpoolerOutput output)
-    : destination_(std::move(destination)), spoolerOutput_(output) {}
+double printer_timeout_from_environment() {
+  const char* value = std::getenv("VARNEL_PRINTER_TIMEOUT");
+  if (value == nullptr || *value == '\0') return kPrinterTimeoutSeconds;
+  char* end = nullptr;
+  const double seconds = std::strtod(value, &end);
+  if (*end != '\0' || !std::isfinite(seconds) || seconds <= 0) return kPrinterTimeoutSeconds;
+  return seconds;
+}
+
+Printer::Printer(std::string destination, SpoolerOutput output, double timeoutSeconds)
+    : destination_(std::move(destination)),
+      spoolerOutput_(output),
+      timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : kPrinterTimeoutSeconds) {}
+
+void Printer::fail_with(const std::string& reason) {
+  if (destination_.empty()) {
+    lastFailure_ = jobPath_ + ": " + reason + " (VARNEL_PRINTER is not set)";
+  } else {
+    lastFailure_ = "VARNEL_PRINTER=" + destination_ + ": " + reason;
+  }
+}
+
+std::string Printer::timeout_text() const {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds_);
+  return std::string(seconds) + " seconds";
+}
+
+bool Printer::waiting_over(double since, std::string_view whatTimedOut) {
+  if (monotonic_seconds() - since >= timeoutSeconds_) {
+    fail_with(std::string(whatTimedOut) + timeout_text());
+    return true;
+  }
+  if (giveUp_ && giveUp_()) {
+    fail_with("the wait for it was given up");
+    return true;
+  }
+  return false;
+}
+
+bool Printer::wait_for_room(double since, bool& readyButFull) {
+  if (readyButFull) usleep(kFullRetryPause);
+  for (;;) {
+    if (waiting_over(since)) return false;
+    const double left = timeoutSeconds_ - (monotonic_seconds() - since);
+    const int sliceMs = static_cast<int>(std::min<double>(kWaitSliceMs, std::ceil(left * 1000.0)));
+    pollfd out{fd_, POLLOUT, 0};
+    const int ready = poll(&out, 1, std::max(sliceMs, 1));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready != 0) {
+      // Room, an error or a hangup: the next write tells which.
+      readyButFull = true;
+      return true;
+    }
+  }
+}
+
+LptResult Printer::write_waiting(std::string_view text, bool pipeLike) {
+  std::optional<SigpipeGuard> noSigpipe;
+  if (pipeLike) noSigpipe.emplace();
+  LptResult result;
+  std::size_t done = 0;
+  double since = monotonic_seconds();
+  bool readyButFull = false;
+  while (done < text.size()) {
+    const ssize_t written = write(fd_, text.data() + done, text.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      since = monotonic_seconds();
+      readyButFull = false;
+      continue;
+    }
+    const int error = written < 0 ? errno : 0;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      if (wait_for_room(since, readyButFull)) continue;
+      result.status = kPrinterTimeOut;
+      break;
+    }
+    if (error == EPIPE && noSigpipe) noSigpipe->take_back_signal();
+    result.status = error != 0 ? status_of_write_errno(error) : kPrinterIoError;
+    if (error == EPIPE) {
+      fail_with(kind_ == Kind::kSpooler ? "the command stopped reading the printout"
+                                        : "the reader stopped reading (Broken pipe)");
+    } else {
+      fail_with(error != 0 ? std::strerror(error) : "nothing could be written");
+    }
+    break;
+  }
+  result.sent = static_cast<int>(done);
+  return result;
+}
 
 Printer::~Printer() { end_job(); }
 
@@ -166,6 +264,7 @@ LptResult Printer::lptsend(int printerNumber, std::string_view text) {
       break;
   }
   if (result.status != 0) failureReported_ = true;
+  if (result.status & kPrinterTimeOut) sendTimedOut_ = true;
   return result;
 }
 
@@ -174,19 +273,23 @@ std::uint16_t Printer::open_job(int printerNumber) {
     return start_spooler(destination_.substr(1));
   }
   std::string path = destination_;
-  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
+  // Never blocks in the open: a device or a named pipe is opened without
+  // waiting (writes then wait with a time-out).
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (path.empty()) {
-    if (printerNumber < 1) return kPrinterTimeOut;
+    jobPath_ = "printer " + std::to_string(printerNumber);
+    if (printerNumber < 1) {
+      fail_with("there is no such printer");
+      return kPrinterTimeOut;
+    }
     path = "/dev/lp" + std::to_string(printerNumber - 1);
+    jobPath_ = path;
   } else if (!starts_with(path, "/dev/")) {
     // A plain file may be new; a device that is missing must never be
     // replaced by a file of its name.
     flags |= O_CREAT;
   }
-  int fd;
-  do {
-    fd = open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_waiting(path, flags);
   if (fd < 0) return errno == ENOSPC ? kPrinterOutOfPaper : kPrinterTimeOut;
 
   struct stat info {};
@@ -211,12 +314,39 @@ std::uint16_t Printer::open_job(int printerNumber) {
   return 0;
 }
 
+int Printer::open_waiting(const std::string& path, int flags) {
+  const double since = monotonic_seconds();
+  for (;;) {
+    const int fd = open(path.c_str(), flags, 0666);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    if (error == EINTR) continue;
+    // A named pipe that nobody reads yet: its reader may still come.
+    if (error == ENXIO && is_fifo(path)) {
+      if (waiting_over(since)) {
+        lastFailure_ += " (no program reads the named pipe)";
+        errno = error;
+        return -1;
+      }
+      usleep(static_cast<useconds_t>(kWaitSliceMs) * 1000);
+      continue;
+    }
+    fail_with(std::strerror(error));
+    errno = error;
+    return -1;
+  }
+}
+
 std::uint16_t Printer::start_spooler(const std::string& command) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return kPrinterIoError;
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    fail_with(std::strerror(errno));
+    return kPrinterIoError;
+  }
   const int readEnd = above_standard_streams(ends[0]);
   const int writeEnd = above_standard_streams(ends[1]);
   if (readEnd < 0 || writeEnd < 0) {
+    fail_with(std::strerror(errno));
     if (readEnd >= 0) close(readEnd);
     if (writeEnd >= 0) close(writeEnd);
     return kPrinterIoError;
@@ -240,7 +370,11 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
   posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A group of its own, so that a command stopped after a time-out is
+  // stopped with everything it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::string shell = "sh", dashC = "-c", script = command;
   char* argv[] = {shell.data(), dashC.data(), script.data(), nullptr};
@@ -250,9 +384,13 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
   posix_spawnattr_destroy(&attributes);
   close(readEnd);
   if (spawnError != 0) {
+    fail_with(std::strerror(spawnError));
     close(writeEnd);
     return kPrinterIoError;
   }
+  // The program's end of the pipe never blocks: a full pipe is waited on
+  // with the time-out. The command's end stays as it was.
+  fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
   fd_ = writeEnd;
   spooler_ = pid;
   kind_ = Kind::kSpooler;
@@ -265,9 +403,7 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
 LptResult Printer::send_to_stream(std::string_view text) {
   // Nothing changes the state of a device or a pipe between two
   // characters, so one check per write stands for the check before each.
-  std::optional<SigpipeGuard> noSigpipe;
-  if (pipeLike_) noSigpipe.emplace();
-  return write_all(fd_, text, noSigpipe ? &*noSigpipe : nullptr);
+  return write_waiting(text, pipeLike_);
 }
 
 LptResult Printer::send_to_file(std::string_view text) {
@@ -288,7 +424,7 @@ LptResult Printer::send_to_file(std::string_view text) {
   if (!gathering_ || end > reservedEnd_ || text.size() >= kFileGatherBytes) {
     const std::uint16_t flushed = flush_file();
     if (flushed != 0) return {0, flushed};
-    const LptResult result = write_all(fd_, text, nullptr);
+    const LptResult result = write_waiting(text, false);
     fileEnd_ += result.sent;
     return result;
   }
@@ -303,15 +439,24 @@ LptResult Printer::send_to_file(std::string_view text) {
 
 std::uint16_t Printer::flush_file() {
   if (gathered_.empty()) return 0;
-  const LptResult result = write_all(fd_, gathered_, nullptr);
+  const LptResult result = write_waiting(gathered_, false);
   gathered_.clear();
   return result.status;
 }
 
-std::uint16_t Printer::port_status() const {
+std::uint16_t Printer::port_status() {
   int portStatus = 0;
-  if (ioctl(fd_, LPGETSTATUS, &portStatus) != 0) return kPrinterIoError;
-  return reported_printer_status(bios_printer_status(portStatus));
+  if (ioctl(fd_, LPGETSTATUS, &portStatus) != 0) {
+    fail_with(std::strerror(errno));
+    return kPrinterIoError;
+  }
+  const std::uint16_t status = reported_printer_status(bios_printer_status(portStatus));
+  if (status & kPrinterErrorMask) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the port reports status %02Xh", status);
+    fail_with(text);
+  }
+  return status;
 }
 
 LptResult Printer::send_to_port(std::string_view text) {
@@ -322,12 +467,7 @@ LptResult Printer::send_to_port(std::string_view text) {
       result.status = status;
       return result;
     }
-    ssize_t written;
-    do {
-      written = write(fd_, &ch, 1);
-    } while (written < 0 && errno == EINTR);
-    const std::uint16_t writeError =
-        written == 1 ? 0 : (written < 0 ? status_of_write_errno(errno) : kPrinterTimeOut);
+    const std::uint16_t writeError = write_waiting(std::string_view(&ch, 1), false).status;
     status = static_cast<std::uint16_t>(port_status() | writeError);
     if (status & kPrinterErrorMask) {
       result.status = status;
@@ -342,26 +482,100 @@ std::uint16_t Printer::end_job() {
   if (kind_ == Kind::kNone) return 0;
   std::uint16_t status = 0;
   if (kind_ == Kind::kSpooler) {
-    if (spooler_dropped_text(fd_)) status = kPrinterIoError;
-    close(fd_);
-    int waitStatus = 0;
-    pid_t waited;
-    do {
-      waited = waitpid(spooler_, &waitStatus, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited == spooler_ && !(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
-      status = kPrinterIoError;
-    }
-    spooler_ = -1;
+    status = end_spooler();
   } else {
     if (kind_ == Kind::kFile) status = flush_file();
-    if (close(fd_) != 0 && errno != EINTR && status == 0) status = status_of_write_errno(errno);
+    if (close(fd_) != 0 && errno != EINTR && status == 0) {
+      status = status_of_write_errno(errno);
+      fail_with(std::strerror(errno));
+    }
   }
   fd_ = -1;
   kind_ = Kind::kNone;
   const bool alreadyReported = failureReported_;
   failureReported_ = false;
+  sendTimedOut_ = false;
   return alreadyReported ? 0 : status;
+}
+
+std::uint16_t Printer::end_spooler() {
+  std::uint16_t status = 0;
+  // A command that has already taken nothing for the time-out is not
+  // waited for a second time.
+  bool stop = sendTimedOut_;
+  // The command takes what is still in the pipe: a reader that has gone
+  // left text unread; one that takes nothing for the time-out is stopped.
+  double since = monotonic_seconds();
+  int lastUnread = -1;
+  useconds_t pause = kSpoolerFirstCheckPause;
+  while (!stop) {
+    int unread = 0;
+    if (ioctl(fd_, FIONREAD, &unread) != 0 || unread <= 0) break;
+    pollfd writer{fd_, 0, 0};
+    if (poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR)) {
+      status = kPrinterIoError;
+      fail_with("the command did not read all of the printout");
+      break;
+    }
+    if (unread != lastUnread) {
+      lastUnread = unread;
+      since = monotonic_seconds();
+      pause = kSpoolerFirstCheckPause;
+    }
+    if (waiting_over(since)) {
+      status = kPrinterTimeOut;
+      stop = true;
+      break;
+    }
+    usleep(pause);
+    pause = next_check_pause(pause);
+  }
+  close(fd_);
+
+  // Then it ends, within the time-out.
+  since = monotonic_seconds();
+  pause = kSpoolerFirstCheckPause;
+  while (!stop) {
+    int waitStatus = 0;
+    const pid_t waited = waitpid(spooler_, &waitStatus, WNOHANG);
+    if (waited == spooler_) {
+      if (!(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
+        status = kPrinterIoError;
+        fail_with(exit_text(waitStatus));
+      }
+      spooler_ = -1;
+      return status;
+    }
+    if (waited < 0 && errno != EINTR) {  // nothing left to wait for
+      spooler_ = -1;
+      return status;
+    }
+    if (waiting_over(since, "the command did not end within ")) {
+      status = kPrinterTimeOut;
+      stop = true;
+      break;
+    }
+    usleep(pause);
+    pause = next_check_pause(pause);
+  }
+
+  // A command that takes no more of its job, or does not end, is stopped:
+  // the job has been reported as failed.
+  kill(-spooler_, SIGTERM);
+  const double stopped = monotonic_seconds();
+  int waitStatus = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(spooler_, &waitStatus, WNOHANG)) == 0 &&
+         monotonic_seconds() - stopped < kSpoolerStopGraceSeconds) {
+    usleep(kSpoolerFirstCheckPause);
+  }
+  if (waited == 0) {
+    kill(-spooler_, SIGKILL);
+    while (waitpid(spooler_, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+  }
+  spooler_ = -1;
+  return status;
 }
 
 }  // namespace varnel

@@ -28,8 +28,22 @@
 // of paper), any other write failure, or a spooler that has closed its
 // input or exits unsuccessfully -> 08h (I/O error). A broken pipe never
 // raises SIGPIPE.
+//
+// Nothing blocks for ever: devices and named pipes are opened without
+// waiting (a named pipe with no reader is tried again until the time-out),
+// and a destination that takes no character for the time-out (about ten
+// seconds, as a parallel port times out) stops the send with 01h
+// (time-out). A spooler that has not taken the whole job or has not ended
+// within the time-out at the end of the job is stopped and reported as a
+// time-out too. While it waits the Printer asks its give-up check (Esc on
+// the screen) and stops the wait when that says so, with 01h as well.
+//
+// Each failure leaves its reason: the destination and what the system said
+// ("VARNEL_PRINTER=/nonexistent/x.prn: No such file or directory"), for the
+// modes that can show more than the status.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -40,6 +54,9 @@ inline constexpr std::uint16_t kPrinterTimeOut = 0x01;
 inline constexpr std::uint16_t kPrinterIoError = 0x08;
 inline constexpr std::uint16_t kPrinterOutOfPaper = 0x20;
 inline constexpr std::uint16_t kPrinterErrorMask = 0x2B;
+
+// How long a destination may take no character before the send stops.
+inline constexpr double kPrinterTimeoutSeconds = 10.0;
 
 struct LptResult {
   int sent = 0;              // characters handed to the printer
@@ -55,6 +72,9 @@ class PrinterPort {
   // input and waits for it). Returns 0, or the status of a failure that
   // only shows at the close and has not been reported by a send of the job.
   virtual std::uint16_t end_job() = 0;
+  // Why the last send or end of job failed, naming the destination; "" when
+  // nothing failed or the port cannot tell.
+  virtual std::string last_failure() const { return {}; }
 };
 
 // The BIOS status byte for the status lines of a parallel port as the
@@ -68,6 +88,9 @@ inline std::uint16_t reported_printer_status(std::uint8_t biosStatus) {
 
 // The destination named by the environment (VARNEL_PRINTER), "" when unset.
 std::string printer_destination_from_environment();
+// The time-out in seconds: VARNEL_PRINTER_TIMEOUT when it holds a positive
+// number (tests shorten the wait with it), else kPrinterTimeoutSeconds.
+double printer_timeout_from_environment();
 
 class Printer final : public PrinterPort {
  public:
@@ -76,13 +99,19 @@ class Printer final : public PrinterPort {
   // so a spooler's messages cannot scribble over it).
   enum class SpoolerOutput { kInherit, kDiscard };
 
-  explicit Printer(std::string destination, SpoolerOutput output = SpoolerOutput::kInherit);
+  explicit Printer(std::string destination, SpoolerOutput output = SpoolerOutput::kInherit,
+                   double timeoutSeconds = kPrinterTimeoutSeconds);
   ~Printer() override;
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
   LptResult lptsend(int printerNumber, std::string_view text) override;
   std::uint16_t end_job() override;
+  std::string last_failure() const override { return lastFailure_; }
+
+  // Asked about every 50 ms while the Printer waits for its destination;
+  // true stops the wait (reported as a time-out).
+  void set_give_up_check(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
 
   // Applies to the next spooler started.
   void set_spooler_output(SpoolerOutput output) { spoolerOutput_ = output; }
@@ -92,15 +121,30 @@ class Printer final : public PrinterPort {
   enum class Kind { kNone, kPort, kFile, kStream, kSpooler };
 
   std::uint16_t open_job(int printerNumber);
+  int open_waiting(const std::string& path, int flags);
+  // Writes the whole text, waiting for room while the destination takes
+  // characters; sent is what it took.
+  LptResult write_waiting(std::string_view text, bool pipeLike);
+  // Waits for room to write; false when the time-out since `since` has
+  // passed or the give-up check said so (the reason is kept).
+  bool wait_for_room(double since, bool& readyButFull);
+  bool waiting_over(double since, std::string_view whatTimedOut = "took nothing for ");
+  std::uint16_t end_spooler();
+  void fail_with(const std::string& reason);
+  std::string timeout_text() const;
   std::uint16_t start_spooler(const std::string& command);
   LptResult send_to_port(std::string_view text);
   LptResult send_to_stream(std::string_view text);
   LptResult send_to_file(std::string_view text);
   std::uint16_t flush_file();
-  std::uint16_t port_status() const;
+  std::uint16_t port_status();
 
   std::string destination_;
   SpoolerOutput spoolerOutput_;
+  double timeoutSeconds_;
+  std::function<bool()> giveUp_;
+  std::string lastFailure_;
+  std::string jobPath_;  // the path opened for the job, for its reasons
   Kind kind_ = Kind::kNone;
   int fd_ = -1;
   int jobPrinter_ = 0;
@@ -113,6 +157,7 @@ class Printer final : public PrinterPort {
   off_t reservedEnd_ = 0;
   bool gathering_ = false;
   bool failureReported_ = false;
+  bool sendTimedOut_ = false;  // a send of the job met the time-out
 };
 
 }  // namespace varnel

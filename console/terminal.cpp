@@ -4,6 +4,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -312,6 +313,15 @@ std::vector<std::string> too_small_message(int columns, int rows) {
   return lines;
 }
 
+bool input_hung_up(int fd) {
+  pollfd input{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&input, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool terminal_available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 // ===================================================== signals
@@ -355,6 +365,9 @@ void restore_from_handler() {
   gEmergency.active = 0;
   write_all(STDOUT_FILENO, gEmergency.bytes, gEmergency.length);
   ::tcsetattr(STDOUT_FILENO, TCSANOW, &gEmergency.shellModes);
+  // Keys typed for the program (or the rest of a key's sequence) must not
+  // reach the shell.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 // A signal that ends the program: give the terminal back, then let the
@@ -466,6 +479,11 @@ constexpr std::chrono::milliseconds kFrameInterval{33};
 // A long wait is cut into reads of this length so that Ctrl-Z and resizes
 // are noticed even where the library would not wake up for them.
 constexpr int kWaitSliceMs = 250;
+// How long the bytes of a key's escape sequence may take to arrive before an
+// Esc counts as a key of its own: long enough for a function key that comes
+// over an ordinary remote link in several pieces, short enough that Esc
+// still feels prompt. A user's ESCDELAY replaces it.
+constexpr int kEscapeDelayMs = 100;
 // The longest escape sequence looked at; anything longer is not a key.
 constexpr std::size_t kLongestEscape = 32;
 
@@ -697,7 +715,15 @@ bool Terminal::Impl::next_input(int waitMs, RawInput& raw) {
   wtimeout(stdscr, waitMs);
   wint_t code = 0;
   const int result = wget_wch(stdscr, &code);
-  if (result == ERR) return false;
+  if (result == ERR) {
+    // No key, or no terminal any more: a hung-up line reads as end of input
+    // at once, every time, and would turn every wait into a busy loop.
+    if (input_hung_up(STDIN_FILENO)) {
+      close();
+      throw TerminalHangup();
+    }
+    return false;
+  }
   raw.named = result == KEY_CODE_YES;
   raw.code = code;
   return true;
@@ -747,6 +773,9 @@ void Terminal::Impl::close() {
   gEmergency.active = 0;
   gEmergency.resumed = 0;
   endwin();
+  // What was typed for the program and not read (the rest of a key's escape
+  // sequence, keys typed ahead) is thrown away instead of reaching the shell.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
   delscreen(screen);
   screen = nullptr;
   remove_signal_handlers();
@@ -798,7 +827,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
   meta(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   impl->cursorMode = -1;
   impl->set_cursor_mode(0);
 

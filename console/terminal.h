@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,21 @@ std::vector<std::string> too_small_message(int columns, int rows);
 
 // -------------------------------------------------------------- terminal
 
+// The terminal has gone (its line hung up, its input ended) while SIGHUP
+// does not end the program (ignored by nohup or `trap '' HUP`). read_key
+// throws it once the terminal has been given back as far as it still
+// exists; the program ends as a hangup ends it, with kHangupExitStatus.
+class TerminalHangup : public std::runtime_error {
+ public:
+  TerminalHangup() : std::runtime_error("the terminal has hung up") {}
+};
+// 128 + SIGHUP: the status a shell reports for a program ended by a hangup.
+inline constexpr int kHangupExitStatus = 129;
+
+// True when the input descriptor reports a hangup or an error: no key can
+// ever come from it again.
+bool input_hung_up(int fd);
+
 class Terminal : public KeySource, public SoundSink {
  public:
   // Starts full-screen mode on this process's terminal. Returns nullptr and
@@ -131,7 +147,7 @@ class Terminal : public KeySource, public SoundSink {
   // Shows the screen (throttled while only polling), then waits for a key
   // as KeySource says. While the terminal is too small, it shows the
   // message and waits for the user to enlarge it; keys typed meanwhile are
-  // thrown away.
+  // thrown away. Throws TerminalHangup when the input has ended.
   std::string read_key(int timeoutMs) override;
 
   // One terminal bell per sound event.

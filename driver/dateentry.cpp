@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "console/images.h"
+#include "console/video_memory.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 
@@ -31,6 +33,12 @@ constexpr int kRangeFields = 6;
 // Function keys by the last character of their key string.
 constexpr char kF1 = ';', kF2 = '<', kF3 = '=', kF4 = '>', kF5 = '?', kF6 = '@', kF8 = 'B',
                kF9 = 'C', kEscape = 27;
+// The ways out of the program; they leave the form whatever its fields hold.
+const std::string kEscapeKey(1, kEscape);
+const std::string kF6Key{'\0', kF6};
+
+// The frame area the help and definitions pages are drawn over.
+constexpr int kFrameTop = 8, kFrameLeft = 10, kFrameBottom = 24, kFrameRight = 72;
 
 // Row 19 of the DEFAULTS panel, after the frame's "Daylight time system".
 struct DaylightLine {
@@ -64,6 +72,7 @@ Form starting_form(std::string_view today) {
   const std::string year(today.size() >= 4 ? today.substr(today.size() - 4) : today);
   Form form;
   form.texts = {month, day, year, month, day, year};
+  form.uncheckedExits = {kEscapeKey, kF6Key};
   for (const DateField& field : kFields) {
     form.rows.push_back(field.row);
     form.columns.push_back(field.col);
@@ -259,6 +268,20 @@ void DateEntryScreen::f9_range_with_printout() {
   }
 }
 
+// Shows help or definitions pages over the frame area and then puts the
+// frame back exactly as it was: the one-date or the range frame, the range
+// keys of a paused range, the fields.
+template <typename Pages>
+void pages_over_frame(ScreenContext& ctx, Pages show_pages) {
+  std::vector<std::uint16_t> saved;
+  ctx.screen.screensave(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
+                        saved);
+  show_pages(ctx.screen, ctx.keyboard);
+  ctx.screen.screenrest(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
+                        saved);
+  ctx.keyboard.KBCLEAR();
+}
+
 }  // namespace
 
 DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& beginJd,
@@ -272,12 +295,13 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
     bool restart = false;
     while (!restart) {
       const std::string key = entry.edit();
+      // Esc and F6 end the program even with a field left out of its limits.
+      if (key == kEscapeKey || key == kF6Key) return DateEntryResult::kQuit;
       entry.dates(beginJd, endJd);
       const char last = key.empty() ? '\0' : key.back();
       switch (last) {
         case kF1:
-          inputhelp(ctx.screen, ctx.keyboard);
-          ctx.keyboard.KBCLEAR();
+          pages_over_frame(ctx, inputhelp);
           break;
         case kF2: {
           // The setup runs as a reconfiguration: its own flag and pause, so
@@ -292,12 +316,7 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
           break;
         }
         case kF3:
-          definitions(ctx.screen, ctx.keyboard);
-          if (ctx.run.output.rangeMode)
-            imgdaterange(ctx.screen);
-          else
-            imgdateentry(ctx.screen);
-          ctx.keyboard.KBCLEAR();
+          pages_over_frame(ctx, definitions);
           break;
         case kF4:
           entry.f4_short_printout();

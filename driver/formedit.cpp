@@ -441,6 +441,10 @@ std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor)
     auto& text = form.texts[static_cast<std::size_t>(current - 1)];
     console_.locate(layout.row(current), layout.column(current));
     const std::string key = fieldedit(text, layout.mask(current), cursor);
+    if (std::find(form.uncheckedExits.begin(), form.uncheckedExits.end(), key) !=
+        form.uncheckedExits.end()) {
+      return key;
+    }
 
     if (!layout.passes(current)) {
       keyboard_.ERRBUZZ();

@@ -52,6 +52,10 @@ struct Form {
   std::vector<int> types;
   std::vector<std::string> lows;
   std::vector<std::string> highs;
+  // Keys (whole key strings) that end the form at once, whatever the fields
+  // hold: the ways out of a screen, which a field left invalid must not
+  // block.
+  std::vector<std::string> uncheckedExits;
 };
 
 class FormEditor {
@@ -68,7 +72,8 @@ class FormEditor {
   // Runs the form over fields 1..count. `field` (in: the field to start at,
   // 0 meaning 1; out: the field the user was on) and `cursor` (in/out: the
   // position in that field). Returns the function key or Esc that ended the
-  // form, once every field passes its check. A form with no field to edit
+  // form, once every field passes its check (a key of uncheckedExits at
+  // once). A form with no field to edit
   // returns "" at once.
   std::string formedit(Form& form, int count, int& field, int& cursor);
 

@@ -36,7 +36,6 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
 
 void inputhelp(Screen& screen, Keyboard& keyboard) {
   show_pages(screen, keyboard, {imghelpinput1, imghelpinput2, imghelpinput3});
-  imgdateentry(screen);
 }
 
 void setuphelp(Screen& screen, Keyboard& keyboard) {

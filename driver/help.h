@@ -10,8 +10,8 @@
 
 namespace varnel {
 
-// Help for the date-entry screen; it ends by drawing the one-date frame
-// (imgdateentry), whatever frame was up before.
+// Help for the date-entry screen; the date-entry screen puts back the frame
+// it had (one date or a range) afterwards.
 void inputhelp(Screen& screen, Keyboard& keyboard);
 
 // Help for the setup screen; the setup screen redraws itself afterwards.

@@ -45,7 +45,10 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   terminal->attach_console(&console);
   SteadyClock clock;
   Keyboard keyboard(*terminal, clock, *terminal);
-  Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kDiscard);
+  Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kDiscard,
+                  printer_timeout_from_environment());
+  // Esc stops a wait for a printer that takes nothing.
+  printer.set_give_up_check([&] { return keyboard.MHINKEY() == "\x1b"; });
 
   ProgramIO io{screen, console, keyboard, printer, [&] { terminal->present(); },
                [](double seconds) {
@@ -53,7 +56,14 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
                },
                [] { return todaytext(); }};
   Program program(io, options, run, site);
-  const int status = program.mainprogram();
+  int status = 0;
+  try {
+    status = program.mainprogram();
+  } catch (const TerminalHangup&) {
+    // Nothing is saved on the way out; the printer's job is closed as the
+    // objects here go away.
+    status = kHangupExitStatus;
+  }
   terminal->close();
   return status;
 }
@@ -81,7 +91,8 @@ int main(int argc, char** argv) {
     VideoMemory video;
     Screen screen(video);
     TextConsole console(screen, stderr);
-    Printer printer(printer_destination_from_environment());
+    Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kInherit,
+                    printer_timeout_from_environment());
     return oneshotrun(options, run.configPath, todaytext(), OneShotIO{stdout, console, printer});
   }
 

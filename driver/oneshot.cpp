@@ -83,9 +83,10 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   PrinterLink link{io.printer, errors, run.printerNumber};
   const PrintOutcome printed = printday(
       PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link);
-  if (printed.endProgram) return 1;
-  const PrintOutcome ended = endprintonly(link);
-  return ended.endProgram ? 1 : 0;
+  const bool failed = printed.endProgram || endprintonly(link).endProgram;
+  // After "Printer error.": which destination failed and why.
+  if (failed && !io.printer.last_failure().empty()) io.console.println(io.printer.last_failure());
+  return failed ? 1 : 0;
 }
 
 }  // namespace varnel

@@ -58,6 +58,9 @@ PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, S
   imgmsgbox(screen);
   screen.fastwrite(message, 0, kMessageRow, printer_error_column(message), colour);
   console.bell();
+  // Only a key pressed once the box is up dismisses it: one typed just
+  // before must not take it away unseen.
+  keyboard.KBCLEAR();
   float noTimeLimit = 0;
   keyboard.WAITASEC(noTimeLimit);
   screen.screenrest(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);

@@ -1,9 +1,10 @@
 #pragma once
 // printerror: tells the user that a send to the printer failed. On the
 // screen it shows the status's message in the message box over the middle
-// of whatever is up, waits for a key and puts the screen back exactly as it
-// was. Under switch P there is no screen: it writes "Printer error." on the
-// console, sounds the bell and tells the caller to end the program.
+// of whatever is up, empties the keyboard buffer, waits for a key and puts
+// the screen back exactly as it was. Under switch P there is no screen: it
+// writes "Printer error." on the console, sounds the bell and tells the
+// caller to end the program.
 
 #include <cstdint>
 #include <string_view>

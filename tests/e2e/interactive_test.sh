@@ -353,24 +353,19 @@ expect_screen_text "$date_entry" "PgUp on the first help page did not give the d
 tmx send-keys -t t F8
 wait_for_cells 25 29 'Pause'
 range_entry=$(settled_capture)
+# The paused range's own key line replaces the frame's whole line.
+expect_text 23 10 '│F6 - Cancel  F8 - Single Date  F9 - Multiple   F10 - Enter   │'
 tmx send-keys -t t F3
 wait_for_text 'D E F I N I T I O N S - 1'
 tmx send-keys -t t Escape
-expect_screen_text "$range_entry" "the definitions did not give the range screen back" 23d
-# The definitions over a range redraw the range frame, whose own key line is
-# that of a range with a printout (the range keys of a paused run are not
-# drawn again); everything else comes back as it was.
-expect_text 23 11 'F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter'
-# The help over a range ends on the one-date frame; the six fields are then
-# written over it, the end date's on the DEFAULTS line.
+expect_screen "$range_entry" "the definitions did not give the range screen back whole"
+# The help over a range gives the range frame back too, End row and all.
 tmx send-keys -t t F1
 wait_for_text 'HELP FOR THE INPUT SCREEN - 1'
 tmx send-keys -t t Escape
-wait_for_cells 9 28 'Enter date:'
-expect_text 23 11 ' F6 - Exit  F8 - Multiple(Pause)  F9 - Multiple  F10 - Enter'
-expect_text 15 31 '1'
-expect_text 15 50 '2000'
-expect_text 11 50 '2000'
+expect_screen "$range_entry" "the help did not give the range screen back whole"
+tmx send-keys -t t Down  # from the begin month to the end month
+expect_cursor 15 31
 tmx send-keys -t t F8  # back to one date
 expect_screen_text "$date_entry" "F8 in range mode did not give the one-date screen back"
 tmx send-keys -t t F6
@@ -378,7 +373,7 @@ wait_for_end
 
 # ------------------------------------------------------------------------
 # A month of 13 is refused: the buzz, the cursor kept in the month field,
-# F10 and Esc refused too while it stands; mended, F10 is taken.
+# F10 refused too while it stands; mended, F10 is taken.
 
 start_varnel "$atlanta" /L
 wait_for_date_entry
@@ -390,7 +385,7 @@ expect_cursor 11 32  # the cursor stays on the last position
 tmx send-keys -t t Enter
 wait_for_bell
 expect_cursor 11 32
-for key in F10 Escape; do
+for key in F10; do
   clear_bell
   tmx send-keys -t t "$key"
   wait_for_bell

@@ -391,19 +391,26 @@ expect_bytes "the piped printout" "$printout" "$work/piped.prn"
 expect_empty "standard output" "$out"
 end
 
-# Printers that fail: "Printer error." and a bell, a non-zero status that is
-# no SIGPIPE death (141), nothing on standard output.
-for printer in /dev/full "$work/no-such-directory/printout.prn" "|false" \
-  "|$work/no-such-command"; do
+# Printers that fail: "Printer error." and a bell, then the destination and
+# the reason; a non-zero status that is no SIGPIPE death (141), nothing on
+# standard output.
+while IFS='|' read -r printer reason; do
+  printer=${printer//@/|}
   begin "P to $printer"
   VARNEL_PRINTER="$printer" run_on 2000-01-01 /P
   expect_refusal
   [ "$status" -ne 141 ] || fail "killed by SIGPIPE"
-  tail -c 16 "$err" >"$work/err.tail"
-  expect_text "the end of standard error" 'Printer error.\n\a' "$work/err.tail"
+  tail_text="Printer error.\n\aVARNEL_PRINTER=$printer: $reason\n"
+  tail -c "$(printf "$tail_text" | wc -c)" "$err" >"$work/err.tail"
+  expect_text "the end of standard error" "$tail_text" "$work/err.tail"
   expect_empty "standard output" "$out"
   end
-done
+done <<EOF
+/dev/full|No space left on device
+$work/no-such-directory/printout.prn|No such file or directory
+@false|the command ended with status 1
+@$work/no-such-command|the command ended with status 127
+EOF
 
 echo "oneshot: $passed passed, $failed failed"
 ((failed == 0))

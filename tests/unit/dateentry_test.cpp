@@ -249,32 +249,89 @@ TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
   }
 }
 
-TEST_F(DateEntryTest, F1InRangeModeComesBackToTheOneDateFrameWithSixFields) {
-  std::vector<std::string> shown;
-  onWait = [&] {
-    shown = {text_at(15, 31, 1), text_at(15, 41, 1), text_at(15, 50, 4), text_at(9, 28, 11)};
+TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
+  struct PagesCase {
+    const char* what;
+    std::vector<std::string> before;  // keys that set the screen up
+    std::string pagesKey;
+    std::vector<std::string> inPages;  // keys read on the pages
+    const char* firstTitle;
   };
-  EXPECT_EQ(enter({F(8), F(1), kEsc, F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "5", "1991", "Enter date:"}));
-  VideoMemory expected;
-  Screen expectedScreen{expected};
-  imgdateentry(expectedScreen);
-  EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
-  EXPECT_TRUE(run.output.rangeMode);
-  EXPECT_EQ(endJd, astro::datetojd("03-05-1991"));
+  const std::string kInput1 = "HELP FOR THE INPUT SCREEN - 1";
+  const std::string kDefs1 = "D E F I N I T I O N S - 1";
+  const PagesCase cases[] = {
+      {"F1 on one date", {}, F(1), {kEsc}, kInput1.c_str()},
+      {"F1 in a paused range", {F(8)}, F(1), {kEsc}, kInput1.c_str()},
+      {"F1 in a printed range", {F(9)}, F(1), {"x", "x", "x"}, kInput1.c_str()},
+      {"F1 in a range with a typed end month", {F(8), kEnter, kEnter, kEnter, "1", "1"}, F(1),
+       {kEsc}, kInput1.c_str()},
+      {"F3 in a paused range", {F(8)}, F(3), {kEsc}, kDefs1.c_str()},
+      {"F3 in a paused range, all pages", {F(8)}, F(3), {"x", "x", "x"}, kDefs1.c_str()},
+      {"F3 in a printed range", {F(9)}, F(3), {kEsc}, kDefs1.c_str()},
+      {"F3 on one date with a printout", {F(4)}, F(3), {kEsc}, kDefs1.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.output = OutputState{};
+    imgstarfield(screen);
+    std::vector<std::vector<int>> screens;
+    std::vector<std::string> titles;
+    onWait = [&] {
+      std::vector<int> all;
+      for (int row = 1; row <= 25; ++row) {
+        const std::vector<int> line = cells(video, row, 1, 80);
+        all.insert(all.end(), line.begin(), line.end());
+      }
+      screens.push_back(all);
+      titles.push_back(text_at(9, 11, 61));
+    };
+    std::vector<std::string> typed = c.before;
+    typed.push_back(c.pagesKey);
+    typed.insert(typed.end(), c.inPages.begin(), c.inPages.end());
+    typed.push_back(kEsc);
+    EXPECT_EQ(enter(typed), DateEntryResult::kQuit);
+    // The wait for the pages key shows the screen as it was; the wait after
+    // the pages must show the same, cell for cell.
+    const std::size_t atPagesKey = c.before.size();
+    ASSERT_EQ(screens.size(), c.before.size() + 1 + c.inPages.size() + 1);
+    EXPECT_NE(titles[atPagesKey + 1].find(c.firstTitle), std::string::npos)
+        << titles[atPagesKey + 1];
+    EXPECT_TRUE(screens.back() == screens[atPagesKey]) << "the screen did not come back whole";
+  }
 }
 
-TEST_F(DateEntryTest, F3ShowsTheDefinitionsAndRedrawsTheFrameOfTheMode) {
-  std::vector<std::string> titles;
-  onWait = [&] { titles.push_back(text_at(9, 29, 25)); };
-  EXPECT_EQ(enter({F(8), F(3), kEsc, F(10)}), DateEntryResult::kAccepted);
-  EXPECT_NE(std::find(titles.begin(), titles.end(), "D E F I N I T I O N S - 1"), titles.end());
-  VideoMemory expected;
-  Screen expectedScreen{expected};
-  imgdaterange(expectedScreen);
-  EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
-  // The range's own key line: the range sub-menu's keys are not drawn again.
-  EXPECT_EQ(cells(video, 23, 10, 72), cells(expected, 23, 10, 72));
+TEST_F(DateEntryTest, AfterF1InARangeDownReachesTheEndDate) {
+  // Down from the month goes to the end date's month on row 15.
+  std::vector<int> cursor;
+  onWait = [&] { cursor.push_back(console.row() * 100 + console.col()); };
+  EXPECT_EQ(enter({F(8), F(1), kEsc, ext(80), "1", "1", F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(cursor.back(), 1532);
+  EXPECT_EQ(text_at(15, 22, 3), "End");
+  EXPECT_EQ(endJd, astro::datetojd("11-05-1991"));
+}
+
+TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
+  struct QuitCase {
+    const char* what;
+    std::vector<std::string> keys;
+  };
+  const QuitCase cases[] = {
+      {"month 99, Esc", {"9", "9", kEsc}},
+      {"month 99, F6", {"9", "9", F(6)}},
+      {"day 0, Esc", {kEnter, "0", kEsc}},
+      {"blank year, F6", {kEnter, kEnter, " ", " ", F(6)}},
+      {"end month 13 in a range, Esc", {F(8), kEnter, kEnter, kEnter, "1", "3", kEsc}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.output = OutputState{};
+    const int buzzesBefore = sound.count();
+    EXPECT_EQ(enter(c.keys), DateEntryResult::kQuit);
+    EXPECT_EQ(sound.count(), buzzesBefore) << "no buzz on the way out";
+  }
+  // The other function keys still wait for a valid field.
+  EXPECT_EQ(enter({"9", "9", F(10), kHome, "1", "2", F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(beginJd, astro::datetojd("12-05-1991"));
 }
 
 TEST_F(DateEntryTest, F2RunsTheSetupAndStartsAgainOnTodaysDate) {

@@ -77,18 +77,21 @@ TEST_F(HelpTest, PagingForwardBackAndOut) {
   }
 }
 
-TEST_F(HelpTest, InputHelpEndsOnTheOneDateFrame) {
+TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
+  imgstarfield(screen);
   imgdaterange(screen);
+  VideoMemory before;
+  Screen beforeScreen{before};
+  imgstarfield(beforeScreen);
+  imgdaterange(beforeScreen);
   pages_for(inputhelp, {kPgDn, kEsc});
-
-  VideoMemory expected;
-  Screen expectedScreen{expected};
-  imgdaterange(expectedScreen);
-  imgdateentry(expectedScreen);
+  // The caller puts its own frame back: no one-date frame is drawn here.
+  EXPECT_EQ(title(), kIn2);
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
-      ASSERT_EQ(video.character(0, row, col), expected.character(0, row, col)) << row << "," << col;
-      ASSERT_EQ(video.attribute(0, row, col), expected.attribute(0, row, col)) << row << "," << col;
+      if (row >= 8 && row <= 24 && col >= 10 && col <= 72) continue;
+      ASSERT_EQ(video.character(0, row, col), before.character(0, row, col)) << row << "," << col;
+      ASSERT_EQ(video.attribute(0, row, col), before.attribute(0, row, col)) << row << "," << col;
     }
   }
 }

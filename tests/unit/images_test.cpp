@@ -119,7 +119,7 @@ const CatalogueEntry kCatalogue[] = {
     {"imgframe", imgframe, 8, 10, 63, 17},
     {"imgdateentry", imgdateentry, 8, 10, 63, 17},
     {"imgdaterange", imgdaterange, 8, 10, 63, 17},
-    {"imgrangekeys", imgrangekeys, 23, 12, 60, 1},
+    {"imgrangekeys", imgrangekeys, 23, 11, 61, 1},
     {"imgsetup", imgsetup, 1, 1, 80, 25},
     {"imgsetupus", imgsetupus, 16, 1, 80, 10},
     {"imgsetupintl", imgsetupintl, 16, 1, 80, 10},
@@ -476,11 +476,12 @@ TEST_F(ImagesTest, DateRangeFrameHasBeginAndEndRowsWithTheCenturyFilledIn) {
 TEST_F(ImagesTest, RangeKeyLineReplacesTheWholeKeyLineOfTheRangeFrame) {
   fresh(imgdaterange);
   draw(imgrangekeys);
-  // The range frame's line starts one column further left, so its first
-  // letter stays beside the sub-menu's line.
-  expect_text(23, 11, "FF6 - Cancel  F8 - Single Date  F9 - Multiple   ", kGrey);
-  expect_text(23, 59, "F10 - Enter", kWhite);
-  expect_text(23, 70, "  ", kGrey);
+  // Every cell between the borders is the sub-menu's: nothing of the range
+  // frame's own line is left beside it.
+  expect_text(23, 10, "│", kWhite);
+  expect_text(23, 11, "F6 - Cancel  F8 - Single Date  F9 - Multiple   ", kGrey);
+  expect_text(23, 58, "F10 - Enter", kWhite);
+  expect_text(23, 69, "   ", kGrey);
   expect_text(23, 72, "│", kWhite);
 }
 

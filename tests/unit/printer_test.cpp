@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,13 +138,19 @@ TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
 }
 
 TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsTimeOut) {
-  const std::string cases[] = {path("no-such-dir/printout.txt"), dir_.string(),
-                               "/dev/varnel-no-such-printer"};
-  for (const std::string& destination : cases) {
-    Printer printer(destination);
+  struct OpenCase {
+    std::string destination;
+    const char* reason;
+  };
+  const OpenCase cases[] = {{path("no-such-dir/printout.txt"), "No such file or directory"},
+                            {dir_.string(), "Is a directory"},
+                            {"/dev/varnel-no-such-printer", "No such file or directory"}};
+  for (const OpenCase& c : cases) {
+    Printer printer(c.destination);
     const LptResult result = printer.lptsend(1, "text");
-    EXPECT_EQ(result.sent, 0) << destination;
-    EXPECT_EQ(result.status, kPrinterTimeOut) << destination;
+    EXPECT_EQ(result.sent, 0) << c.destination;
+    EXPECT_EQ(result.status, kPrinterTimeOut) << c.destination;
+    EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.destination + ": " + c.reason);
   }
   // A missing device is never replaced by a plain file of its name.
   EXPECT_FALSE(fs::exists("/dev/varnel-no-such-printer"));
@@ -154,6 +163,153 @@ TEST_F(PrinterTest, UnsetDestinationIsTheParallelPortOfTheNumber) {
   EXPECT_EQ(printer.lptsend(8, "text").status, kPrinterTimeOut);
   EXPECT_EQ(printer.lptsend(0, "text").status, kPrinterTimeOut);
   EXPECT_EQ(printer.lptsend(-3, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.lptsend(8, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.last_failure(),
+            "/dev/lp7: No such file or directory (VARNEL_PRINTER is not set)");
+}
+
+TEST_F(PrinterTest, FailuresKeepTheDestinationAndTheReason) {
+  {
+    Printer printer("/dev/full");
+    EXPECT_EQ(printer.lptsend(1, "text").status, kPrinterOutOfPaper);
+    EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=/dev/full: No space left on device");
+  }
+  {
+    Printer printer("|cat >/dev/null; exit 3");
+    EXPECT_EQ(printer.last_failure(), "");
+    EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+    EXPECT_EQ(printer.end_job(), kPrinterIoError);
+    EXPECT_EQ(printer.last_failure(),
+              "VARNEL_PRINTER=|cat >/dev/null; exit 3: the command ended with status 3");
+  }
+  {
+    Printer printer("|head -c 10 >/dev/null");
+    EXPECT_EQ(printer.lptsend(1, std::string(1 << 20, 'x')).status, kPrinterIoError);
+    EXPECT_EQ(printer.last_failure(),
+              "VARNEL_PRINTER=|head -c 10 >/dev/null: the command stopped reading the printout");
+  }
+}
+
+// --- destinations that stop taking text ---
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr double kShortTimeout = 0.3;
+
+TEST_F(PrinterTest, NamedPipeWithNoReaderTimesOutInsteadOfBlocking) {
+  const std::string fifo = path("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Printer printer(fifo, Printer::SpoolerOutput::kInherit, kShortTimeout);
+  const auto start = std::chrono::steady_clock::now();
+  const LptResult result = printer.lptsend(1, "JD 2448627\n\r");
+  EXPECT_EQ(result.sent, 0);
+  EXPECT_EQ(result.status, kPrinterTimeOut);
+  EXPECT_GE(seconds_since(start), kShortTimeout);
+  EXPECT_LT(seconds_since(start), 3.0);
+  EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + fifo +
+                                        ": took nothing for 0.3 seconds (no program reads the "
+                                        "named pipe)");
+}
+
+TEST_F(PrinterTest, NamedPipeWhoseReaderStopsReadingTimesOut) {
+  const std::string fifo = path("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  ASSERT_GE(reader, 0);
+  Printer printer(fifo, Printer::SpoolerOutput::kInherit, kShortTimeout);
+  const std::string text(1 << 20, 'z');
+  const auto start = std::chrono::steady_clock::now();
+  const LptResult result = printer.lptsend(1, text);
+  EXPECT_EQ(result.status, kPrinterTimeOut);
+  EXPECT_GT(result.sent, 0) << "the pipe took what it holds";
+  EXPECT_LT(result.sent, static_cast<int>(text.size()));
+  EXPECT_LT(seconds_since(start), 3.0);
+  EXPECT_EQ(printer.end_job(), 0) << "reported once, by the send";
+  close(reader);
+}
+
+TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
+  struct StallCase {
+    const char* what;
+    std::string command;
+    std::size_t size;
+    bool sendTimesOut;  // else the end of the job does
+    const char* reason;
+  };
+  const StallCase cases[] = {
+      {"a range's worth into a command that never reads", "|sleep 20", 1 << 20, true,
+       "took nothing for 0.3 seconds"},
+      {"one date's lines into a command that never reads", "|sleep 20", 300, false,
+       "took nothing for 0.3 seconds"},
+      {"a command that reads everything and does not end", "|cat >/dev/null; sleep 20", 300,
+       false, "the command did not end within 0.3 seconds"},
+  };
+  for (const StallCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto start = std::chrono::steady_clock::now();
+    Printer printer(c.command, Printer::SpoolerOutput::kDiscard, kShortTimeout);
+    const LptResult result = printer.lptsend(1, std::string(c.size, 'x'));
+    const auto ending = std::chrono::steady_clock::now();
+    const std::uint16_t closed = printer.end_job();
+    if (c.sendTimesOut) {
+      EXPECT_LT(seconds_since(ending), kShortTimeout) << "the end waited a second time-out";
+    }
+    EXPECT_EQ(result.status, c.sendTimesOut ? kPrinterTimeOut : 0);
+    EXPECT_EQ(closed, c.sendTimesOut ? 0 : kPrinterTimeOut);
+    EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.command + ": " + c.reason);
+    // Neither the send nor the end waits for the command's 20 seconds.
+    EXPECT_LT(seconds_since(start), 5.0);
+  }
+}
+
+TEST_F(PrinterTest, SlowReaderThatKeepsTakingTextIsWaitedFor) {
+  const std::string out = path("slow.txt");
+  // Takes nothing for half a second, well inside the time-out, then all.
+  Printer printer("|sleep 0.5; cat > '" + out + "'", Printer::SpoolerOutput::kDiscard, 3.0);
+  const std::string text(1 << 18, 's');
+  const LptResult result = printer.lptsend(1, text);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.sent, static_cast<int>(text.size()));
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(contents(out).size(), text.size());
+}
+
+TEST_F(PrinterTest, GiveUpCheckEndsTheWaitAtOnce) {
+  const std::string fifo = path("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Printer printer(fifo, Printer::SpoolerOutput::kInherit, 60.0);
+  int asked = 0;
+  printer.set_give_up_check([&] { return ++asked == 3; });  // Esc on the third look
+  const auto start = std::chrono::steady_clock::now();
+  const LptResult result = printer.lptsend(1, "text");
+  EXPECT_EQ(result.status, kPrinterTimeOut);
+  EXPECT_EQ(asked, 3);
+  EXPECT_LT(seconds_since(start), 5.0);
+  EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + fifo +
+                                        ": the wait for it was given up (no program reads the "
+                                        "named pipe)");
+}
+
+TEST(PrinterTimeout, EnvironmentShortensItOnlyWithAPositiveNumber) {
+  struct TimeoutCase {
+    const char* value;  // nullptr: unset
+    double seconds;
+  };
+  const TimeoutCase cases[] = {{nullptr, kPrinterTimeoutSeconds}, {"0.5", 0.5}, {"2", 2.0},
+                               {"", kPrinterTimeoutSeconds},      {"0", kPrinterTimeoutSeconds},
+                               {"-1", kPrinterTimeoutSeconds},    {"5s", kPrinterTimeoutSeconds},
+                               {"nan", kPrinterTimeoutSeconds},   {"inf", kPrinterTimeoutSeconds}};
+  for (const TimeoutCase& c : cases) {
+    if (c.value == nullptr) {
+      unsetenv("VARNEL_PRINTER_TIMEOUT");
+    } else {
+      setenv("VARNEL_PRINTER_TIMEOUT", c.value, 1);
+    }
+    EXPECT_EQ(printer_timeout_from_environment(), c.seconds) << (c.value ? c.value : "unset");
+  }
+  unsetenv("VARNEL_PRINTER_TIMEOUT");
 }
 
 TEST_F(PrinterTest, SpoolerGetsTheTextAndNoShellSeesIt) {

@@ -53,7 +53,9 @@ TEST(PrinterErrorMessage, ColourFollowsTheVideoSegment) {
 class SnapshotKeys : public KeySource {
  public:
   explicit SnapshotKeys(const VideoMemory& video) : video_(video) {}
-  std::string read_key(int) override {
+  // Nothing is typed ahead: a poll finds no key, a wait gets "x".
+  std::string read_key(int timeoutMs) override {
+    if (timeoutMs == 0) return "";
     ++reads;
     seen = video_;
     return "x";
@@ -143,6 +145,31 @@ TEST_F(PrinterErrorBoxTest, NoKnownBitStillShowsTheBoxAndWaits) {
   EXPECT_EQ(keys.reads, 1);
   EXPECT_EQ(console.take_bells(), 1);
   EXPECT_TRUE(screen_as_before());
+}
+
+TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
+  VideoMemory video;
+  Screen screen(video);
+  FakeClock clock;
+  ScriptedKeys script(&clock);
+  bool boxUpAtWait = false;
+  ObservedKeys keys(script, [&] {
+    boxUpAtWait = row_text(video, 18, 29, 25) == "Press any key to continue";
+  });
+  RecordingSound sound;
+  Keyboard keyboard(keys, clock, sound);
+  OutputState output;
+  TextConsole console(screen, nullptr);
+  console.set_screen_mode(true);
+  script.push("a");  // typed while the printout was being sent
+  script.push("b");
+  script.push_at(5.0, "c");  // pressed once the box is up
+
+  EXPECT_EQ(printerror(0x01, output, screen, keyboard, console),
+            PrinterErrorAction::kGoOn);
+  EXPECT_TRUE(boxUpAtWait);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_GE(clock.now(), 5.0) << "the box waited for the key pressed after it appeared";
 }
 
 TEST_F(PrinterErrorBoxTest, MonochromeMessageIsWhiteOnBlack) {

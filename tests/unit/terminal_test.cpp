@@ -4,6 +4,7 @@
 #include "console/terminal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -298,6 +299,18 @@ TEST(TooSmall, NarrowTerminalsGetWrappedLines) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "VARNEL needs a terminal of at least 80 x");
   EXPECT_EQ(lines.back(), "Please enlarge the window.");
+}
+
+TEST(Hangup, AnInputWhoseOtherEndHasGoneIsHungUp) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_FALSE(input_hung_up(ends[0])) << "a writer is still there, no key yet";
+  ASSERT_EQ(write(ends[1], "x", 1), 1);
+  EXPECT_FALSE(input_hung_up(ends[0])) << "a key waiting";
+  close(ends[1]);
+  EXPECT_TRUE(input_hung_up(ends[0])) << "the writer has gone";
+  close(ends[0]);
+  EXPECT_TRUE(input_hung_up(ends[0])) << "a closed descriptor";
 }
 
 }  // namespace
