@@ -55,7 +55,13 @@ float moon_age(double phase) {
 }
 
 float hours_of_darkness(EventStatus status, float morning, float evening) {
+  // The Sun deeper than the twilight angle all day: dark all day.
+  if (status == EventStatus::kBelowAllDay) return 24.0f;
   if (status != EventStatus::kBothFound) return 0.0f;
+  // Evening twilight ends before morning twilight begins on the clock when
+  // the end found on this date is the one after midnight of the night before:
+  // the darkness lies between the two, within the date.
+  if (evening < morning) return morning - evening;
   return morning + 24.0f - evening;
 }
 

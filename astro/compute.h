@@ -27,7 +27,8 @@ float moon_age(double phase);
 
 // The hours of darkness between the end of evening twilight and the
 // beginning of morning twilight, from the twilight search's status and the
-// last times it found.
+// last times it found: always within 0..24. 24 when the Sun stays deeper
+// than the twilight angle all day, 0 when twilight is missing otherwise.
 float hours_of_darkness(EventStatus status, float morning, float evening);
 
 }  // namespace varnel::astro

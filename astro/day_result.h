@@ -86,7 +86,7 @@ struct TwilightDay {
   EventSearch events;       // risings begin morning twilight, settings end evening twilight
   float morning = 0;        // the last beginning found; 0 when none
   float evening = 0;        // the last end found; 0 when none
-  float darkness = 0;       // hours between the end of twilight and its beginning
+  float darkness = 0;       // hours between the end of twilight and its beginning, 0..24
 };
 
 struct MoonDay {

@@ -51,6 +51,7 @@ TEST(DayResultAlone, PolarNightHasTheSunDownAndNoTwilight) {
   EXPECT_TRUE(day.sun.events.crossings.all().empty());
   EXPECT_TRUE(day.twilight.events.crossings.all().empty());
   EXPECT_LT(day.sun.declination, -23.4);
+  EXPECT_EQ(day.twilight.darkness, 24.0f);  // dark all day
 }
 
 TEST(DayResultAlone, TwoMoonrisesAreBothKeptInTimeOrder) {

@@ -123,5 +123,44 @@ TEST(Compute, RightAscensionsAreGivenInOneTurn) {
   }
 }
 
+TEST(Compute, DarknessStaysWithinTheDay) {
+  struct Case {
+    EventStatus status;
+    float morning, evening;
+    float darkness;
+  };
+  const Case cases[] = {
+      {EventStatus::kBothFound, 6.2289f, 19.1491f, 6.2289f + 24.0f - 19.1491f},
+      {EventStatus::kBothFound, 2.5f, 0.75f, 2.5f - 0.75f},  // evening twilight ended after midnight
+      {EventStatus::kBothFound, 0.0f, 0.0f, 24.0f},
+      {EventStatus::kNoRising, 0.0f, 22.0f, 0.0f},
+      {EventStatus::kNoSetting, 3.0f, 0.0f, 0.0f},
+      {EventStatus::kBelowAllDay, 0.0f, 0.0f, 24.0f},  // the Sun never that high: dark all day
+      {EventStatus::kAboveAllDay, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hours_of_darkness(c.status, c.morning, c.evening), c.darkness)
+        << static_cast<int>(c.status) << " " << c.morning << " " << c.evening;
+  }
+}
+
+TEST(Compute, DarknessOfDatesWhoseEveningTwilightEndsAfterMidnight) {
+  struct Case {
+    Site site;
+    const char* date;
+  };
+  // London with summer time and Reykjavik in spring: the evening twilight
+  // found on the date is the one that ended just after midnight.
+  const Case cases[] = {{{51.5, -0.12, 1}, "05-20-2026"}, {{64.13, -21.9, 0}, "04-05-2026"}};
+  for (const Case& c : cases) {
+    const TwilightDay t = compute_day(day_at(c.site, c.date)).twilight;
+    ASSERT_EQ(t.events.status, EventStatus::kBothFound) << c.date;
+    ASSERT_LT(t.evening, t.morning) << c.date;
+    EXPECT_EQ(t.darkness, t.morning - t.evening) << c.date;
+    EXPECT_GT(t.darkness, 0.0f) << c.date;
+    EXPECT_LT(t.darkness, 24.0f) << c.date;
+  }
+}
+
 }  // namespace
 }  // namespace varnel::astro

@@ -538,7 +538,12 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
     screen.text(9, 58, noMorning ? "not  " : "not ");
     screen.text(10, 58, noMorning ? "Occur" : "End ");
   }
-  const float darkness = twilightStatus != 0 ? 0.0f : morning + 24.0f - evening;
+  float darkness = 0.0f;
+  if (twilightStatus == 3) {
+    darkness = 24.0f;
+  } else if (twilightStatus == 0) {
+    darkness = evening < morning ? morning - evening : morning + 24.0f - evening;
+  }
   const std::string darkText = round_text(single_text(darkness), 1);
   screen.value(12, 57, picture(' ', darkText, "##.#"));
   std::string packed;
