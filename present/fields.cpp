@@ -41,6 +41,7 @@ constexpr int kColongRow = 20, kColongCol = 61;
 constexpr int kEqnRow = 14, kEqnMinutesCol = 56, kEqnSecondsCol = 61;
 
 constexpr std::size_t kPhaseNameWidth = 15;
+constexpr double kSmallestColongitudeText = 0.001;
 constexpr std::size_t kDarknessWidth = 4;
 constexpr std::size_t kEqnMinutesWidth = 3;
 
@@ -372,6 +373,9 @@ void ResultsFormatter::show_phase(double phase) {
 }
 
 void ResultsFormatter::show_colongitude(double colongitude) {
+  // Below a thousandth of a degree the sixteen-digit text of the value is
+  // longer than a number text may be; it shows as the 0 it truncates to.
+  if (colongitude < kSmallestColongitudeText) colongitude = 0;
   // The picture has no decimals, so the fraction is dropped, not rounded.
   const LaidOut field = lay_out(' ', numtext(colongitude), "###");
   write_laid_out(screen_, kColongRow, kColongCol, value_attr(), field);

@@ -573,7 +573,9 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
   double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
   const double moonLongitude = modrange(k * angle + node, 360);
   const double phase = modrange(l - sunLongitude, 360);
-  t.colongtext = picture(' ', double_text(modrange(moonLongitude - sunLongitude + 270, 360)), "###");
+  double colongitude = modrange(moonLongitude - sunLongitude + 270, 360);
+  if (colongitude < 0.001) colongitude = 0;  // its text would not fit a number text
+  t.colongtext = picture(' ', double_text(colongitude), "###");
   screen.value(20, 61, t.colongtext);
   const float moonRaHours = static_cast<float>(moonRa / 15);
   screen.value(22, 23, hours_field(moonRaHours));
@@ -814,19 +816,28 @@ TEST(CrossCheck, ATinyColongitudeArisesOnARealDate) {
   EXPECT_LT(day.moon.colongitude, 0.001);
 }
 
-// Its sixteen-digit text (" .0005138287538102304") is 21 characters, more
-// than a number text may have: the picture refuses it, the field keeps the
-// frame's blanks and the routine reports the failure on the console.
-TEST(CrossCheck, ATextTooLongForThePictureLeavesTheColongitudeFieldBlank) {
+// Its sixteen-digit text (" .0005138287538102304") would be 21 characters,
+// more than a number text may have: such a colongitude is written as 0, so
+// the field shows 0 and nothing is reported, on the screen and in the texts
+// of switch P alike.
+TEST(CrossCheck, ATinyColongitudeShowsAsZero) {
+  for (double colongitude : {0.00051382875381023041, 0.000999, 1e-12}) {
+    testing_present::PresenterFixture f;
+    f.output.printMode = kLongPrintout;
+    f.results.show_colongitude(colongitude);
+    EXPECT_TRUE(f.value_at(20, 61, "  0")) << colongitude;
+    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
+    f.texts.colongtext.clear();
+    f.textsOnly.show_colongitude(colongitude);
+    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
+    EXPECT_EQ(f.console_text(), "") << colongitude;
+  }
+  // From 0.001 on the text fits: the fraction is dropped as ever.
   testing_present::PresenterFixture f;
   f.output.printMode = kLongPrintout;
-  f.results.show_colongitude(0.00051382875381023041);
-  for (int c = 61; c <= 63; ++c) {
-    EXPECT_EQ(f.video.character(0, 20, c), ' ') << c;
-    EXPECT_EQ(f.video.attribute(0, 20, c), 0x07) << c;
-  }
-  EXPECT_EQ(f.texts.colongtext, "");
-  EXPECT_EQ(f.console_text(), "error  1  in showcolong\n\a");
+  f.results.show_colongitude(0.0012345678901234);
+  EXPECT_EQ(f.texts.colongtext, "  0");
+  EXPECT_EQ(f.console_text(), "");
 }
 
 }  // namespace
