@@ -32,6 +32,8 @@ constexpr int kMoonriseRow = 18, kMoonsetRow = 20;
 constexpr int kSecondEventRowOffset = 1;  // a second moonrise/moonset goes on the row below
 constexpr int kSecondEventColonCol = 25;
 constexpr int kSunAzimuthCol = 39, kMoonAzimuthCol = 40;
+constexpr int kAzimuthFieldWidth = 5;  // "###.#"; the frame's degree sign follows it
+constexpr int kDoesNotSetWidth = 28;   // the "Does not set" notice image
 constexpr int kDarknessRow = 12, kDarknessCol = 57;
 constexpr int kSunRaRow = 12, kSunDecRow = 14, kSunDecCol = 23;
 constexpr int kMoonPositionRow = 22, kMoonDecCol = 36;
@@ -425,7 +427,19 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
       break;
     case EventStatus::kNoSetting:
       set = setAzimuth = kNoEvent;
-      if (draws()) imgdoesnotset(*screen_, setRow, doesNotSetCol);
+      if (draws()) {
+        imgdoesnotset(*screen_, setRow, doesNotSetCol);
+        // Drawn one column left of the Sun's, the notice ends one column
+        // short of the Moon's azimuth field, whose degree sign is one column
+        // further right: blank the cells up to that sign in the notice's
+        // colour, so the whole field is covered.
+        const int noticeEnd = doesNotSetCol + kDoesNotSetWidth - 1;
+        const int fieldEnd = (sun ? kSunAzimuthCol : kMoonAzimuthCol) + kAzimuthFieldWidth;
+        const std::uint8_t blankAttr = screen_->readcell(setRow, noticeEnd).attribute;
+        for (int col = noticeEnd + 1; col <= fieldEnd; ++col) {
+          screen_->fastwrite(" ", kPage, setRow, col, blankAttr);
+        }
+      }
       break;
     case EventStatus::kBelowAllDay:
     case EventStatus::kAboveAllDay:

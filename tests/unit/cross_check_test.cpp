@@ -499,7 +499,9 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
       screen.text(riseRow, 17, " Does not rise" + std::string(15, ' '));
     } else if (status == 2) {
       set = setAz = plainSet = "-----";
-      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(16, ' '));
+      // Blank through the degree sign of the azimuth field (column 44 for the
+      // Sun, 45 for the Moon).
+      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(isSun ? 16 : 17, ' '));
     } else if (status >= 3) {
       rise = riseAz = set = setAz = plainRise = plainSet = "-----";
       for (int r = 0; r < 3; ++r) screen.text(riseRow + r, 17, std::string(29, ' '));
