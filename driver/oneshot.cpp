@@ -1,5 +1,9 @@
 #include "driver/oneshot.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "astro/calendar.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -26,9 +30,11 @@ class Silence final : public SoundSink {
   void play(const Tone*, int) override {}
 };
 
-void write_out(std::FILE* out, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
+// True when the whole text reached the stream's file; errno tells why not.
+bool write_out(std::FILE* out, std::string_view text) {
+  errno = 0;
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 && written == text.size() && !std::ferror(out);
 }
 
 }  // namespace
@@ -61,8 +67,13 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   const astro::DayResult day = computeday(site, run, options.twilightAngle);
 
   if (options.oneLine) {
-    write_out(io.standardOutput, oneline_header(run.date));
-    write_out(io.standardOutput, onelinetext(oneline_texts(day)));
+    if (!write_out(io.standardOutput,
+                   oneline_header(run.date) + onelinetext(oneline_texts(day)))) {
+      const int error = errno != 0 ? errno : EIO;
+      io.console.println(std::string("VARNEL: cannot write to standard output: ") +
+                         std::strerror(error));
+      return 1;
+    }
     return 0;
   }
 

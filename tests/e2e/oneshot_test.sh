@@ -165,6 +165,26 @@ n_case polar_2000-12-21 "70,20,1,0,3" 2000-12-21 /N
 n_case london_2026-05-20 "51.5,-0.12,0,1,3" 2026-05-20 /N
 n_case reykjavik_2026-04-05 "64.13,-21.9,0,0,3" 2026-04-05 /N
 n_case polar85_2000-12-21 "85,20,1,0,3" 2000-12-21 /N
+# A line that cannot be written is an error: a full device, or standard
+# output closed. The message goes to standard error and the status is 1.
+for target in full closed; do
+  begin "N with standard output $target"
+  site_line "$atlanta"
+  status=0
+  if [ "$target" = full ]; then
+    faketime "2000-01-01 12:00:00" setsid -w "$prog" /N </dev/null >/dev/full 2>"$err" || status=$?
+  else
+    # Today's date, whatever it is: the faketime wrapper needs a standard
+    # output, and libfaketime takes the closed descriptor for a file of its own.
+    setsid -w "$prog" /N </dev/null >&- 2>"$err" || status=$?
+  fi
+  expect_no_sanitizer_report
+  expect_status 1
+  grep -q "cannot write to standard output" "$err" || fail "standard error: $(cat "$err")"
+  expect_site_unchanged
+  end
+done
+
 # No moonrise on this date; the moonset 11.3471 h is the reference value, the
 # Sun's times agree with crosscheck.py to the minute.
 n_case atlanta_2000-01-26 "$atlanta" 2000-01-26 /N
