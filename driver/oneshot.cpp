@@ -59,11 +59,10 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   run.output.printerOnly = options.printOnly;
   if (options.printOnly) run.output.printMode = kLongPrintout;
 
-  const std::int32_t today_jd = astro::datetojd(today);
-  // D at 0h UT of the date.
-  run.dayCount = static_cast<double>(today_jd - astro::kDayCountEpoch);
-  run.date.currentJd = today_jd;
-  dayprep(site.standardZone, site, run.date);
+  // Today as the screen run steps to a date: its fields, its zone and its
+  // day count, so both show the same Moon for the same date.
+  run.date.currentJd = astro::datetojd(today) - 1;
+  nextdate(site, run);
   const astro::DayResult day = computeday(site, run, options.twilightAngle);
 
   if (options.oneLine) {

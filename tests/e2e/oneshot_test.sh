@@ -380,9 +380,9 @@ end
 # Sun RA 281.517 deg = 18.768 h, Dec -23.014, azimuths 117.47 and 242.58,
 # the Moon's RA 230.764 deg = 15.384 h and Dec -13.381 at the midnight that
 # ends the date, azimuths 102.53 and 255.42, equation of time -3.3005 min.
-# The age and colongitude are for the day count of the one-shot run, 0h UT of
-# the date: phase angle 297.4 (crosscheck.py: 297.39), so 24.4 days, Waning
-# Crescent, colongitude 207.
+# The age and colongitude are for the day count the screen run uses too, the
+# local midnight that ends the date: phase angle 310.48, so 25.5 days, Waning
+# Crescent, colongitude 220, as the results screen and its printout show.
 printout="$fixtures/p_atlanta_2000-01-01.prn"
 begin "P into a new file"
 site_line "$atlanta"

@@ -444,7 +444,7 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
     abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
                             : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
   }
-  const double dayCount = oneLine ? double(jd - 2444239) : double(jd - 2444239) - double(zone) / 24 + 1.0;
+  const double dayCount = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
   const std::string dateLine = dayname(weekday(date.month, date.day, date.year)) + ", " +
                                monthname(date.month) + " " + std::to_string(date.day) + ", " +
@@ -660,9 +660,7 @@ class ProgramRunner {
   void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
     run_.date.currentJd = jd;
     dayprep(site_.standardZone, site_, run_.date);
-    run_.dayCount = run_.output.oneLine
-                        ? double(jd - astro::kDayCountEpoch)
-                        : astro::day_count_at_date_end(jd, site_.zoneInEffect);
+    run_.dayCount = astro::day_count_at_date_end(jd, site_.zoneInEffect);
     run_.dayTexts.clear_run_texts();
     const astro::DayResult result = computeday(site_, run_, twilightAngle);
     if (run_.output.oneLine) {
