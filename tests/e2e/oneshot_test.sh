@@ -90,7 +90,7 @@ expect_no_sanitizer_report() {
 }
 
 # site BYTES: the configuration file holds exactly these bytes (printf escapes).
-site() { printf "$1" >"$cfg"; cp "$cfg" "$work/cfg.before"; }
+site() { printf -- "$1" >"$cfg"; cp "$cfg" "$work/cfg.before"; }
 site_line() { site "$1\r\n"; }
 expect_site_unchanged() {
   if [ ! -e "$cfg" ]; then
@@ -165,6 +165,14 @@ n_case polar_2000-12-21 "70,20,1,0,3" 2000-12-21 /N
 n_case london_2026-05-20 "51.5,-0.12,0,1,3" 2026-05-20 /N
 n_case reykjavik_2026-04-05 "64.13,-21.9,0,0,3" 2026-04-05 /N
 n_case polar85_2000-12-21 "85,20,1,0,3" 2000-12-21 /N
+# The zone is named as the screen run names it: an International zone with
+# daylight time declared is one hour ahead all year (Sydney +10: 5:42 at
+# Christmas and 8:01 on July 1, as the screen shows), and so is a zone of a
+# named offset south of latitude 18 (10.5 N at -5: 6:50 in January).
+n_case sydney_2026-12-24 "-33.87,151.22,10,1,3" 2026-12-24 /N
+n_case sydney_2026-07-01 "-33.87,151.22,10,1,3" 2026-07-01 /N
+n_case south18_2026-01-15 "10.5,-66.9,-5,1,3" 2026-01-15 /N
+
 # A line that cannot be written is an error: a full device, or standard
 # output closed. The message goes to standard error and the status is 1.
 for target in full closed; do
