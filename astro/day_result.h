@@ -33,11 +33,24 @@ class CrossingList {
  public:
   static constexpr int kCapacity = 24;
 
+  // The slots are written as crossings are added and only those are ever
+  // read or copied: a day's result is made for every date of a range, and
+  // clearing or copying all 24 slots of its three lists would cost more
+  // than the searches' bookkeeping.
+  CrossingList() {}
+  CrossingList(const CrossingList& other) { copy_from(other); }
+  CrossingList& operator=(const CrossingList& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+  }
+  ~CrossingList() = default;
+
+  void clear() { size_ = 0; }
   void add(const Crossing& crossing) {
-    if (size_ < kCapacity) items_[static_cast<std::size_t>(size_++)] = crossing;
+    if (size_ < kCapacity) items_[size_++] = crossing;
   }
   std::span<const Crossing> all() const {
-    return {items_.data(), static_cast<std::size_t>(size_)};
+    return {items_, static_cast<std::size_t>(size_)};
   }
   int count(CrossingKind kind) const {
     int n = 0;
@@ -61,7 +74,14 @@ class CrossingList {
   }
 
  private:
-  std::array<Crossing, kCapacity> items_{};
+  void copy_from(const CrossingList& other) {
+    size_ = other.size_;
+    for (int i = 0; i < size_; ++i) items_[i] = other.items_[i];
+  }
+
+  union {
+    Crossing items_[kCapacity];  // the first size_ hold the crossings
+  };
   int size_ = 0;
 };
 
@@ -86,7 +106,7 @@ struct TwilightDay {
   EventSearch events;       // risings begin morning twilight, settings end evening twilight
   float morning = 0;        // the last beginning found; 0 when none
   float evening = 0;        // the last end found; 0 when none
-  float darkness = 0;       // hours between the end of twilight and its beginning
+  float darkness = 0;       // hours between the end of twilight and its beginning, 0..24
 };
 
 struct MoonDay {
@@ -94,7 +114,9 @@ struct MoonDay {
   double declination = 0;      // degrees, at that midnight
   double phase = 0;            // elongation from the Sun, degrees in (0, 360]
   double colongitude = 0;      // degrees in (0, 360]
-  float age = 0;               // days since new moon; 0 below a phase of 1.3 degrees
+  double sun_longitude = 0;    // the Sun's longitude at D, degrees
+  double sun_anomaly = 0;      // the Sun's mean anomaly at D, degrees (not reduced)
+  float age = 0;               // days since new moon; exactly 0 below a phase of 1.3 degrees
   EventSearch events;          // moonrise and moonset
 };
 

@@ -1,19 +1,20 @@
 // range_digest: every byte the results of the whole date range produce,
 // folded into one FNV-1a 64 digest per site and one for all of them.
 //
-// Every date 01-01-1800 .. 12-31-2200 runs at four sites the way the run loop
-// runs it (dayprep, the day count with the date's own zone, computesun and
-// computemoon into the real ResultsPresenter, printday into a printer that
-// keeps what it is sent). After each date the digest takes in the engine's
-// day statuses, every DayTexts field, the five printout lines of the date as
-// the line builders make them (long and short, whatever the run prints), the
-// bytes printday sent, the console's bells and cursor, and the whole of page
-// 0 of the video memory.
+// Every date 01-01-1800 .. 12-31-2200 runs at four sites through the
+// program's own run loop (rundates: dayprep, the day count with the date's
+// own zone, compute_day) and its own step for each date (showday: the results
+// screen drawn by the real formatter, printday into a printer that keeps what
+// it is sent). After each date the digest takes in the engine's day
+// statuses, the bytes printday sent, every DayTexts field, the five printout
+// lines of the date as the line builders make them (long and short, whatever
+// the run prints), the console's bells and cursor, and the whole of page 0 of
+// the video memory.
 //
 // The digest changes when any of those bytes changes, so it is the check that
-// a change meant only for speed left the output alone: record it before the
-// change, compare after. With --expect HEX the program exits 1 when the
-// combined digest differs.
+// a change meant to leave the output alone did: record it before the change,
+// compare after. With --expect HEX the program exits 1 when the combined
+// digest differs.
 //
 // The sites cover a named zone with daylight time, the midnight sun and the
 // polar night, the southern hemisphere east of Greenwich, and the origin; the
@@ -27,8 +28,10 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "astro/calendar.h"
+#include "astro/day_result.h"
 #include "console/printer.h"
 #include "console/screen.h"
 #include "console/text_console.h"
@@ -68,19 +71,30 @@ class Fnv1a64 {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-// A printer that takes everything and folds it into the digest.
+// A printer that takes everything; what it was sent goes into the digest
+// when the digest takes it.
 class DigestPrinter final : public PrinterPort {
  public:
-  explicit DigestPrinter(Fnv1a64& digest) : digest_(digest) {}
   LptResult lptsend(int printerNumber, std::string_view text) override {
-    digest_.add_number(static_cast<std::uint64_t>(printerNumber));
-    digest_.add_text(text);
+    sent_.push_back({printerNumber, std::string(text)});
     return {static_cast<int>(text.size()), 0};
   }
   std::uint16_t end_job() override { return 0; }
 
+  void fold_into(Fnv1a64& digest) {
+    for (const Sent& s : sent_) {
+      digest.add_number(static_cast<std::uint64_t>(s.printerNumber));
+      digest.add_text(s.text);
+    }
+    sent_.clear();
+  }
+
  private:
-  Fnv1a64& digest_;
+  struct Sent {
+    int printerNumber;
+    std::string text;
+  };
+  std::vector<Sent> sent_;
 };
 
 // Never asked: the digest printer does not fail.
@@ -156,25 +170,17 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
   const std::int16_t twilightAngle = 18;
 
   Fnv1a64 digest;
-  DigestPrinter printer(digest);
+  DigestPrinter printer;
   NoErrors errors;
   PrinterLink link{printer, errors, run.printerNumber};
-  ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site,
-                             run.dayTexts);
+  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site,
+                           run.dayTexts);
 
-  run.beginJd = kFirstDay;
-  run.endJd = kLastDay;
-  run.dayCounter = run.beginJd - astro::kDayCountEpoch;
-  run.date.currentJd = run.beginJd - 1;
-  const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
-  do {
-    nextdate(site, run);
-    const DayStatuses statuses = computeday(site, run, twilightAngle, presenter);
-    digest.add_number(static_cast<std::uint64_t>(statuses.sun));
-    digest.add_number(static_cast<std::uint64_t>(statuses.moon));
-    if (run.output.printMode != kNoPrintout) {
-      printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link);
-    }
+  const auto digest_date = [&](const astro::DayResult& day) {
+    showday(day, results, run, site, link);
+    digest.add_number(static_cast<std::uint64_t>(day.sun.events.status));
+    digest.add_number(static_cast<std::uint64_t>(day.moon.events.status));
+    printer.fold_into(digest);
     add_texts(digest, run.dayTexts);
     digest.add_text(long_jd_line(run.date));
     digest.add_text(long_sun_line(run.dayTexts));
@@ -185,9 +191,16 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
     digest.add_number(static_cast<std::uint64_t>(console.row()));
     digest.add_number(static_cast<std::uint64_t>(console.col()));
     digest.add(video.data() + VideoMemory::offset(0, 1, 1), VideoMemory::kPageBytes);
-    run.dayCounter += 1;
-  } while (run.dayCounter <= lastCounter);
+  };
+
+  run.beginJd = kFirstDay;
+  run.endJd = kLastDay;
+  rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+    digest_date(day);
+    return RunStep::kNextDate;
+  });
   endprintrun(link);
+  printer.fold_into(digest);
 
   result = digest.value();
   return true;
