@@ -4,7 +4,7 @@
 # the missing packages and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
+packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux libfaketime)
 
 missing=()
 for p in "${packages[@]}"; do
