@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/testing.h"
@@ -33,6 +34,8 @@ struct WaitCase {
   double expectedElapsedMin;
   double expectedElapsedMax;
 };
+// A failure names the case instead of dumping its bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class WaitasecTest : public ::testing::TestWithParam<WaitCase> {};
 
