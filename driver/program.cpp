@@ -215,7 +215,6 @@ int Program::mainprogram() {
   if (options_.quickStart) {
     starfield_and_logo();
   } else {
-    if (run_.devHost) run_.titlePause = -0.1f;
     titleshow(run_.titlePause);
   }
 

@@ -28,7 +28,6 @@ struct RunState {
   float titlePause = -0.5f;  // seconds per title wait, negative so a wait keeps it
   std::uint8_t exitAttribute = 0x07;
   bool needSetup = false;
-  bool devHost = false;  // never set by this build
 
   // printMode, rangeMode, pauseEach, the N and P flags, videoPage.
   OutputState output;
