@@ -318,7 +318,6 @@ std::string cannot_write(const std::string& path, int error) {
 // ---------------------------------------------------------------- public
 
 std::string homedir() {
-  if (dosversion().major < 3) return {};
   const std::string path = progpath();
   const int slash = rinstr(0, path, "/");
   if (slash <= 0) return {};
