@@ -31,7 +31,6 @@ set -g history-limit 100
 EOF
   trap e2e_cleanup EXIT
   checks=0
-  skipped=()
   runs=0
   # "Today" for every run unless a test says otherwise; the program reads
   # the local date, so the zone is fixed too.
@@ -60,13 +59,6 @@ fail() {
 }
 ok() { checks=$((checks + 1)); }
 
-# A case that finds a fault in the program and is left out until it is
-# mended; the reason is printed at the end.
-skip_case() {
-  skipped+=("$*")
-  echo "SKIP: $*" >&2
-}
-
 sanitizer_reports() {
   local report
   for report in "$work"/sanitizer-*; do
@@ -87,9 +79,7 @@ e2e_finish() {
   check_no_sanitizer_reports
   local name
   name=$(basename "$0" .sh)
-  echo "$name: $checks checks passed, ${#skipped[@]} cases skipped"
-  local reason
-  for reason in "${skipped[@]}"; do echo "  skipped: $reason"; done
+  echo "$name: $checks checks passed"
 }
 
 # ---------------------------------------------------------------- polling
