@@ -15,7 +15,7 @@ struct RunOptions {
   bool printOnly = false;           // switch P: today's long printout, no screen
   bool quickStart = false;          // switch L: no title sequence
   bool reconfigure = false;         // switch C: the setup screen runs first
-  bool snowSuppression = false;     // switch S: wait for the display's retrace
+  bool snowSuppression = false;     // switch S: retrace waiting, nothing to do here
   bool monochrome = false;          // switch M: the monochrome scheme and images
 };
 
