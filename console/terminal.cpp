@@ -832,8 +832,6 @@ void Terminal::attach_console(TextConsole* console) {
 }
 
 bool Terminal::monochrome() const { return impl_->depth == ColourDepth::Monochrome; }
-ColourDepth Terminal::colour_depth() const { return impl_->depth; }
-bool Terminal::utf8() const { return impl_->utf8; }
 
 void Terminal::present() { impl_->present(); }
 

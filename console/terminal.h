@@ -122,8 +122,6 @@ class Terminal : public KeySource, public SoundSink {
   // No colours on this terminal: the program should use its monochrome
   // scheme.
   bool monochrome() const;
-  ColourDepth colour_depth() const;
-  bool utf8() const;
 
   // Sends what changed in page 0 (and the cursor) to the terminal now.
   void present();
