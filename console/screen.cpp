@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace varnel {
@@ -335,14 +334,5 @@ std::uint8_t COLRAT(int fg, int bg) {
 }
 
 std::span<const std::uint16_t, 2000> dissolve_order() { return kDissolveOrder; }
-
-void blockmove(std::span<const std::uint8_t> src, std::size_t srcOff, std::size_t count,
-               std::span<std::uint8_t> dst, std::size_t dstOff) {
-  if (srcOff >= src.size() || dstOff >= dst.size()) return;
-  count = std::min({count, src.size() - srcOff, dst.size() - dstOff});
-  if (count == 0) return;
-  // memmove copies overlapping ranges of one buffer correctly in either direction.
-  std::memmove(dst.data() + dstOff, src.data() + srcOff, count);
-}
 
 }  // namespace varnel

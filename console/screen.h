@@ -1,6 +1,6 @@
 #pragma once
 // Direct screen output over VideoMemory: the fast-write group (fastwrite,
-// paintattr, drawbox, blockmove, screensave, screenrest, and picwrite in
+// paintattr, drawbox, screensave, screenrest, and picwrite in
 // console/picture.h), the image group's adapter state (imageseg,
 // monoimages, sysinfo, dissolve) and the stand-alone helpers (readcell,
 // COLRAT, CLEAR, MHTBINIT).
@@ -109,11 +109,5 @@ std::uint8_t COLRAT(int fg, int bg);
 
 // The fixed permutation of the 2000 even cell offsets 0..3998 used by dissolve.
 std::span<const std::uint16_t, 2000> dissolve_order();
-
-// Copies count bytes from src[srcOff] to dst[dstOff], correct for
-// overlapping ranges of one buffer; bytes that would fall outside either
-// buffer are not copied.
-void blockmove(std::span<const std::uint8_t> src, std::size_t srcOff, std::size_t count,
-               std::span<std::uint8_t> dst, std::size_t dstOff);
 
 }  // namespace varnel

@@ -302,23 +302,5 @@ TEST_F(ScreenTest, ReadcellReadsPageZero) {
   EXPECT_EQ(outside.attribute, 0);
 }
 
-TEST(ScreenBlockmove, CopiesOverlappingRangesAndClipsToBothBuffers) {
-  std::vector<std::uint8_t> buf = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
-  blockmove(buf, 0, 5, buf, 2);
-  EXPECT_EQ(std::string(buf.begin(), buf.end()), "ababcdeh");
-  buf = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
-  blockmove(buf, 2, 5, buf, 0);
-  EXPECT_EQ(std::string(buf.begin(), buf.end()), "cdefgfgh");
-
-  std::vector<std::uint8_t> src = {'1', '2', '3', '4'};
-  std::vector<std::uint8_t> dst(3, '.');
-  blockmove(src, 1, SIZE_MAX, dst, 1);
-  EXPECT_EQ(std::string(dst.begin(), dst.end()), ".23");
-  blockmove(src, 10, 2, dst, 0);
-  blockmove(src, 0, 2, dst, SIZE_MAX);
-  blockmove(src, SIZE_MAX, SIZE_MAX, dst, 0);
-  EXPECT_EQ(std::string(dst.begin(), dst.end()), ".23");
-}
-
 }  // namespace
 }  // namespace varnel
