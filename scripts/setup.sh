@@ -4,7 +4,7 @@
 # the missing packages and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux libfaketime)
+packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
 
 missing=()
 for p in "${packages[@]}"; do
