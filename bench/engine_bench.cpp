@@ -12,7 +12,7 @@
 #include "astro/calendar.h"
 #include "astro/compute.h"
 #include "astro/listener.h"
-#include "tests/unit/astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "astro/listener.h"
 #include "console/printer.h"
 #include "present/printout.h"
-#include "tests/unit/sample_results.h"
-#include "tests/unit/astro_test_support.h"
+#include "tests/support/sample_results.h"
+#include "tests/support/astro_test_support.h"
 #include "bench/bench_support.h"
 
 namespace {

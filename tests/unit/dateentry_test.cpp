@@ -13,7 +13,7 @@
 
 #include "astro/calendar.h"
 #include "console/images.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "driver/config.h"
 #include "tests/unit/screen_rig.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {

@@ -1,5 +1,5 @@
 #include "present/printout.h"
-#include "tests/unit/sample_results.h"
+#include "tests/support/sample_results.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

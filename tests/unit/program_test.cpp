@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/images.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "driver/config.h"
 #include "driver/formedit.h"
 #include "driver/program.h"

@@ -13,7 +13,7 @@
 #include "astro/compute.h"
 #include "astro/constants.h"
 #include "astro/search.h"
-#include "astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
 namespace {
