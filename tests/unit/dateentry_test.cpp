@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,8 +18,6 @@
 
 namespace varnel {
 namespace {
-
-namespace fs = std::filesystem;
 
 using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);

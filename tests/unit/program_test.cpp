@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -24,8 +23,6 @@
 
 namespace varnel {
 namespace {
-
-namespace fs = std::filesystem;
 
 using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b";
