@@ -22,8 +22,9 @@ root=$(pwd | sed 's/[][\.*^$+?(){}|]/\\&/g')
 esc=$'\e'
 plain() { if [ -t 1 ]; then cat; else sed 's/\x1b\[[0-9;]*m//g'; fi; }
 set +e
+tree="^$root/(astro|console|present|driver|tools|tests|bench)/"
 run-clang-tidy -quiet -j "${VARNEL_JOBS:-$(nproc)}" -p "$dir" -extra-arg=-Wno-error \
-  "^$root/(astro|console|present|driver|tools|tests|bench)/" 2>&1 |
+  -header-filter="$tree" "$tree" 2>&1 |
   grep -v -E "^($esc\[[0-9;]*m)*[0-9]+ warnings? generated\.|^clang-tidy(-[0-9]+)? .* -p=" | plain
 status=${PIPESTATUS[0]}
 set -e
