@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace varnel {
 namespace {
@@ -174,11 +173,6 @@ int deletefile(std::string_view name) {
   const int error = errno;
   if (error == ENOENT && !is_directory(parent_directory(path))) return kPathNotFound;
   return failure_code(error);
-}
-
-void dosprint(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace varnel

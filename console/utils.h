@@ -48,7 +48,4 @@ inline constexpr int kAccessDenied = 0x105;
 // permission, read-only file system, a directory, or any other refusal).
 int deletefile(std::string_view name);
 
-// Writes text to standard output as it stands, and flushes it.
-void dosprint(std::string_view text);
-
 }  // namespace varnel

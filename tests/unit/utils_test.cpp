@@ -124,14 +124,6 @@ TEST(System, ProgramPath) {
   EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical("/proc/self/exe"));
 }
 
-TEST(System, DosprintWritesTheTextAsItStands) {
-  testing::internal::CaptureStdout();
-  dosprint("Sunrise $ 6:12\n\r");
-  dosprint("\0x"s);
-  dosprint("");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sunrise $ 6:12\n\r\0x"s);
-}
-
 // A scratch directory with a few entries, removed afterwards.
 class FilesTest : public ::testing::Test {
  protected:
