@@ -887,8 +887,4 @@ void Terminal::play(const Tone* /*tones*/, int /*count*/) {
 
 void Terminal::close() { impl_->close(); }
 
-void end_terminal() {
-  if (gOpenTerminal != nullptr) gOpenTerminal->close();
-}
-
 }  // namespace varnel

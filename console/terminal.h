@@ -27,11 +27,6 @@ namespace varnel {
 // only case in which Terminal may be opened.
 bool terminal_available();
 
-// Ends full-screen mode now if a Terminal is open, so that a fatal message
-// printed next lands on the user's ordinary screen. Safe to call at any time
-// and more than once; the Terminal is of no further use afterwards.
-void end_terminal();
-
 // ---------------------------------------------------------------- glyphs
 
 // The character each of the 256 codes is drawn with. In a UTF-8 locale
