@@ -424,17 +424,17 @@ std::string phase_name(double phase) {
   return names[i];
 }
 
-// One date as the screen run with a long printout shows and keeps it
-// (oneLine false), or as switch N keeps it (oneLine true: the site is then
-// read as the one-shot runs read it, with the daylight rule for any zone).
-Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
+// One date as the screen run with a long printout shows and keeps it, with
+// the one line of switch N (which names the zone and forms the day count as
+// the screen run does).
+Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
   Texts t;
   Screen61 screen(t);
   draw_frame(screen);
   const Ymd date = jdtodate(jd);
   float zone = site.standardZone;
-  std::string abbrev = oneLine ? "" : site.abbrev;
-  const bool international = site.international && !oneLine;
+  std::string abbrev = site.abbrev;
+  const bool international = site.international;
   if (international) {
     if (site.daylightObserved) zone = site.standardZone + 1;
     abbrev.clear();
@@ -444,7 +444,7 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
     abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
                             : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
   }
-  const double dayCount = oneLine ? double(jd - 2444239) : double(jd - 2444239) - double(zone) / 24 + 1.0;
+  const double dayCount = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
   const std::string dateLine = dayname(weekday(date.month, date.day, date.year)) + ", " +
                                monthname(date.month) + " " + std::to_string(date.day) + ", " +
@@ -631,14 +631,14 @@ struct AuditSite {
   const char* label;
 };
 
-SiteConfig program_site(const second::Site& s, bool oneShot) {
+SiteConfig program_site(const second::Site& s) {
   SiteConfig site;
   site.latitude = s.latitude;
   site.longitude = s.longitude;
   site.standardZone = site.zoneInEffect = s.standardZone;
   site.dstObserved = s.daylightObserved ? 1 : 0;
-  site.internationalZone = (s.international && !oneShot) ? 1 : 0;
-  site.zoneAbbrev = oneShot ? "" : s.abbrev;
+  site.internationalZone = s.international ? 1 : 0;
+  site.zoneAbbrev = s.abbrev;
   return site;
 }
 
@@ -651,7 +651,7 @@ struct ProgramDay {
 
 class ProgramRunner {
  public:
-  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s, oneLine)) {
+  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s)) {
     run_.output.oneLine = oneLine;
     run_.output.printMode = oneLine ? kNoPrintout : kLongPrintout;
     console_.set_screen_mode(true);
@@ -660,9 +660,7 @@ class ProgramRunner {
   void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
     run_.date.currentJd = jd;
     dayprep(site_.standardZone, site_, run_.date);
-    run_.dayCount = run_.output.oneLine
-                        ? double(jd - astro::kDayCountEpoch)
-                        : astro::day_count_at_date_end(jd, site_.zoneInEffect);
+    run_.dayCount = astro::day_count_at_date_end(jd, site_.zoneInEffect);
     run_.dayTexts.clear_run_texts();
     const astro::DayResult result = computeday(site_, run_, twilightAngle);
     if (run_.output.oneLine) {
@@ -757,7 +755,7 @@ TEST(CrossCheck, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
     int failures = 0;
     for (std::int32_t jd = kFirstDay; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
-      const second::Texts r = second::day(s.site, jd, false, 18);
+      const second::Texts r = second::day(s.site, jd, 18);
       const std::string where = std::string(s.label) + " " + astro::jdtodate(jd);
       expect_day_agrees(p, r, where);
       // The printout lines are made from the kept texts as they stand.
@@ -779,7 +777,7 @@ TEST(CrossCheck, OneLineOutputAgreesWithTheSecondImplementation) {
     int failures = 0;
     for (std::int32_t jd = kFirstDay + 17; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
-      const second::Texts r = second::day(s.site, jd, true, 18);
+      const second::Texts r = second::day(s.site, jd, 18);
       EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::jdtodate(jd);
       if (::testing::Test::HasFailure()) ++failures;
     }
@@ -793,7 +791,7 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
       ProgramDay p;
       for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
         program.day(jd, angle, p);
-        const second::Texts r = second::day(s.site, jd, false, angle);
+        const second::Texts r = second::day(s.site, jd, angle);
         const std::string where = std::string(s.label) + " " + astro::jdtodate(jd) + " angle " + std::to_string(angle);
         EXPECT_EQ(p.texts.twimorn, r.twimorn) << where;
         EXPECT_EQ(p.texts.twieve, r.twieve) << where;
