@@ -185,10 +185,11 @@ for target in full closed; do
   site_line "$atlanta"
   status=0
   if [ "$target" = full ]; then
-    faketime "2000-01-01 12:00:00" setsid -w "$prog" /N </dev/null >/dev/full 2>"$err" || status=$?
+    setsid -w env LD_PRELOAD="$libfaketime" FAKETIME="@2000-01-01 12:00:00" "$prog" /N \
+      </dev/null >/dev/full 2>"$err" || status=$?
   else
-    # Today's date, whatever it is: the faketime wrapper needs a standard
-    # output, and libfaketime takes the closed descriptor for a file of its own.
+    # Today's date, whatever it is: libfaketime would take the closed
+    # descriptor for a file of its own.
     setsid -w "$prog" /N </dev/null >&- 2>"$err" || status=$?
   fi
   expect_no_sanitizer_report
