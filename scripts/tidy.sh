@@ -21,11 +21,23 @@ cmake -S . -B "$dir" >/dev/null
 root=$(pwd | sed 's/[][\.*^$+?(){}|]/\\&/g')
 esc=$'\e'
 plain() { if [ -t 1 ]; then cat; else sed 's/\x1b\[[0-9;]*m//g'; fi; }
+# A finding in a header comes once for every source that includes it: each
+# finding (its first line and the lines after it up to the next finding) is
+# shown once.
+once() {
+  awk -v esc="$esc" '
+    function flush() { if (block != "" && !(block in seen)) { seen[block] = 1; printf "%s", block } }
+    { line = $0; gsub(esc "\\[[0-9;]*m", "", line) }
+    line ~ /^[^ ]+:[0-9]+:[0-9]+: (warning|error): / { flush(); block = "" }
+    { block = block $0 "\n" }
+    END { flush() }'
+}
 set +e
 tree="^$root/(astro|console|present|driver|tools|tests|bench)/"
 run-clang-tidy -quiet -j "${VARNEL_JOBS:-$(nproc)}" -p "$dir" -extra-arg=-Wno-error \
   -header-filter="$tree" "$tree" 2>&1 |
-  grep -v -E "^($esc\[[0-9;]*m)*[0-9]+ warnings? generated\.|^clang-tidy(-[0-9]+)? .* -p=" | plain
+  grep -v -E "^($esc\[[0-9;]*m)*[0-9]+ warnings? generated\.|^clang-tidy(-[0-9]+)? .* -p=" |
+  once | plain
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then
