@@ -10,8 +10,6 @@ double revolutions_to_radians(double revolutions) {
   return (revolutions - std::floor(revolutions)) * kFullTurn;
 }
 
-double arcsin(double x) { return 2 * std::atan(x / (std::sqrt(1 - x * x) + 1)); }
-
 double arctan2(double y, double x) {
   // On the y axis the quotient does not exist; answer with the direction
   // itself (straight up is pi/2, straight down 3pi/2, within the range of

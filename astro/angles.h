@@ -6,9 +6,6 @@ namespace varnel::astro {
 // A value in revolutions turned into radians of its fraction of a turn.
 double revolutions_to_radians(double revolutions);
 
-// Arcsine in radians, as 2 atan(x / (sqrt(1 - x^2) + 1)).
-double arcsin(double x);
-
 // atan(y / x), plus pi when x <= 0: a result in (-pi/2, 3pi/2).
 double arctan2(double y, double x);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # oneline.sh: the one-line mode (switch N) of a built varnel as a whole
 # process: start, configuration, today's computation and the lines on
-# standard output. It runs with the real date (no faketime, whose preload
+# standard output. It runs with the real date (no libfaketime, whose preload
 # would be timed too), from a private program directory holding a copy of
 # the program and its varnel.cfg.
 #

@@ -16,7 +16,7 @@
 #include "astro/compute.h"
 #include "console/printer.h"
 #include "present/printout.h"
-#include "tests/unit/sample_results.h"
+#include "tests/support/sample_results.h"
 #include "bench/bench_support.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
-#include "tests/unit/sample_results.h"
+#include "tests/support/sample_results.h"
 #include "bench/bench_support.h"
 
 namespace varnel {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # range_run.sh: the screen run of a built varnel, timed in a private tmux
-# server at 80 x 25, "today" fixed with faketime:
+# server at 80 x 25, "today" fixed with libfaketime:
 #   (a) start-up with switch L until the date-entry screen shows;
 #   (b) a range run of 01-01-1800 .. 12-31-2200 with F9 (short printout, no
 #       pause), from the F10 key until the date-entry screen is back, once
@@ -24,9 +24,11 @@ varnel=${1:?usage: bash bench/range_run.sh <varnel-binary> [start-ups] [range ru
 startups=${2:-20}
 ranges=${3:-3}
 [ -x "$varnel" ] || { echo "range_run: $varnel is not an executable" >&2; exit 1; }
-for tool in tmux faketime; do
+for tool in tmux; do
   command -v "$tool" >/dev/null || { echo "range_run: $tool is not installed" >&2; exit 1; }
 done
+source "$(dirname "$0")/../tests/e2e/fake_today.sh"
+find_libfaketime || exit 1
 unset TMUX  # a private server even when run from inside tmux
 export LC_ALL=C.UTF-8  # the pane's box characters count as one column each
 
@@ -86,7 +88,7 @@ echo "range_run: one poll of the screen takes $(ms "$poll_ns") ms (the resolutio
 start_varnel() {
   local environment="env -u VARNEL_PRINTER"
   [ -z "$1" ] || environment="env VARNEL_PRINTER=$(printf '%q' "$1")"
-  tmx send-keys -t b "clear; cd '$prog' && date +%s%N >'$work/started' && $environment faketime '$today' ./varnel L; echo varnel-ended" Enter
+  tmx send-keys -t b "clear; cd '$prog' && date +%s%N >'$work/started' && $environment LD_PRELOAD=$(printf '%q' "$libfaketime") FAKETIME='@$today' ./varnel L; echo varnel-ended" Enter
 }
 stop_varnel() {
   tmx send-keys -t b F6

@@ -9,7 +9,7 @@
 # usage: bash bench/run.sh [repetitions]
 #
 # Needs Google Benchmark (Debian package libbenchmark-dev); the scripts use
-# tmux, faketime, and hyperfine and /usr/bin/time when they are installed.
+# tmux, libfaketime, and hyperfine and /usr/bin/time when they are installed.
 
 set -euo pipefail
 

@@ -8,7 +8,8 @@ namespace varnel {
 namespace {
 
 // Code 0 is shown as a blank; the rest are the glyphs of the PC's
-// character generator.
+// character generator. Sixteen codes a row, as the table is read.
+// clang-format off
 constexpr std::array<char32_t, 256> kUnicode = {
     // 00h-0Fh
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -54,6 +55,7 @@ constexpr std::string_view kAscii =
     "aBGpSsutFOOd8fen"  // E0h
     "=+><()/~o..vn2# "  // F0h
     ;
+// clang-format on
 static_assert(kAscii.size() == 256);
 
 }  // namespace

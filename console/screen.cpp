@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace varnel {
@@ -131,9 +130,6 @@ static_assert(kDissolveOrder[0] == 3098 && kDissolveOrder[9] == 2490);
 constexpr bool kEgaOrBetterPresent = true;
 constexpr int kVgaRows = 25;
 
-constexpr int kUnsetSegment = 0x00FF;
-constexpr int kUnsetPort = 0x00FF;
-
 }  // namespace
 
 Screen::Screen(VideoMemory& video, bool monochromeDisplay)
@@ -141,41 +137,7 @@ Screen::Screen(VideoMemory& video, bool monochromeDisplay)
 
 // --- fast-write group ---
 
-void Screen::detect_write_group() {
-  if (writeSegment_ != kUnsetSegment) return;
-  if (monochromeDisplay_) {
-    writeSegment_ = kMonoSegment;
-    noRetraceWait_ = true;
-  } else {
-    writeSegment_ = kColourSegment;
-    noRetraceWait_ = kEgaOrBetterPresent;
-  }
-}
-
-void Screen::setwriteseg(int segment) {
-  if (segment == -1) {
-    noRetraceWait_ = true;
-  } else if (segment == kColourSegment) {
-    writeSegment_ = segment;
-    noRetraceWait_ = kEgaOrBetterPresent;
-  } else {
-    writeSegment_ = segment;
-    noRetraceWait_ = true;
-  }
-}
-
-int Screen::write_segment() {
-  detect_write_group();
-  return writeSegment_;
-}
-
-bool Screen::no_retrace_wait() {
-  detect_write_group();
-  return noRetraceWait_;
-}
-
 void Screen::fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr) {
-  detect_write_group();
   if (!valid_page(page) || text.empty()) return;
   Offset start = cell_offset(page, row, col);
   IndexRange range = inside_video(start, static_cast<Offset>(text.size()), 2);
@@ -185,7 +147,6 @@ void Screen::fastwrite(std::string_view text, int page, int row, int col, std::u
 }
 
 void Screen::paintattr(int page, int row, int col, std::uint8_t attr, int count) {
-  detect_write_group();
   if (!valid_page(page)) return;
   Offset start = cell_offset(page, row, col) + 1;
   IndexRange range = inside_video(start, count, 2);
@@ -194,7 +155,6 @@ void Screen::paintattr(int page, int row, int col, std::uint8_t attr, int count)
 
 void Screen::drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1,
                      int col1, int row2, int col2) {
-  detect_write_group();
   if (!valid_page(page)) return;
   if (row1 >= row2) std::swap(row1, row2);
   if (col1 >= col2) std::swap(col1, col2);
@@ -261,7 +221,6 @@ void rectangle_cells(int columns, int top, int left, int bottom, int right, Visi
 
 void Screen::screensave(int columns, int top, int left, int bottom, int right,
                         std::vector<std::uint16_t>& buffer) {
-  detect_write_group();
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (buffer.size() <= k) buffer.resize(k + 1);
     const std::uint16_t ch = off >= 0 ? video_.byte(as_index(off)) : 0;
@@ -273,7 +232,6 @@ void Screen::screensave(int columns, int top, int left, int bottom, int right,
 
 void Screen::screenrest(int columns, int top, int left, int bottom, int right,
                         const std::vector<std::uint16_t>& buffer) {
-  detect_write_group();
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (k >= buffer.size()) return false;
     put_cell(video_, off, static_cast<std::uint8_t>(buffer[k] & 0xFF),
@@ -288,14 +246,8 @@ void Screen::detect_image_group() {
   screenColumns_ = VideoMemory::kColumns;
   if (monochromeDisplay_) {
     imageSegment_ = kMonoSegment;
-    if (retracePort_ == kUnsetPort) retracePort_ = 0;
   } else {
-    if (retracePort_ == kUnsetPort) retracePort_ = kColourStatusPort;
-    if (kEgaOrBetterPresent) {
-      retracePort_ = 0;
-      egaPresent_ = true;
-      screenRows_ = kVgaRows;
-    }
+    if (kEgaOrBetterPresent) screenRows_ = kVgaRows;
     imageSegment_ = kColourSegment;
   }
   if (screenRows_ == 0) screenRows_ = VideoMemory::kRows;
@@ -305,13 +257,9 @@ void Screen::imageseg(VideoMemory* buffer) {
   imageSegment_ = 0;
   screenRows_ = 0;
   screenColumns_ = 0;
-  retracePort_ = kUnsetPort;
   detect_image_group();
   imageBuffer_ = buffer;
-  if (buffer != nullptr) {
-    imageSegment_ = kOffscreenSegment;
-    retracePort_ = 0;
-  }
+  if (buffer != nullptr) imageSegment_ = kOffscreenSegment;
 }
 
 VideoMemory& Screen::image_target() {
@@ -319,24 +267,13 @@ VideoMemory& Screen::image_target() {
   return imageBuffer_ != nullptr ? *imageBuffer_ : video_;
 }
 
-void Screen::snowon() {
-  if (imageSegment_ == 0) detect_image_group();
-  retracePort_ = kColourStatusPort;
-}
-
 void Screen::monoimages() { monoImages_ = true; }
-
-int Screen::retrace_port() {
-  if (imageSegment_ == 0) detect_image_group();
-  return retracePort_;
-}
 
 SysInfo Screen::sysinfo() {
   if (imageSegment_ == 0) detect_image_group();
-  // The processor is always of the 80386 class or later here.
-  int delay = 1000;
-  if (retracePort_ != 0) delay /= 4;
-  return {delay, imageSegment_, retracePort_};
+  // The processor is always of the 80386 class or later here, and nothing
+  // waits for a retrace.
+  return {1000, imageSegment_};
 }
 
 void Screen::dissolve(const VideoMemory& buffer, int delayCount,
@@ -397,14 +334,5 @@ std::uint8_t COLRAT(int fg, int bg) {
 }
 
 std::span<const std::uint16_t, 2000> dissolve_order() { return kDissolveOrder; }
-
-void blockmove(std::span<const std::uint8_t> src, std::size_t srcOff, std::size_t count,
-               std::span<std::uint8_t> dst, std::size_t dstOff) {
-  if (srcOff >= src.size() || dstOff >= dst.size()) return;
-  count = std::min({count, src.size() - srcOff, dst.size() - dstOff});
-  if (count == 0) return;
-  // memmove copies overlapping ranges of one buffer correctly in either direction.
-  std::memmove(dst.data() + dstOff, src.data() + srcOff, count);
-}
 
 }  // namespace varnel

@@ -1,14 +1,13 @@
 #pragma once
 // Direct screen output over VideoMemory: the fast-write group (fastwrite,
-// paintattr, drawbox, blockmove, screensave, screenrest, and picwrite in
-// console/picture.h), the image group's adapter state (imageseg, snowon,
+// paintattr, drawbox, screensave, screenrest, and picwrite in
+// console/picture.h), the image group's adapter state (imageseg,
 // monoimages, sysinfo, dissolve) and the stand-alone helpers (readcell,
 // COLRAT, CLEAR, MHTBINIT).
 //
 // On this platform the adapter is always a VGA: nothing waits for a display
 // retrace, and a "segment" is only a tag that says colour (B800h) or
-// monochrome (B000h). The state of both groups is kept so that the program
-// behaves as the adapter logic says, but it never slows a write.
+// monochrome (B000h).
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +23,6 @@ inline constexpr int kColourSegment = 0xB800;
 inline constexpr int kMonoSegment = 0xB000;
 // The tag the image group reports while it draws into an off-screen buffer.
 inline constexpr int kOffscreenSegment = 0x2000;
-// The CRT status port of a colour adapter (CRTC base 3D4h + 6).
-inline constexpr int kColourStatusPort = 0x3DA;
 
 struct CursorShapes {
   int segment = kColourSegment;
@@ -36,7 +33,6 @@ struct CursorShapes {
 struct SysInfo {
   int delayCount = 1000;
   int imageSegment = kColourSegment;
-  int retracePort = 0;
 };
 
 struct Cell {
@@ -73,20 +69,14 @@ class Screen {
                   std::vector<std::uint16_t>& buffer);
   void screenrest(int columns, int top, int left, int bottom, int right,
                   const std::vector<std::uint16_t>& buffer);
-  void setwriteseg(int segment);
-  int write_segment();  // runs the detection on first use
-  bool no_retrace_wait();
 
   // --- image group ---
   // imageseg(nullptr) points image drawing back at the screen; otherwise at
   // an off-screen 80 x 25 buffer (its page 0).
   void imageseg(VideoMemory* buffer);
   VideoMemory& image_target();
-  // Runs the detection first if needed, then turns the retrace wait on.
-  void snowon();
   void monoimages();
   bool mono_images() const { return monoImages_; }
-  int retrace_port();
   SysInfo sysinfo();
   // Copies page 0 of buffer to page 0 of the image target (the screen unless
   // imageseg pointed it elsewhere) cell by cell in the fixed dissolve order;
@@ -103,19 +93,13 @@ class Screen {
   CursorShapes MHTBINIT() const;
 
  private:
-  void detect_write_group();
   void detect_image_group();
 
   VideoMemory& video_;
   bool monochromeDisplay_;
-  // fast-write group
-  int writeSegment_ = 0x00FF;
-  bool noRetraceWait_ = false;
   // image group
   VideoMemory* imageBuffer_ = nullptr;
   int imageSegment_ = 0;
-  int retracePort_ = 0x00FF;
-  bool egaPresent_ = false;
   int screenRows_ = 0;
   int screenColumns_ = 0;
   bool monoImages_ = false;
@@ -125,11 +109,5 @@ std::uint8_t COLRAT(int fg, int bg);
 
 // The fixed permutation of the 2000 even cell offsets 0..3998 used by dissolve.
 std::span<const std::uint16_t, 2000> dissolve_order();
-
-// Copies count bytes from src[srcOff] to dst[dstOff], correct for
-// overlapping ranges of one buffer; bytes that would fall outside either
-// buffer are not copied.
-void blockmove(std::span<const std::uint8_t> src, std::size_t srcOff, std::size_t count,
-               std::span<std::uint8_t> dst, std::size_t dstOff);
 
 }  // namespace varnel

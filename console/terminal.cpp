@@ -861,8 +861,6 @@ void Terminal::attach_console(TextConsole* console) {
 }
 
 bool Terminal::monochrome() const { return impl_->depth == ColourDepth::Monochrome; }
-ColourDepth Terminal::colour_depth() const { return impl_->depth; }
-bool Terminal::utf8() const { return impl_->utf8; }
 
 void Terminal::present() { impl_->present(); }
 
@@ -917,9 +915,5 @@ void Terminal::play(const Tone* /*tones*/, int /*count*/) {
 }
 
 void Terminal::close() { impl_->close(); }
-
-void end_terminal() {
-  if (gOpenTerminal != nullptr) gOpenTerminal->close();
-}
 
 }  // namespace varnel

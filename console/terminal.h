@@ -28,11 +28,6 @@ namespace varnel {
 // only case in which Terminal may be opened.
 bool terminal_available();
 
-// Ends full-screen mode now if a Terminal is open, so that a fatal message
-// printed next lands on the user's ordinary screen. Safe to call at any time
-// and more than once; the Terminal is of no further use afterwards.
-void end_terminal();
-
 // ---------------------------------------------------------------- glyphs
 
 // The character each of the 256 codes is drawn with. In a UTF-8 locale
@@ -138,8 +133,6 @@ class Terminal : public KeySource, public SoundSink {
   // No colours on this terminal: the program should use its monochrome
   // scheme.
   bool monochrome() const;
-  ColourDepth colour_depth() const;
-  bool utf8() const;
 
   // Sends what changed in page 0 (and the cursor) to the terminal now.
   void present();

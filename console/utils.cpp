@@ -1,13 +1,10 @@
 #include "console/utils.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 
 namespace varnel {
 namespace {
@@ -100,43 +97,7 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-constexpr int kAttrReadOnly = 0x01;
-constexpr int kAttrHidden = 0x02;
-constexpr int kAttrSystem = 0x04;
-constexpr int kAttrDirectory = 0x10;
-constexpr int kAttrArchive = 0x20;
-
-// DOS wildcards: * any run of characters, ? any one character. No other
-// character is special, so names with brackets or backslashes match literally.
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  std::size_t p = 0, n = 0;
-  std::size_t starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-int entry_attribute(const std::string& name, const struct stat& info) {
-  int attribute = S_ISDIR(info.st_mode) ? kAttrDirectory : kAttrArchive;
-  if (!name.empty() && name.front() == '.') attribute |= kAttrHidden;
-  if ((info.st_mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
-  return attribute;
-}
-
-// The result code of a failed directory scan or file operation.
+// The result code of a failed file operation.
 int failure_code(int error) {
   switch (error) {
     case ENOENT:
@@ -149,10 +110,6 @@ int failure_code(int error) {
       return kAccessDenied;
   }
 }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -203,53 +160,11 @@ std::string progpath() {
   }
 }
 
-DosVersion dosversion() { return {6, 22}; }
-
 int EXIST(std::string_view name) {
   const std::string path = file_name(name);
   if (path.empty()) return 0;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? -1 : 0;
-}
-
-FindResult findfile(std::string_view spec, int attributeMask, int mode, FindState& state) {
-  if (mode == 2) {
-    if (state.next >= state.matches.size()) return {kNoMoreFiles, {}, 0};
-    const FoundEntry& entry = state.matches[state.next++];
-    return {kFileOk, entry.name, entry.attribute};
-  }
-  if (mode != 1) return {1, {}, 0};
-
-  state = FindState{};
-  const std::string path = file_name(spec);
-  const std::size_t slash = path.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string_view pattern =
-      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  if (pattern == "*.*") pattern = "*";
-  if (pattern.empty()) return {kFileNotFound, {}, 0};
-
-  errno = 0;
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
-  if (!dir) return {errno == ENOENT ? kPathNotFound : failure_code(errno), {}, 0};
-
-  const int wanted = attributeMask & (kAttrHidden | kAttrSystem | kAttrDirectory);
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == ".." || !wildcard_match(pattern, name)) continue;
-    struct stat info {};
-    if (::fstatat(::dirfd(dir.get()), name.c_str(), &info, 0) != 0) continue;
-    const int attribute = entry_attribute(name, info);
-    // Normal entries are always found; the special kinds only when asked for.
-    if ((attribute & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~wanted) != 0) continue;
-    state.matches.push_back({name, attribute});
-  }
-  std::sort(state.matches.begin(), state.matches.end(),
-            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
-  if (state.matches.empty()) return {kFileNotFound, {}, 0};
-  const FoundEntry& first = state.matches[state.next++];
-  return {kFileOk, first.name, first.attribute};
 }
 
 int deletefile(std::string_view name) {
@@ -258,11 +173,6 @@ int deletefile(std::string_view name) {
   const int error = errno;
   if (error == ENOENT && !is_directory(parent_directory(path))) return kPathNotFound;
   return failure_code(error);
-}
-
-void dosprint(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace varnel

@@ -32,11 +32,6 @@ int rinstr(int start, std::string_view text, std::string_view pattern);
 
 // Full path of the running executable ("" when unknown).
 std::string progpath();
-struct DosVersion {
-  int major = 0, minor = 0;
-};
-// The version the program reports as its operating system's (6.22).
-DosVersion dosversion();
 
 // -1 when a file or directory of that name exists, else 0. An empty name is
 // 0 without touching the disk; wildcards have no meaning here.
@@ -47,38 +42,10 @@ inline constexpr int kFileOk = 0;
 inline constexpr int kFileNotFound = 0x102;
 inline constexpr int kPathNotFound = 0x103;
 inline constexpr int kAccessDenied = 0x105;
-inline constexpr int kNoMoreFiles = 0x112;
-
-// One directory scan, kept between a mode 1 call and the mode 2 calls that
-// follow it. A default-constructed state has nothing to give to mode 2.
-struct FoundEntry {
-  std::string name;
-  int attribute = 0;
-};
-struct FindState {
-  std::vector<FoundEntry> matches;  // in name order
-  std::size_t next = 0;
-};
-struct FindResult {
-  int result = 0;
-  std::string name;   // the full name (the original had room for 12 characters)
-  int attribute = 0;  // DOS attribute bits: 01h read-only, 02h hidden (a dot name),
-                      // 10h directory, 20h archive (a file)
-};
-// Mode 1 finds the first match of spec (a path whose last part may hold the
-// wildcards * and ?; "*.*" matches every name), mode 2 the next one; any
-// other mode gives result 1. Hidden entries and directories are found only
-// when attributeMask has their bits (02h, 10h), as a DOS directory search
-// does. Names are searched case-sensitively and in name order; "." and ".."
-// are never found. A file name ends at its first NUL.
-FindResult findfile(std::string_view spec, int attributeMask, int mode, FindState& state);
 
 // Deletes a file: 0, kFileNotFound, kPathNotFound (a directory on the way is
 // missing or not a directory, or the name is too long), kAccessDenied (no
 // permission, read-only file system, a directory, or any other refusal).
 int deletefile(std::string_view name);
-
-// Writes text to standard output as it stands, and flushes it.
-void dosprint(std::string_view text);
 
 }  // namespace varnel

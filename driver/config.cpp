@@ -454,7 +454,6 @@ std::string visible_excerpt(std::string_view bytes, std::size_t most) {
 }
 
 std::string homedir() {
-  if (dosversion().major < 3) return {};
   const std::string path = progpath();
   const int slash = rinstr(0, path, "/");
   if (slash <= 0) return {};

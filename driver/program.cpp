@@ -43,7 +43,6 @@ void Program::setcolors() {
   ColorScheme& c = run_.colors;
   if (run_.output.videoSegment == kColourSegment) {
     c = ColorScheme{};  // 7 on 0, highlight 14 on 0, bright 15 on 0, cursor 6-7 / 4-7
-    screen.setwriteseg(-1);
   } else {
     c.normalFg = 7, c.normalBg = 0;
     c.highlightFg = 15, c.highlightBg = 0;
@@ -61,7 +60,6 @@ void Program::startup() {
   const CursorShapes adapter = screen.MHTBINIT();
   run_.output.videoSegment = options_.monochrome ? kMonoSegment : adapter.segment;
   if (options_.monochrome) screen.monoimages();
-  if (options_.snowSuppression) screen.snowon();
   // S4: the colours the screen had, restored when the program ends.
   run_.exitAttribute = screen.readcell(2, 15).attribute;
   setcolors();  // S6
@@ -200,7 +198,6 @@ int Program::mainprogram() {
   if (options_.quickStart) {
     starfield_and_logo();
   } else {
-    if (run_.devHost) run_.titlePause = -0.1f;
     titleshow(run_.titlePause);
   }
 

@@ -15,7 +15,7 @@ struct RunOptions {
   bool printOnly = false;           // switch P: today's long printout, no screen
   bool quickStart = false;          // switch L: no title sequence
   bool reconfigure = false;         // switch C: the setup screen runs first
-  bool snowSuppression = false;     // switch S: wait for the display's retrace
+  bool snowSuppression = false;     // switch S: retrace waiting, nothing to do here
   bool monochrome = false;          // switch M: the monochrome scheme and images
 };
 
@@ -29,7 +29,6 @@ struct RunState {
   float titlePause = -0.5f;  // seconds per title wait, negative so a wait keeps it
   std::uint8_t exitAttribute = 0x07;
   bool needSetup = false;
-  bool devHost = false;  // never set by this build
 
   // printMode, rangeMode, pauseEach, the N and P flags.
   OutputState output;

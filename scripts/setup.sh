@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
 
 missing=()
+# clang-tidy for `make tidy`, which CI runs; clang-format for `make format`.
+packages+=(clang-tidy clang-format)
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
     for (ArtImage& art : parsed.images) {
       const std::string where = path + ":" + std::to_string(art.line) + ": ";
-      if (!declared.count(art.name)) {
+      if (!declared.contains(art.name)) {
         errors.push_back(where + art.name + " is not declared in " + declarationsPath);
         continue;
       }
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const Declaration& d : declarations) {
-    if (!images.count(d.name) && declared.count(d.name)) {
+    if (!images.contains(d.name) && declared.contains(d.name)) {
       errors.push_back(declarationsPath + ":" + std::to_string(d.line) + ": " + d.name +
                        " has no art source");
     }

@@ -1,6 +1,6 @@
 # Shared helpers of the end-to-end tests that drive the real program in a
 # private tmux server: a shell in an 80 x 25 pane, program directories with
-# their own varnel.cfg, "today" fixed with faketime, polling with timeouts
+# their own varnel.cfg, "today" fixed with libfaketime, polling with timeouts
 # (nothing waits a fixed time and hopes), and checks of cells, colours, the
 # cursor, the bell and the terminal given back at the end.
 #
@@ -8,6 +8,7 @@
 # arguments (<varnel-binary> <build-dir>).
 
 unset TMUX  # a private server even when run from inside tmux
+source "$(dirname "${BASH_SOURCE[0]}")/fake_today.sh"
 
 e2e_begin() {
   varnel=${1:?usage: <script> <varnel-binary> <build-dir>}
@@ -16,9 +17,10 @@ e2e_begin() {
   for program in "$varnel" "$cells"; do
     [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
   done
-  for tool in tmux faketime cmp od; do
+  for tool in tmux cmp od; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
   done
+  find_libfaketime || { echo "FAIL: no usable libfaketime" >&2; exit 1; }
 
   work=$(mktemp -d)
   socket="$work/tmux-0.sock"
@@ -29,7 +31,6 @@ set -g history-limit 100
 EOF
   trap e2e_cleanup EXIT
   checks=0
-  skipped=()
   runs=0
   # "Today" for every run unless a test says otherwise; the program reads
   # the local date, so the zone is fixed too.
@@ -58,13 +59,6 @@ fail() {
 }
 ok() { checks=$((checks + 1)); }
 
-# A case that finds a fault in the program and is left out until it is
-# mended; the reason is printed at the end.
-skip_case() {
-  skipped+=("$*")
-  echo "SKIP: $*" >&2
-}
-
 sanitizer_reports() {
   local report
   for report in "$work"/sanitizer-*; do
@@ -85,9 +79,7 @@ e2e_finish() {
   check_no_sanitizer_reports
   local name
   name=$(basename "$0" .sh)
-  echo "$name: $checks checks passed, ${#skipped[@]} cases skipped"
-  local reason
-  for reason in "${skipped[@]}"; do echo "  skipped: $reason"; done
+  echo "$name: $checks checks passed"
 }
 
 # ---------------------------------------------------------------- polling
@@ -262,7 +254,8 @@ start_varnel() {
   runs=$((runs + 1))
   local environment="env -u VARNEL_PRINTER"
   [ -z "$printer" ] || environment="env VARNEL_PRINTER=$(printf '%q' "$printer")"
-  tmx send-keys -t t "clear; cd '$dir' && $environment faketime '$today' ./varnel $*; echo \"run-$runs-ended-\$?\"" Enter
+  environment+=" LD_PRELOAD=$(printf '%q' "$libfaketime") FAKETIME='@$today'"
+  tmx send-keys -t t "clear; cd '$dir' && $environment ./varnel $*; echo \"run-$runs-ended-\$?\"" Enter
   wait_for_format '#{alternate_on}' 1
 }
 

@@ -4,7 +4,7 @@
 # the checks of the configuration file. Every run has no terminal at all
 # (setsid, standard input /dev/null, output to files) unless a case gives it a
 # pseudo-terminal on purpose, and runs from a private program directory holding
-# a copy of the binary and its own varnel.cfg; faketime fixes "today".
+# a copy of the binary and its own varnel.cfg; libfaketime fixes "today".
 #
 #   bash tests/e2e/oneshot_test.sh <varnel-binary> [<build-dir>]
 #
@@ -16,9 +16,11 @@ set -euo pipefail
 
 binary=${1:?usage: oneshot_test.sh <varnel-binary> [<build-dir>]}
 [ -x "$binary" ] || { echo "FAIL: $binary is not an executable" >&2; exit 1; }
-for tool in faketime setsid script timeout od cmp diff; do
+for tool in setsid script timeout od cmp diff; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
+source "$(dirname "${BASH_SOURCE[0]}")/fake_today.sh"
+find_libfaketime || { echo "FAIL: no usable libfaketime" >&2; exit 1; }
 fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/oneshot" && pwd)
 
 work=$(mktemp -d)
@@ -26,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 
 export TZ=UTC LC_ALL=C XDG_CONFIG_HOME="$work/xdg"
 unset VARNEL_PRINTER
-# faketime preloads itself, so ASan must not insist on coming first; a
+# libfaketime is preloaded, so ASan must not insist on coming first; a
 # sanitizer report gets an exit status of its own, so it can never pass for
 # the program's ordinary exit status 1.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:exitcode=86"
@@ -106,7 +108,10 @@ run_on() {
   local day=$1
   shift
   status=0
-  faketime "$day 12:00:00" setsid -w "$prog" "$@" </dev/null >"$out" 2>"$err" || status=$?
+  # Only the program is preloaded: a preloaded process that execs another
+  # leaves libfaketime's shared memory behind in /dev/shm.
+  setsid -w env LD_PRELOAD="$libfaketime" FAKETIME="@$day 12:00:00" "$prog" "$@" \
+    </dev/null >"$out" 2>"$err" || status=$?
   expect_no_sanitizer_report
 }
 # run_in_pty ARGS...: a screen run on a pseudo-terminal (standard error to $err).
@@ -180,10 +185,11 @@ for target in full closed; do
   site_line "$atlanta"
   status=0
   if [ "$target" = full ]; then
-    faketime "2000-01-01 12:00:00" setsid -w "$prog" /N </dev/null >/dev/full 2>"$err" || status=$?
+    setsid -w env LD_PRELOAD="$libfaketime" FAKETIME="@2000-01-01 12:00:00" "$prog" /N \
+      </dev/null >/dev/full 2>"$err" || status=$?
   else
-    # Today's date, whatever it is: the faketime wrapper needs a standard
-    # output, and libfaketime takes the closed descriptor for a file of its own.
+    # Today's date, whatever it is: libfaketime would take the closed
+    # descriptor for a file of its own.
     setsid -w "$prog" /N </dev/null >&- 2>"$err" || status=$?
   fi
   expect_no_sanitizer_report

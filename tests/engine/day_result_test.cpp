@@ -7,7 +7,7 @@
 
 #include "astro/compute.h"
 #include "astro/day_result.h"
-#include "tests/unit/astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "astro/compute.h"
-#include "astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 #include "console/screen.h"
 #include "console/text_console.h"
 #include "console/video_memory.h"

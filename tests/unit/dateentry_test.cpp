@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,14 +12,12 @@
 
 #include "astro/calendar.h"
 #include "console/images.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "driver/config.h"
 #include "tests/unit/screen_rig.h"
 
 namespace varnel {
 namespace {
-
-namespace fs = std::filesystem;
 
 using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {

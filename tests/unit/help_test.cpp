@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/images.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {

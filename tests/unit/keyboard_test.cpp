@@ -4,9 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {
@@ -33,6 +34,8 @@ struct WaitCase {
   double expectedElapsedMin;
   double expectedElapsedMax;
 };
+// A failure names the case instead of dumping its bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class WaitasecTest : public ::testing::TestWithParam<WaitCase> {};
 

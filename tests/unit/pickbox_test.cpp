@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 namespace varnel {
 namespace {

@@ -1,5 +1,5 @@
 #include "present/printout.h"
-#include "tests/unit/sample_results.h"
+#include "tests/support/sample_results.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -56,7 +57,9 @@ class RecordingReport : public PrinterErrorReport {
 };
 
 std::function<bool(int, std::string_view)> fail_text_starting(std::string prefix) {
-  return [prefix](int, std::string_view text) { return text.substr(0, prefix.size()) == prefix; };
+  return [prefix = std::move(prefix)](int, std::string_view text) {
+    return text.substr(0, prefix.size()) == prefix;
+  };
 }
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }

@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "console/images.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "driver/config.h"
 #include "driver/formedit.h"
 #include "driver/program.h"
@@ -24,8 +23,6 @@
 
 namespace varnel {
 namespace {
-
-namespace fs = std::filesystem;
 
 using testing_screens::ext;
 const std::string kEnter = "\r", kEsc = "\x1b";

@@ -23,7 +23,6 @@ namespace varnel {
 namespace {
 
 using testing_present::kTextAttr;
-using testing_present::kValueAttr;
 using testing_present::PresenterFixture;
 
 constexpr std::uint8_t kDegree = 248;  // the degree sign of code page 437

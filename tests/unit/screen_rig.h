@@ -16,7 +16,7 @@
 
 #include "console/pickbox.h"
 #include "console/screen.h"
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "console/text_console.h"
 #include "driver/formedit.h"
 #include "driver/run_state.h"

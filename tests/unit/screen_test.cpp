@@ -257,22 +257,16 @@ TEST_F(ScreenTest, DissolveCopiesTheBufferAndSkipsZeroWords) {
 TEST(ScreenAdapter, ColourAndMonochromeStates) {
   VideoMemory video;
   Screen colour(video);
-  EXPECT_EQ(colour.write_segment(), kColourSegment);
-  EXPECT_TRUE(colour.no_retrace_wait());
   SysInfo info = colour.sysinfo();
   EXPECT_EQ(info.delayCount, 1000);
   EXPECT_EQ(info.imageSegment, kColourSegment);
-  EXPECT_EQ(info.retracePort, 0);
   const CursorShapes c = colour.MHTBINIT();
   EXPECT_EQ((std::vector<int>{c.segment, c.normalStart, c.normalEnd, c.insertStart, c.insertEnd}),
             (std::vector<int>{kColourSegment, 6, 7, 4, 7}));
 
   Screen mono(video, true);
-  EXPECT_EQ(mono.write_segment(), kMonoSegment);
-  EXPECT_TRUE(mono.no_retrace_wait());
   info = mono.sysinfo();
   EXPECT_EQ(info.imageSegment, kMonoSegment);
-  EXPECT_EQ(info.retracePort, 0);
   const CursorShapes m = mono.MHTBINIT();
   EXPECT_EQ((std::vector<int>{m.segment, m.normalStart, m.normalEnd, m.insertStart, m.insertEnd}),
             (std::vector<int>{kMonoSegment, 11, 13, 7, 13}));
@@ -281,38 +275,13 @@ TEST(ScreenAdapter, ColourAndMonochromeStates) {
   EXPECT_TRUE(mono.mono_images());
 }
 
-TEST(ScreenAdapter, SetwritesegAndSnowon) {
-  VideoMemory video;
-  Screen screen(video);
-  screen.setwriteseg(-1);
-  EXPECT_EQ(screen.write_segment(), kColourSegment);
-  EXPECT_TRUE(screen.no_retrace_wait());
-  screen.setwriteseg(kMonoSegment);
-  EXPECT_EQ(screen.write_segment(), kMonoSegment);
-  screen.setwriteseg(-1);
-  EXPECT_EQ(screen.write_segment(), kMonoSegment);
-  screen.setwriteseg(kColourSegment);
-  EXPECT_EQ(screen.write_segment(), kColourSegment);
-  EXPECT_TRUE(screen.no_retrace_wait());
-
-  screen.snowon();
-  EXPECT_EQ(screen.retrace_port(), kColourStatusPort);
-  EXPECT_EQ(screen.sysinfo().delayCount, 250);
-  // A new image target re-detects the adapter, which needs no waiting.
-  screen.imageseg(nullptr);
-  EXPECT_EQ(screen.retrace_port(), 0);
-  EXPECT_EQ(screen.sysinfo().delayCount, 1000);
-}
-
 TEST(ScreenAdapter, ImagesegPointsImageDrawingAtABuffer) {
   VideoMemory video;
   VideoMemory offscreen;
   Screen screen(video);
   EXPECT_EQ(&screen.image_target(), &video);
-  screen.snowon();
   screen.imageseg(&offscreen);
   EXPECT_EQ(&screen.image_target(), &offscreen);
-  EXPECT_EQ(screen.retrace_port(), 0);
   EXPECT_EQ(screen.sysinfo().imageSegment, kOffscreenSegment);
   screen.imageseg(nullptr);
   EXPECT_EQ(&screen.image_target(), &video);
@@ -331,24 +300,6 @@ TEST_F(ScreenTest, ReadcellReadsPageZero) {
   const Cell outside = screen.readcell(INT_MIN, INT_MIN);
   EXPECT_EQ(outside.character, 0);
   EXPECT_EQ(outside.attribute, 0);
-}
-
-TEST(ScreenBlockmove, CopiesOverlappingRangesAndClipsToBothBuffers) {
-  std::vector<std::uint8_t> buf = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
-  blockmove(buf, 0, 5, buf, 2);
-  EXPECT_EQ(std::string(buf.begin(), buf.end()), "ababcdeh");
-  buf = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
-  blockmove(buf, 2, 5, buf, 0);
-  EXPECT_EQ(std::string(buf.begin(), buf.end()), "cdefgfgh");
-
-  std::vector<std::uint8_t> src = {'1', '2', '3', '4'};
-  std::vector<std::uint8_t> dst(3, '.');
-  blockmove(src, 1, SIZE_MAX, dst, 1);
-  EXPECT_EQ(std::string(dst.begin(), dst.end()), ".23");
-  blockmove(src, 10, 2, dst, 0);
-  blockmove(src, 0, 2, dst, SIZE_MAX);
-  blockmove(src, SIZE_MAX, SIZE_MAX, dst, 0);
-  EXPECT_EQ(std::string(dst.begin(), dst.end()), ".23");
 }
 
 }  // namespace

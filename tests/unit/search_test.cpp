@@ -6,14 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "astro/compute.h"
 #include "astro/constants.h"
 #include "astro/search.h"
-#include "astro_test_support.h"
+#include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
 namespace {
@@ -22,7 +21,6 @@ using testing::day_at;
 using testing::kAtlanta;
 using testing::Site;
 
-constexpr double kNotChecked = std::numeric_limits<double>::quiet_NaN();
 // Worked times are printed to 4 decimals, azimuths to 2.
 constexpr double kTimeTolerance = 5e-5;
 constexpr double kAzimuthTolerance = 5e-3;
@@ -30,7 +28,7 @@ constexpr double kAzimuthTolerance = 5e-3;
 struct Event {
   CrossingKind kind;
   double time;
-  double azimuth;  // kNotChecked for twilight
+  double azimuth;  // NaN: not checked
 };
 
 constexpr CrossingKind kRise = CrossingKind::kRising;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/testing.h"
+#include "tests/support/testing.h"
 #include "driver/config.h"
 #include "tests/unit/screen_rig.h"
 

@@ -57,10 +57,6 @@ TEST(Angles, Arctan2CoversTheFullCircle) {
   for (const auto& c : cases) EXPECT_NEAR(arctan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
 }
 
-TEST(Angles, ArcsinMatchesTheLibrary) {
-  for (double x : {-1.0, -0.5, 0.0, 0.3, 0.5, 0.99, 1.0}) EXPECT_NEAR(arcsin(x), std::asin(x), 1e-15) << x;
-}
-
 TEST(Sun, PositionAtJ2000) {
   const EquatorialPosition sun = sunpos(0);
   EXPECT_NEAR(sun.ra, 4.90938, 5e-6);

@@ -116,21 +116,12 @@ TEST(StringRoutines, StripcharsTrimstrRinstr) {
         << c.start << " '" << c.text << "' '" << c.pattern << "'";
 }
 
-TEST(System, ProgramPathAndVersion) {
+TEST(System, ProgramPath) {
   const std::string path = progpath();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.front(), '/');
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
   EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical("/proc/self/exe"));
-  EXPECT_GE(dosversion().major, 3);
-}
-
-TEST(System, DosprintWritesTheTextAsItStands) {
-  testing::internal::CaptureStdout();
-  dosprint("Sunrise $ 6:12\n\r");
-  dosprint("\0x"s);
-  dosprint("");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sunrise $ 6:12\n\r\0x"s);
 }
 
 // A scratch directory with a few entries, removed afterwards.
@@ -145,18 +136,6 @@ class FilesTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
-
-  std::vector<std::string> all_names(const std::string& spec, int mask) {
-    FindState state;
-    std::vector<std::string> names;
-    FindResult r = findfile(spec, mask, 1, state);
-    while (r.result == kFileOk) {
-      names.push_back(r.name);
-      r = findfile("ignored", mask, 2, state);
-    }
-    EXPECT_EQ(r.result, names.empty() ? kFileNotFound : kNoMoreFiles) << spec;
-    return names;
-  }
 
   std::string dir;
 };
@@ -184,35 +163,6 @@ TEST_F(FilesTest, DeletefileResultCodes) {
   EXPECT_EQ(deletefile(dir + "/" + std::string(5000, 'n')), kPathNotFound);
   EXPECT_EQ(deletefile(dir + "/b.cfg\0"s), kFileOk);
   EXPECT_EQ(deletefile(""), kFileNotFound);
-}
-
-TEST_F(FilesTest, FindfileWalksTheMatchesInNameOrder) {
-  EXPECT_EQ(all_names(dir + "/*.cfg", 0), (std::vector<std::string>{"a.cfg", "b.cfg"}));
-  EXPECT_EQ(all_names(dir + "/*.cfg", 0x3F),
-            (std::vector<std::string>{".hidden.cfg", "a.cfg", "b.cfg", "sub.cfg"}));
-  EXPECT_EQ(all_names(dir + "/*.*", 0x10),
-            (std::vector<std::string>{"[x]", "a.cfg", "b.cfg", "noext", "sub.cfg"}));
-  EXPECT_EQ(all_names(dir + "/?.cfg", 0), (std::vector<std::string>{"a.cfg", "b.cfg"}));
-  EXPECT_EQ(all_names(dir + "/[x]", 0), (std::vector<std::string>{"[x]"}));
-  EXPECT_EQ(all_names(dir + "/A.CFG", 0), (std::vector<std::string>{}));
-
-  FindState state;
-  FindResult r = findfile(dir + "/sub.cfg", 0x10, 1, state);
-  EXPECT_EQ(r.result, kFileOk);
-  EXPECT_EQ(r.attribute & 0x10, 0x10);
-  r = findfile(dir + "/a.cfg", 0, 1, state);
-  EXPECT_EQ(r.attribute, 0x20);
-}
-
-TEST_F(FilesTest, FindfileFailures) {
-  FindState state;
-  EXPECT_EQ(findfile(dir + "/nodir/*.cfg", 0, 1, state).result, kPathNotFound);
-  EXPECT_EQ(findfile(dir + "/a.cfg/*", 0, 1, state).result, kPathNotFound);
-  EXPECT_EQ(findfile(dir + "/", 0, 1, state).result, kFileNotFound);
-  EXPECT_EQ(findfile(dir + "/*.cfg", 0, 3, state).result, 1);
-  FindState fresh;
-  EXPECT_EQ(findfile("", 0, 2, fresh).result, kNoMoreFiles);
-  EXPECT_EQ(findfile("", 0, 1, fresh).result, kFileNotFound);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/testing.h"
+#include "tests/support/testing.h"
 
 #include <limits>
 #include <utility>
