@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -294,7 +295,10 @@ CliParse parse_cli(std::span<const char* const> args) {
         parse.error = word + " needs a value";
       } else if (word.rfind("--", 0) == 0) {
         const std::string name = word.substr(0, word.find('='));
-        parse.error = "unknown option " + name + " (see --help)";
+        const bool known = std::any_of(rows.begin(), rows.end(), [&](const OptionRow& row) {
+          return "--" + std::string(row.name) == name;
+        });
+        parse.error = known ? name + " takes no value" : "unknown option " + name + " (see --help)";
       } else {
         parse.error = "unknown option " + word + " (see --help)";
       }

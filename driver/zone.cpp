@@ -154,7 +154,7 @@ std::optional<int> fixed_offset_minutes(std::string_view text) {
   if (colon) {
     if (digits.size() != 4) return std::nullopt;
   } else if (digits.size() == 1 || digits.size() == 2) {
-    digits += "00";
+    digits = (digits.size() == 1 ? "0" : "") + digits + "00";
   } else if (digits.size() == 3 || digits.size() == 4) {
     if (digits.size() == 3) digits.insert(0, "0");
   } else {
