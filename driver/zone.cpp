@@ -199,10 +199,12 @@ bool is_zone_file(const std::string& path) {
 
 std::string offset_text(int minutes) {
   const int magnitude = std::abs(minutes);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", minutes < 0 ? '-' : '+', magnitude / 60,
-                magnitude % 60);
-  return buffer;
+  const int hours = magnitude / 60 % 100;
+  const int rest = magnitude % 60;
+  const char text[] = {minutes < 0 ? '-' : '+', static_cast<char>('0' + hours / 10),
+                       static_cast<char>('0' + hours % 10), ':',
+                       static_cast<char>('0' + rest / 10), static_cast<char>('0' + rest % 10)};
+  return std::string(text, sizeof text);
 }
 
 ZoneOpen open_zone(const std::string& text, const std::string& zoneinfo_dir) {

@@ -99,7 +99,15 @@ TEST(ExportRecord, StatesAndMissingEvents) {
   EXPECT_EQ(event_state_name(EventStatus::kBelowAllDay), "always_down");
 }
 
-ExportSite sample_site() { return {40.71, -74.01, "America/New_York", 18}; }
+ExportSite sample_site() {
+  ExportSite site;
+  site.latitude = 40.71;
+  site.longitude = -74.01;
+  site.latitude_text = "40.71";
+  site.longitude_text = "-74.01";
+  site.zone_name = "America/New_York";
+  return site;
+}
 
 ExportRecord dated_record() {
   ExportRecord r = export_record(sample_day());
