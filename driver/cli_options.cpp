@@ -262,6 +262,27 @@ bool has_long_option(std::span<const char* const> args) {
   return false;
 }
 
+bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
+                          std::vector<const char*>& rest) {
+  bool found = false;
+  rest.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i] != nullptr ? args[i] : "";
+    if (arg.rfind("--", 0) != 0) {
+      rest.push_back(args[i]);
+    } else if (!found && arg.rfind("--tz=", 0) == 0) {
+      zone = std::string(arg.substr(5));
+      found = true;
+    } else if (!found && arg == "--tz" && i + 1 < args.size()) {
+      zone = args[++i];
+      found = true;
+    } else {
+      return false;
+    }
+  }
+  return found;
+}
+
 CliParse parse_cli(std::span<const char* const> args) {
   const std::vector<OptionRow>& rows = option_table();
   std::vector<option> long_options;

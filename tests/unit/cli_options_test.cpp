@@ -158,3 +158,28 @@ TEST(CliOptions, HelpListsEveryOptionWithAnExample) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+TEST(CliOptions, ZoneAloneIsAScreenRun) {
+  std::string zone;
+  std::vector<const char*> rest;
+  EXPECT_TRUE(screen_zone_argument(std::vector<const char*>{"/L", "--tz", "Europe/London", "/M"},
+                                   zone, rest));
+  EXPECT_EQ(zone, "Europe/London");
+  EXPECT_EQ(rest, (std::vector<const char*>{"/L", "/M"}));
+  EXPECT_TRUE(screen_zone_argument(std::vector<const char*>{"--tz=+05:45"}, zone, rest));
+  EXPECT_EQ(zone, "+05:45");
+  EXPECT_TRUE(rest.empty());
+  // Any other long option, a second --tz or a missing value: the command line for scripts.
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--tz", "UTC", "--date", "today"},
+        std::vector<const char*>{"--tz", "UTC", "--tz", "UTC"},
+        std::vector<const char*>{"--tz"}, std::vector<const char*>{"/L"}}) {
+    EXPECT_FALSE(screen_zone_argument(args, zone, rest)) << args.size();
+  }
+}
+
+}  // namespace
+}  // namespace varnel
