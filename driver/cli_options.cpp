@@ -374,8 +374,10 @@ std::string cli_help_text(std::string_view program_name) {
   text +=
       "\nWithout --lat/--lon the site is the one of the configuration file (made by\n"
       "the setup screen on the first full-screen run); a line tz=ZONE after its\n"
-      "numbers keeps a zone for every run. Exit status: 0 done, 64 bad option or\n"
-      "value, 65 bad data, 74 output error, 78 no usable configuration.\n"
+      "numbers keeps a zone for every run. With --tz ZONE alone (beside the\n"
+      "switches) the screens start with that zone's offsets. Exit status: 0 done,\n"
+      "64 bad option or"
+      " value, 74 output error, 78 no usable configuration.\n"
       "Example: " +
       std::string(program_name) +
       " --lat 40:42:46N --lon 74:00:22W --tz America/New_York \\\n"

@@ -18,7 +18,6 @@ namespace varnel {
 // sysexits statuses of the command line for scripts.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 64;     // EX_USAGE: bad option or value
-inline constexpr int kExitData = 65;      // EX_DATAERR: input data that cannot be used
 inline constexpr int kExitOutput = 74;    // EX_IOERR: the output could not be written
 inline constexpr int kExitConfig = 78;    // EX_CONFIG: no usable configuration
 
