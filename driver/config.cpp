@@ -463,9 +463,10 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   ConfigResult read = read_values(path, values);
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
+  // The zone is named as for the screen run, so both apply the same
+  // daylight-time rule to the same file.
   site.internationalZone = 0;
-  site.zoneName.clear();
-  site.zoneAbbrev.clear();
+  name_zone(site);
   return {};
 }
 
