@@ -53,6 +53,8 @@ start_shell
 # Classic zones from the configuration file: Eastern with the built-in rule.
 screen_case atlanta '33.82,-84.35,-5,1,8' 2000-01-01
 screen_case atlanta_summer '33.82,-84.35,-5,1,8' 2026-07-04
+# A colongitude below a thousandth of a degree, which the screen writes as 0.
+screen_case tiny_colongitude '33.82,-84.35,-5,1,8' 1877-10-13
 # Polar day and polar night (an international zone, +1).
 screen_case polar_day '70,20,1,0,8' 2026-06-21
 screen_case polar_night '70,20,1,0,8' 2026-12-21

@@ -75,6 +75,14 @@ TEST(ExportRecord, TimesAreCutToTheMinuteNotRounded) {
   EXPECT_EQ(r.sun_ra, "5:59");
 }
 
+TEST(ExportRecord, ATinyColongitudeIsZero) {
+  astro::DayResult day;
+  day.moon.colongitude = 0.0005138287538102304;  // a text too long for the picture
+  EXPECT_EQ(export_record(day).colongitude, "0");
+  day.moon.colongitude = 359.99;
+  EXPECT_EQ(export_record(day).colongitude, "359");
+}
+
 TEST(ExportRecord, StatesAndMissingEvents) {
   astro::DayResult day;
   day.sun.events.status = EventStatus::kAboveAllDay;
