@@ -399,7 +399,8 @@ static std::string kept_zone_lines(const std::string& path) {
   std::size_t start = text->find('\n');
   while (start != std::string::npos) {
     const std::size_t end = text->find('\n', start + 1);
-    const std::string line = text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
+    const std::string line = text->substr(start + 1, length);
     if (line.rfind("tz=", 0) == 0) kept += line;
     start = end;
   }

@@ -103,8 +103,12 @@ TEST(ExportScreen, EveryValueEqualsTheResultsScreen) {
 
       EXPECT_EQ(clock_of(r.sunrise), cells.clock(8, 23));
       EXPECT_EQ(clock_of(r.sunset), cells.clock(10, 23));
-      EXPECT_EQ(r.sunrise ? r.sunrise->azimuth : "", r.sunrise ? number_cell(cells.text(8, 39, 5)) : "");
-      EXPECT_EQ(r.sunset ? r.sunset->azimuth : "", r.sunset ? number_cell(cells.text(10, 39, 5)) : "");
+      if (r.sunrise) {
+        EXPECT_EQ(r.sunrise->azimuth, number_cell(cells.text(8, 39, 5)));
+      }
+      if (r.sunset) {
+        EXPECT_EQ(r.sunset->azimuth, number_cell(cells.text(10, 39, 5)));
+      }
       EXPECT_EQ(clock_of(r.twilight_begin), cells.clock(8, 57));
       EXPECT_EQ(clock_of(r.twilight_end), cells.clock(10, 57));
       EXPECT_EQ(r.darkness, number_cell(cells.text(12, 57, 4)));
