@@ -201,6 +201,14 @@ sydney=(--lat -33.87 --lon 151.21 --tz Australia/Sydney)
 [ "$(json_of "${sydney[@]}" --date 2026-07-15 | jq -r .sun.rise.offset)" = "+10:00" ] ||
   fail "Sydney is not +10 in July"
 ok
+# "today" is the date on the zone's clock; with the configuration's zone,
+# the system's local date.
+late='@2026-07-01 23:30:00'
+[ "$(LD_PRELOAD=$faketime_lib FAKETIME=$late json_of "${sydney[@]}" | jq -r .date)" = 2026-07-02 ] ||
+  fail "today at Sydney is not the date on Sydney's clock"
+[ "$(LD_PRELOAD=$faketime_lib FAKETIME=$late "$work/atlanta/varnel" --format json | jq -r .date)" = 2026-07-01 ] ||
+  fail "today with the configuration's zone is not the local date"
+ok
 # An event before the 2 a.m. changeover keeps the old offset.
 [ "$(json_of "${site[@]}" --date 2027-03-14 | jq -r .moon.set.time)" = "2027-03-14T00:14-05:00" ] ||
   fail "New York: the moonset before the changeover does not keep -05:00"
