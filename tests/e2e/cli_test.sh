@@ -318,6 +318,31 @@ set -e -o pipefail
 [ "$status" = 74 ] && grep -qF "cannot write standard output: Broken pipe" "$work/err" ||
   fail "closed pipe: status $status, $(cat "$work/err")"
 ok
+# A termination signal while a file is written: the run ends by the signal,
+# leaving neither the file nor its temporary one (Ctrl-C's SIGINT works the
+# same way, but a background job of a script starts with SIGINT ignored).
+"$v" "${site[@]}" --from 1800-01-01 --to 2200-12-31 --format ics --output "$work/cut.ics" &
+pid=$!
+poll 10 "the temporary file of a long run" eval '[ -n "$(find "$work" -maxdepth 1 -name ".cut.ics.*")" ]'
+kill -TERM "$pid"
+set +e
+wait "$pid"
+status=$?
+set -e
+[ "$status" = 143 ] || fail "an interrupted run ended with status $status, expected 143"
+[ ! -e "$work/cut.ics" ] || fail "an interrupted run left its output file"
+[ -z "$(find "$work" -maxdepth 1 -name '.cut.ics.*')" ] || fail "an interrupted run left its temporary file"
+ok
+# Ctrl-C at the terminal does the same.
+tmx send-keys -t t "clear; '$v' ${site[*]} --from 1800-01-01 --to 2200-12-31 --format ics --output '$work/ctrlc.ics'" Enter
+poll 10 "the temporary file of a long run" eval '[ -n "$(find "$work" -maxdepth 1 -name ".ctrlc.ics.*")" ]'
+tmx send-keys -t t C-c
+# The shell drops the rest of an interrupted command line: the status is asked for after.
+tmx send-keys -t t 'echo "ctrlc-ended-$?"' Enter
+wait_for_text 'ctrlc-ended-130'
+[ ! -e "$work/ctrlc.ics" ] && [ -z "$(find "$work" -maxdepth 1 -name '.ctrlc.ics.*')" ] ||
+  fail "Ctrl-C left a file behind"
+ok
 # A file written in full replaces the old one, keeping its permissions.
 printf 'old\n' >"$work/keep.json"
 chmod 640 "$work/keep.json"
