@@ -302,6 +302,23 @@ expect_fault 64 "--date needs a value" "${site[@]}" --date
 expect_fault 64 "unexpected argument '/N'" "${site[@]}" /N
 expect_fault 74 "cannot write /dev/full" "${site[@]}" --from 1900-01-01 --to 1900-12-31 --output /dev/full
 expect_fault 74 "cannot create a file in $work/missing" "${site[@]}" --output "$work/missing/out.json"
+# Standard output on a full disk.
+set +e
+"$v" "${site[@]}" --from 1900-01-01 --to 1900-12-31 >/dev/full 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 74 ] && grep -qF "cannot write standard output: No space left on device" "$work/err" ||
+  fail "standard output on /dev/full: status $status, $(cat "$work/err")"
+ok
+# A kept zone the database does not know is a fault of the configuration.
+printf '51.48,0,0,1,8\r\ntz=Europe/Atlantis\n' >"$kept/varnel.cfg"
+set +e
+"$kept/varnel" --date 2026-07-01 >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 78 ] && grep -qF "tz= line of $kept/varnel.cfg: unknown time zone 'Europe/Atlantis'" "$work/err" ||
+  fail "a bad kept zone: status $status, $(cat "$work/err")"
+ok
 # "today" outside the dates the program computes.
 set +e
 LD_PRELOAD=$faketime_lib FAKETIME='@2201-06-01 12:00:00' "$v" "${site[@]}" >/dev/null 2>"$work/err"
