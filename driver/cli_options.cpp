@@ -127,13 +127,42 @@ bool unsigned_decimal(std::string_view text, double& out) {
          std::isfinite(out);
 }
 
-std::string date_text(const CalendarDate& d) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buffer;
-}
 
 }  // namespace
+
+std::int64_t days_since_1970(const CalendarDate& d) {
+  const std::chrono::sys_days days = std::chrono::year_month_day{
+      std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
+      std::chrono::day(static_cast<unsigned>(d.day))};
+  return days.time_since_epoch().count();
+}
+
+CalendarDate date_of_days_since_1970(std::int64_t days) {
+  const std::chrono::year_month_day ymd{
+      std::chrono::sys_days{std::chrono::days(static_cast<int>(days))}};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+std::string iso_date_text(const CalendarDate& d) {
+  // Written by hand: this text is made several times for every date of a range.
+  const auto digits = [](std::string& out, int value, int width) {
+    char text[8];
+    for (int i = width - 1; i >= 0; --i) {
+      text[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    out.append(text, static_cast<std::size_t>(width));
+  };
+  std::string text;
+  text.reserve(24);
+  digits(text, d.year, 4);
+  text += '-';
+  digits(text, d.month, 2);
+  text += '-';
+  digits(text, d.day, 2);
+  return text;
+}
 
 bool date_in_range(const CalendarDate& d) {
   if (d.year < kFirstYear || d.year > kLastYear) return false;
@@ -351,7 +380,7 @@ CliParse parse_cli(std::span<const char* const> args) {
     const CalendarDate& a = o.from->date;
     const CalendarDate& b = o.to->date;
     if (std::tie(a.year, a.month, a.day) > std::tie(b.year, b.month, b.day)) {
-      parse.error = "--from " + date_text(a) + " is after --to " + date_text(b);
+      parse.error = "--from " + iso_date_text(a) + " is after --to " + iso_date_text(b);
     }
   }
   return parse;

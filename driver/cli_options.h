@@ -82,4 +82,10 @@ std::string parse_twilight(std::string_view text, std::int16_t& out);
 // True for a date that exists in the Gregorian calendar within the limits.
 bool date_in_range(const CalendarDate& date);
 
+// Days from 1970-01-01 (negative before), and back.
+std::int64_t days_since_1970(const CalendarDate& date);
+CalendarDate date_of_days_since_1970(std::int64_t days);
+// "2027-03-14".
+std::string iso_date_text(const CalendarDate& date);
+
 }  // namespace varnel

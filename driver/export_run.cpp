@@ -52,35 +52,10 @@ void append_digits(std::string& out, int value, int width) {
   out.append(digits, static_cast<std::size_t>(width));
 }
 
-std::string iso_date(const CalendarDate& d) {
-  std::string text;
-  text.reserve(24);
-  append_digits(text, d.year, 4);
-  text += '-';
-  append_digits(text, d.month, 2);
-  text += '-';
-  append_digits(text, d.day, 2);
-  return text;
-}
-
 std::string classic_date_text(const CalendarDate& d) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month, d.day, d.year);
   return buffer;
-}
-
-CalendarDate date_of_days(std::int64_t days) {
-  const std::chrono::year_month_day ymd{
-      std::chrono::sys_days{std::chrono::days(static_cast<int>(days))}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-std::int64_t days_of_date(const CalendarDate& d) {
-  const std::chrono::sys_days days = std::chrono::year_month_day{
-      std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
-      std::chrono::day(static_cast<unsigned>(d.day))};
-  return days.time_since_epoch().count();
 }
 
 // "2027-03-14T07:42-04:00" for an instant shown at an offset.
@@ -88,7 +63,7 @@ std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
   const std::int64_t local = utc_seconds + static_cast<std::int64_t>(offset_minutes) * 60;
   const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
   const std::int64_t minute_of_day = (local - days * kSecondsPerDay) / 60;
-  std::string text = iso_date(date_of_days(days));
+  std::string text = iso_date_text(date_of_days_since_1970(days));
   text += 'T';
   append_digits(text, static_cast<int>(minute_of_day / 60), 2);
   text += ':';
@@ -145,7 +120,7 @@ std::string zone_today(const TimeZone& zone) {
   const ZoneOffset offset = zone.event_offset(now, {}, {});
   const std::int64_t local = now + static_cast<std::int64_t>(offset.minutes) * 60;
   const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  return classic_date_text(date_of_days(days));
+  return classic_date_text(date_of_days_since_1970(days));
 }
 
 // The run's site, zone and twilight angle.
@@ -270,14 +245,14 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   const astro::DayResult result = astro::compute_day(in);
 
   ExportRecord record = export_record(result);
-  record.date = iso_date(date);
+  record.date = iso_date_text(date);
   record.weekday = dayname(weekday(static_cast<std::int16_t>(date.month),
                                    static_cast<std::int16_t>(date.day),
                                    static_cast<std::int16_t>(date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
   record.zone_abbreviation = date_offset.abbreviation;
   const std::int64_t midnight_utc =
-      days_of_date(date) * kSecondsPerDay - static_cast<std::int64_t>(date_offset.minutes) * 60;
+      days_since_1970(date) * kSecondsPerDay - static_cast<std::int64_t>(date_offset.minutes) * 60;
   // Offsets change at most once a day: when the 24 hours searched begin and
   // end at the date's offset, every event of the date has it.
   constexpr std::int64_t kSearchedSeconds = 24 * 3600 + 60;  // up to the screen's 24:00
@@ -334,10 +309,10 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     report(env.err, "today (" + today + ") is outside 1800-01-01 .. 2200-12-31");
     return kExitUsage;
   }
-  const std::int64_t first_days = days_of_date(*first);
-  const std::int64_t last_days = days_of_date(*last);
+  const std::int64_t first_days = days_since_1970(*first);
+  const std::int64_t last_days = days_since_1970(*last);
   if (first_days > last_days) {
-    report(env.err, "--from " + iso_date(*first) + " is after --to " + iso_date(*last));
+    report(env.err, "--from " + iso_date_text(*first) + " is after --to " + iso_date_text(*last));
     return kExitUsage;
   }
 
@@ -357,7 +332,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   std::int32_t julian_day = astro::datetojd(classic_date_text(*first));
   for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
     if (interrupts && interrupts->interrupted()) return kExitOutput;
-    const ExportRecord record = export_date(run, date_of_days(days), julian_day);
+    const ExportRecord record = export_date(run, date_of_days_since_1970(days), julian_day);
     written = out->write(formatter->day(run.site, record));
   }
   if (written) written = out->write(formatter->end());

@@ -14,14 +14,6 @@ namespace {
 
 constexpr int kSecondsPerDay = 86400;
 
-std::int64_t days_from_epoch(const CalendarDate& d) {
-  const std::chrono::sys_days days =
-      std::chrono::year_month_day{std::chrono::year(d.year),
-                                  std::chrono::month(static_cast<unsigned>(d.month)),
-                                  std::chrono::day(static_cast<unsigned>(d.day))};
-  return days.time_since_epoch().count();
-}
-
 // Offsets are shown and computed to the minute: times are shown to the
 // minute, and ISO 8601 offsets have no seconds. The local mean time of the
 // zone database before standard time (New York -4:56:02) becomes -04:56.
@@ -58,7 +50,7 @@ class DatabaseZone final : public TimeZone {
     // The offset in effect at local noon: a changeover happens at night, so
     // noon has the offset of most of the date's daylight (a changeover
     // Sunday counts with its new offset, as the built-in rule does).
-    const std::int64_t local_noon = days_from_epoch(date) * kSecondsPerDay + kSecondsPerDay / 2;
+    const std::int64_t local_noon = days_since_1970(date) * kSecondsPerDay + kSecondsPerDay / 2;
     std::int64_t utc = local_noon - offset_at(local_noon).minutes * 60;
     utc = local_noon - offset_at(utc).minutes * 60;
     return offset_at(utc);
