@@ -392,7 +392,7 @@ std::string cli_help_text(std::string_view program_name) {
       "Sunrise, sunset, twilight, the Moon and more for any date from 1800-01-01 to\n"
       "2200-12-31, as a table, JSON Lines, CSV or an iCalendar file. Without options\n"
       "the full-screen almanac starts; its switches (/N /P /L /C /M /S /angle) are\n"
-      "read only when no long option is given.\n\nOptions:\n";
+      "read only when no long option but --tz is given.\n\nOptions:\n";
   for (const OptionRow& row : option_table()) {
     std::string left = "  --" + std::string(row.name);
     if (!row.value_name.empty()) left += " " + std::string(row.value_name);
