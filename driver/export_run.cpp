@@ -269,6 +269,26 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
 
 }  // namespace
 
+ArgumentRoute route_arguments(int argc, const char* const* argv) {
+  ArgumentRoute route;
+  route.args = {argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 1 ? argc - 1 : 0)};
+  route.switches = {argc > 0 ? argv[0] : "varnel"};
+  std::string zone_text;
+  std::vector<const char*> others;
+  const bool screen_zone = screen_zone_argument(route.args, zone_text, others);
+  if (!screen_zone && has_long_option(route.args)) {
+    route.scripts = true;
+    return route;
+  }
+  route.switches.insert(route.switches.end(), others.begin(), others.end());
+  if (screen_zone) {
+    ZoneOpen opened = open_zone(zone_text);
+    if (!opened.zone) route.error = "varnel: --tz: " + opened.error;
+    route.screen_zone = std::move(opened.zone);
+  }
+  return route;
+}
+
 int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   const CliParse parse = parse_cli(args);
   if (!parse.ok()) {

@@ -4,8 +4,12 @@
 // the format asked for to standard output or to a file replaced whole.
 
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "driver/zone.h"
 
 namespace varnel {
 
@@ -16,6 +20,18 @@ struct CliEnvironment {
   std::FILE* err = stderr;
   std::string zoneinfo_dir = "/usr/share/zoneinfo";
 };
+
+// Where the program's arguments send the run: the command line for scripts
+// (any long option but --tz alone), or the classic switches, with the zone
+// of a --tz given beside them for the screens.
+struct ArgumentRoute {
+  bool scripts = false;
+  std::span<const char* const> args;       // after the program's name
+  std::vector<const char*> switches;       // the program's name and the classic switches
+  std::unique_ptr<TimeZone> screen_zone;   // --tz beside the switches; null without
+  std::string error;                       // a --tz that cannot be opened (status 64)
+};
+ArgumentRoute route_arguments(int argc, const char* const* argv);
 
 // Runs the arguments after the program's name; returns the exit status
 // (0, or 64, 65, 74, 78 as sysexits names them).
