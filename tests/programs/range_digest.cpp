@@ -14,8 +14,7 @@
 // The digest changes when any of those bytes changes, so it is the check that
 // a change meant to leave the output alone did: record it before the change,
 // compare after. With --expect HEX the program exits 1 when the combined
-// digest differs. Options --sites N and --step K digest only the first N
-// sites and every K-th date (for slow builds); they give other digests.
+// digest differs.
 //
 // The sites cover a named zone with daylight time, the midnight sun and the
 // polar night, the southern hemisphere east of Greenwich, and the origin; the
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "astro/day_result.h"
 #include "console/printer.h"
 #include "console/screen.h"
 #include "console/text_console.h"
@@ -43,7 +43,6 @@
 #include "present/printout.h"
 #include "present/records.h"
 #include "present/results.h"
-#include "astro/day_result.h"
 
 namespace varnel {
 namespace {
@@ -151,13 +150,7 @@ void add_texts(Fnv1a64& digest, const DayTexts& t) {
   }
 }
 
-// How much of the range a run digests.
-struct Coverage {
-  int sites = 4;
-  std::int32_t step = 1;  // every step-th date
-};
-
-bool digest_site(const SiteRun& siteRun, const Coverage& coverage, std::uint64_t& result) {
+bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
   RunState run;
   SiteConfig site;
   if (!load_site(siteRun.configLine, site)) return false;
@@ -200,23 +193,12 @@ bool digest_site(const SiteRun& siteRun, const Coverage& coverage, std::uint64_t
     digest.add(video.data() + VideoMemory::offset(0, 1, 1), VideoMemory::kPageBytes);
   };
 
-  if (coverage.step == 1) {
-    run.beginJd = kFirstDay;
-    run.endJd = kLastDay;
-    rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
-      digest_date(day);
-      return RunStep::kNextDate;
-    });
-  } else {
-    // Runs of one date each, step dates apart.
-    for (std::int32_t jd = kFirstDay; jd <= kLastDay; jd += coverage.step) {
-      run.beginJd = run.endJd = jd;
-      rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
-        digest_date(day);
-        return RunStep::kNextDate;
-      });
-    }
-  }
+  run.beginJd = kFirstDay;
+  run.endJd = kLastDay;
+  rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+    digest_date(day);
+    return RunStep::kNextDate;
+  });
   endprintrun(link);
   printer.fold_into(digest);
 
@@ -229,32 +211,16 @@ bool digest_site(const SiteRun& siteRun, const Coverage& coverage, std::uint64_t
 
 int main(int argc, char** argv) {
   const char* expected = nullptr;
-  varnel::Coverage coverage;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--expect" && hasValue) {
-      expected = argv[++i];
-    } else if (arg == "--sites" && hasValue) {
-      coverage.sites = std::atoi(argv[++i]);
-    } else if (arg == "--step" && hasValue) {
-      coverage.step = std::atoi(argv[++i]);
-    } else {
-      coverage.sites = 0;
-      break;
-    }
-  }
-  constexpr int kSiteCount = static_cast<int>(std::size(varnel::kRuns));
-  if (coverage.sites < 1 || coverage.sites > kSiteCount || coverage.step < 1) {
-    std::fprintf(stderr, "usage: %s [--expect HEX] [--sites 1..%d] [--step K]\n", argv[0],
-                 kSiteCount);
+  if (argc == 3 && std::string_view(argv[1]) == "--expect") {
+    expected = argv[2];
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: %s [--expect HEX]\n", argv[0]);
     return 2;
   }
   varnel::Fnv1a64 all;
-  for (int i = 0; i < coverage.sites; ++i) {
-    const varnel::SiteRun& run = varnel::kRuns[i];
+  for (const varnel::SiteRun& run : varnel::kRuns) {
     std::uint64_t siteDigest = 0;
-    if (!varnel::digest_site(run, coverage, siteDigest)) return 2;
+    if (!varnel::digest_site(run, siteDigest)) return 2;
     all.add_number(siteDigest);
     std::string line(run.configLine);
     line.resize(line.find('\r'));
