@@ -38,11 +38,14 @@ class FixedZone final : public TimeZone {
 };
 
 // A zone of the system's database, read by the C library. The library keeps
-// one current zone for the process (the TZ variable): each query makes sure
-// it is this zone's file before asking.
+// one current zone for the process (the TZ variable): opening the zone makes
+// it the process's local zone (so "today" on the screens of a run with --tz
+// is the zone's date), and each query makes sure it still is before asking.
 class DatabaseZone final : public TimeZone {
  public:
-  DatabaseZone(std::string name, std::string path) : name_(std::move(name)), tz_(":" + path) {}
+  DatabaseZone(std::string name, std::string path) : name_(std::move(name)), tz_(":" + path) {
+    make_current();
+  }
 
   std::string name() const override { return name_; }
 
@@ -62,12 +65,16 @@ class DatabaseZone final : public TimeZone {
   }
 
  private:
-  ZoneOffset offset_at(std::int64_t utc_seconds) const {
+  void make_current() const {
     const char* current = std::getenv("TZ");
     if (current == nullptr || tz_ != current) {
       setenv("TZ", tz_.c_str(), 1);
       tzset();
     }
+  }
+
+  ZoneOffset offset_at(std::int64_t utc_seconds) const {
+    make_current();
     const std::time_t t = static_cast<std::time_t>(utc_seconds);
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) return {};
