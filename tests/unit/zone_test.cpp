@@ -45,6 +45,10 @@ TEST(Zone, DateOffsetIsTheOneAtLocalNoon) {
            {"America/New_York", {2027, 3, 14}, -240, "EDT"},
            {"America/New_York", {2027, 11, 7}, -300, "EST"},
            {"America/New_York", {2150, 7, 1}, -240, "EDT"},  // beyond the file's table: its rule
+           {"Australia/Sydney", {2199, 1, 15}, 660, "AEDT"},  // the rule across the year's end
+           {"Australia/Sydney", {2199, 7, 15}, 600, "AEST"},
+           {"Europe/London", {1847, 11, 30}, -1, "LMT"},      // -0:01:15 to the minute
+           {"Europe/London", {1847, 12, 2}, 0, "GMT"},
            {"America/New_York", {1850, 6, 1}, -296, "LMT"},  // -4:56:02 to the minute
            {"Asia/Kathmandu", {2026, 6, 1}, 345, "+0545"},
        }) {
