@@ -14,7 +14,8 @@ void nextdate(SiteConfig& site, RunState& run) {
         {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
          static_cast<int>(run.date.day)});
     site.zoneInEffect = offset.hours;
-    site.zoneAbbrev = offset.abbreviation;
+    // The screen has room for five letters after a time ("AEDT", "+0545").
+    site.zoneAbbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
   }
   run.dayCount = astro::day_count_at_date_end(run.date.currentJd, site.zoneInEffect);
 }

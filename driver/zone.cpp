@@ -23,11 +23,19 @@ int minutes_of_offset(long seconds) {
 
 class FixedZone final : public TimeZone {
  public:
+  // Named "UTC+05:45", abbreviated as the zone database abbreviates such
+  // zones: "+0545", "-03", "UTC".
   explicit FixedZone(int minutes)
-      : offset_{minutes, static_cast<float>(minutes / 60.0), {}} {
-    offset_.abbreviation = minutes == 0 ? "UTC" : "UTC" + offset_text(minutes);
+      : offset_{minutes, static_cast<float>(minutes / 60.0), {}},
+        name_(minutes == 0 ? "UTC" : "UTC" + offset_text(minutes)) {
+    if (minutes == 0) {
+      offset_.abbreviation = "UTC";
+    } else {
+      const std::string text = offset_text(minutes);  // "+05:45"
+      offset_.abbreviation = text.substr(0, 3) + (minutes % 60 != 0 ? text.substr(4, 2) : "");
+    }
   }
-  std::string name() const override { return offset_.abbreviation; }
+  std::string name() const override { return name_; }
   ZoneOffset date_offset(const CalendarDate&) const override { return offset_; }
   ZoneOffset event_offset(std::int64_t, const CalendarDate&, const ZoneOffset&) const override {
     return offset_;
@@ -35,6 +43,7 @@ class FixedZone final : public TimeZone {
 
  private:
   ZoneOffset offset_;
+  std::string name_;
 };
 
 // A zone of the system's database, read by the C library. The library keeps

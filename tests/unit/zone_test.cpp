@@ -70,19 +70,26 @@ TEST(Zone, EventsKeepTheOffsetOfTheirOwnInstant) {
 }
 
 TEST(Zone, FixedOffsets) {
-  for (const auto& [text, minutes, name] : std::vector<std::tuple<const char*, int, const char*>>{
-           {"+05:45", 345, "UTC+05:45"},
-           {"-3", -180, "UTC-03:00"},
-           {"UTC-3", -180, "UTC-03:00"},
-           {"UTC+5:30", 330, "UTC+05:30"},
-           {"+0545", 345, "UTC+05:45"},
-           {"UTC", 0, "UTC"},
-           {"Z", 0, "UTC"},
-           {"+14:00", 840, "UTC+14:00"}}) {
-    const auto zone = opened(text);
-    EXPECT_EQ(zone->name(), name) << text;
-    EXPECT_EQ(zone->date_offset({2026, 6, 1}).minutes, minutes) << text;
-    EXPECT_EQ(zone->event_offset(0, {2026, 6, 1}, {}).minutes, minutes) << text;
+  struct Case {
+    const char* text;
+    int minutes;
+    const char* name;
+    const char* abbreviation;
+  };
+  for (const Case& c : std::vector<Case>{{"+05:45", 345, "UTC+05:45", "+0545"},
+                                         {"-3", -180, "UTC-03:00", "-03"},
+                                         {"UTC-3", -180, "UTC-03:00", "-03"},
+                                         {"UTC+5:30", 330, "UTC+05:30", "+0530"},
+                                         {"+0545", 345, "UTC+05:45", "+0545"},
+                                         {"UTC", 0, "UTC", "UTC"},
+                                         {"Z", 0, "UTC", "UTC"},
+                                         {"+14:00", 840, "UTC+14:00", "+14"}}) {
+    const auto zone = opened(c.text);
+    EXPECT_EQ(zone->name(), c.name) << c.text;
+    const ZoneOffset offset = zone->date_offset({2026, 6, 1});
+    EXPECT_EQ(offset.minutes, c.minutes) << c.text;
+    EXPECT_EQ(offset.abbreviation, c.abbreviation) << c.text;
+    EXPECT_EQ(zone->event_offset(0, {2026, 6, 1}, {}), offset) << c.text;
   }
 }
 
