@@ -580,11 +580,30 @@ std::string setuperrorline(int code) {
          " returned by Setup routine.";
 }
 
+// The lines "tz=..." of the file at path (the zone kept for the command
+// line for scripts), which a rewrite of the five numbers keeps.
+static std::string kept_zone_lines(const std::string& path) {
+  bool notRegular = false;
+  const std::optional<std::string> text = read_file_text(path, notRegular);
+  std::string kept;
+  if (!text) return kept;
+  std::size_t start = text->find('\n');
+  while (start != std::string::npos) {
+    const std::size_t end = text->find('\n', start + 1);
+    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
+    const std::string line = text->substr(start + 1, length);
+    if (line.rfind("tz=", 0) == 0) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count) {
   // Through a symbolic link the file it points to is replaced, and the link
   // stays as it is.
   const std::string target = link_target(path);
-  const std::string line = configline(site, count);
+  // The zone lines the file keeps for the command line for scripts stay.
+  const std::string line = configline(site, count) + kept_zone_lines(target);
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
@@ -661,6 +680,16 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   // The zone is named as for the screen run, so both apply the same
   // daylight-time rule to the same file.
   site.internationalZone = 0;
+  name_zone(site);
+  return {};
+}
+
+ConfigResult readsiteconfig(const std::string& path, SiteConfig& site) {
+  site.internationalZone = 0;
+  ConfigValues values;
+  ConfigResult read = read_values(path, values);
+  if (read.status != ConfigStatus::kDone) return read;
+  apply_values(values, site);
   name_zone(site);
   return {};
 }

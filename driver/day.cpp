@@ -2,12 +2,21 @@
 
 #include "astro/calendar.h"
 #include "driver/dst.h"
+#include "driver/zone.h"
 
 namespace varnel {
 
 void nextdate(SiteConfig& site, RunState& run) {
   run.date.currentJd += 1;
   dayprep(site.standardZone, site, run.date);
+  if (run.zone != nullptr) {
+    const ZoneOffset offset = run.zone->date_offset(
+        {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
+         static_cast<int>(run.date.day)});
+    site.zoneInEffect = offset.hours;
+    // The screen has room for five letters after a time ("AEDT", "+0545").
+    site.zoneAbbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
+  }
   run.dayCount = astro::day_count_at_date_end(run.date.currentJd, site.zoneInEffect);
 }
 

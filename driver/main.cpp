@@ -18,6 +18,8 @@
 #include "console/video_memory.h"
 #include "driver/cmdline.h"
 #include "driver/config.h"
+#include "driver/cli_options.h"  // the exit statuses
+#include "driver/export_run.h"
 #include "driver/oneshot.h"
 #include "driver/program.h"
 #include "driver/run_state.h"
@@ -79,13 +81,27 @@ int main(int argc, char** argv) {
   run.configSavePath = paths.save;
   remove_stale_temporaries(paths.read);
   if (paths.save != paths.read) remove_stale_temporaries(paths.save);
+  // --tz alone (beside the switches) runs the screens in that zone; any other
+  // long option ("--date", "--format" ...) selects the command line for scripts.
+  const ArgumentRoute route = route_arguments(argc, argv);
+  if (route.scripts) return run_cli(route.args, CliEnvironment{run.configPath, todaytext()});
+  if (!route.error.empty()) {
+    print_line(route.error);
+    return kExitUsage;
+  }
+  run.zone = route.screen_zone.get();
 
-  const CommandLine line = cmdline(commandtail(argc, argv));
+  const CommandLine line =
+      cmdline(commandtail(static_cast<int>(route.switches.size()), route.switches.data()));
   if (!line.ok()) {
     print_line(line.message);
     return 1;
   }
   const RunOptions& options = line.options;
+  if (run.zone != nullptr && (options.oneLine || options.printOnly)) {
+    print_line("varnel: --tz is for the screens; for today in a zone use --date today --tz ZONE");
+    return kExitUsage;
+  }
 
   if (options.oneLine || options.printOnly) {
     VideoMemory video;

@@ -1,0 +1,44 @@
+#pragma once
+// The command line for scripts: the dates of --date or --from/--to computed
+// at the site and zone of the options or the configuration file, written in
+// the format asked for to standard output or to a file replaced whole.
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "driver/zone.h"
+
+namespace varnel {
+
+struct CliEnvironment {
+  std::string config_path;  // the configuration file
+  std::string today;        // today's local date, "mm-dd-yyyy"
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  std::string zoneinfo_dir = "/usr/share/zoneinfo";
+};
+
+// Where the program's arguments send the run: the command line for scripts
+// (any long option but --tz alone), or the classic switches, with the zone
+// of a --tz given beside them for the screens.
+struct ArgumentRoute {
+  bool scripts = false;
+  std::span<const char* const> args;       // after the program's name
+  std::vector<const char*> switches;       // the program's name and the classic switches
+  std::unique_ptr<TimeZone> screen_zone;   // --tz beside the switches; null without
+  std::string error;                       // a --tz that cannot be opened (status 64)
+};
+ArgumentRoute route_arguments(int argc, const char* const* argv);
+
+// Runs the arguments after the program's name; returns the exit status
+// (0, or 64, 65, 74, 78 as sysexits names them).
+int run_cli(std::span<const char* const> args, const CliEnvironment& env);
+
+// The zone kept in the configuration file: the value of its first line
+// "tz=ZONE" after the five numbers; empty when there is none.
+std::string kept_zone(const std::string& config_path);
+
+}  // namespace varnel
