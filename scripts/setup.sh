@@ -5,6 +5,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
+# The manual page, the completions' zone names, the package and its checks.
+packages+=(scdoc groff-base man-db tzdata libfaketime dpkg-dev lintian)
 
 missing=()
 for p in "${packages[@]}"; do
