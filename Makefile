@@ -16,10 +16,13 @@ bench:
 install:
 	bash scripts/build.sh
 	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)"
-# The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/package/.
+# The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/package/,
+# with Debian's hardening flags (stack protector, fortified calls, full RELRO).
 package:
 	bash scripts/setup.sh
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF >/dev/null
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null
 	cmake --build $(PACKAGE_BUILD) -j "$$(nproc)"
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 clean:

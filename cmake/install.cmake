@@ -51,13 +51,13 @@ set(CPACK_PACKAGE_NAME varnel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VARNEL maintainers <maintainers@varnel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "astronomical almanac for one observer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "astronomical almanac for one observer
- VARNEL computes, for any date from 1800 to 2200 at one site, sunrise and
- sunset with their azimuths, twilight, the hours of darkness, the equation
- of time, the positions of the Sun and the Moon, moonrise and moonset, and
- the Moon's age, phase and colongitude. It runs full screen in a terminal,
- writes text, JSON, CSV or iCalendar for scripts, and can wait for an event
- such as dusk from cron or a systemd timer.")
+# The extended description; CPack puts the summary above it.
+set(CPACK_PACKAGE_DESCRIPTION "VARNEL computes, for any date from 1800 to 2200 at one site, sunrise and
+sunset with their azimuths, twilight, the hours of darkness, the equation of
+time, the positions of the Sun and the Moon, moonrise and moonset, and the
+Moon's age, phase and colongitude. It runs full screen in a terminal, writes
+text, JSON, CSV or iCalendar for scripts, and can wait for an event such as
+dusk from cron or a systemd timer.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
