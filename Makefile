@@ -16,7 +16,7 @@ bench:
 install:
 	bash scripts/build.sh
 	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)"
-# The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/package/,
+# The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/,
 # with Debian's hardening flags (stack protector, fortified calls, full RELRO).
 package:
 	bash scripts/setup.sh
