@@ -4,9 +4,10 @@
 # the missing packages and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
-# The manual page, the completions' zone names, the package and its checks.
-packages+=(scdoc groff-base man-db tzdata libfaketime dpkg-dev lintian)
+packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime
+  libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
+# The manual page, the package and its checks.
+packages+=(scdoc groff-base man-db dpkg-dev lintian)
 
 missing=()
 for p in "${packages[@]}"; do
