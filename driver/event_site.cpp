@@ -1,11 +1,9 @@
 #include "driver/event_site.h"
 
-#include <cmath>
+#include <chrono>
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "driver/day.h"
-#include "driver/dst.h"
 
 namespace varnel {
 namespace {
@@ -13,41 +11,50 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int32_t kUnixEpochJulianDay = 2440588;
 
-std::int64_t offset_seconds(float hours) { return std::llround(static_cast<double>(hours) * 3600); }
-
-// The site with the date's zone in effect and the run state of that date,
-// as the run loop steps to it.
-struct ClassicDate {
-  SiteConfig site;
-  RunState run;
-};
-
-ClassicDate classic_date(const SiteConfig& base, std::int32_t julian_day) {
-  ClassicDate date{base, {}};
-  date.run.dayCounter = julian_day - astro::kDayCountEpoch;
-  date.run.date.currentJd = julian_day - 1;
-  nextdate(date.site, date.run);
-  return date;
+CalendarDate calendar_date(std::int32_t julian_day) {
+  const std::chrono::year_month_day ymd{
+      std::chrono::sys_days{std::chrono::days(julian_day - kUnixEpochJulianDay)}};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
 }  // namespace
 
-EventSite classic_event_site(const SiteConfig& site, std::int16_t twilight_angle) {
-  EventSite events;
-  events.compute = [site, twilight_angle](std::int32_t julian_day) {
-    const ClassicDate date = classic_date(site, julian_day);
+EventSite zoned_event_site(double latitude, double longitude,
+                           std::shared_ptr<const TimeZone> zone, std::int16_t twilight_angle) {
+  EventSite site;
+  site.compute = [=](std::int32_t julian_day) {
+    const CalendarDate date = calendar_date(julian_day);
+    const ZoneOffset offset = zone->date_offset(date);
+    astro::DayInput in;
+    in.latitude = latitude;
+    in.longitude = longitude;
+    in.zone = offset.hours;
+    in.twilightAngle = twilight_angle;
+    in.year = date.year;
+    in.month = date.month;
+    in.day = date.day;
+    in.dayNumber = julian_day;
+    // The day count of the local midnight that ends the date, formed with
+    // the date's own offset, as the results screen's run forms it.
+    in.dayCount = (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;
     ZonedDay day;
-    day.result = astro::compute_day(dayinput(date.site, date.run, twilight_angle));
+    day.result = astro::compute_day(in);
     day.midnight = (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -
-                   offset_seconds(date.site.zoneInEffect);
+                   static_cast<std::int64_t>(offset.minutes) * 60;
     return day;
   };
-  events.offset_at = [site](std::int64_t instant) {
-    // The local date by the standard offset, then that date's offset.
-    const std::int32_t julian_day = julian_day_at(instant, offset_seconds(site.standardZone));
-    return offset_seconds(classic_date(site, julian_day).site.zoneInEffect);
+  site.offset_at = [zone](std::int64_t instant) {
+    // The local date: the UTC date moved by its own offset; then the offset
+    // the zone shows an instant of that date with.
+    const std::int32_t utc_day = julian_day_at(instant, 0);
+    const ZoneOffset utc_day_offset = zone->date_offset(calendar_date(utc_day));
+    const CalendarDate date =
+        calendar_date(julian_day_at(instant, static_cast<std::int64_t>(utc_day_offset.minutes) * 60));
+    const ZoneOffset shown = zone->event_offset(instant, date, zone->date_offset(date));
+    return static_cast<std::int64_t>(shown.minutes) * 60;
   };
-  return events;
+  return site;
 }
 
 }  // namespace varnel

@@ -1,18 +1,18 @@
 #pragma once
-// The sites the event search works on: the configuration file's site, with
-// its standard zone and the built-in daylight-time rule, each date computed
-// as the results screen computes it.
+// A site and its zone as the event search sees it: each date computed as the
+// command line's exports compute it (at the offset the zone gives the date,
+// the day count of the local midnight that ends it), each instant shown with
+// the offset the zone gives it.
 
 #include <cstdint>
+#include <memory>
 
 #include "driver/next_event.h"
-#include "present/records.h"
+#include "driver/zone.h"
 
 namespace varnel {
 
-// The site with the zone of its configuration: the offset of each date is
-// the one dayprep gives it (standard, or daylight time by the built-in rule),
-// in effect for the whole local date.
-EventSite classic_event_site(const SiteConfig& site, std::int16_t twilight_angle);
+EventSite zoned_event_site(double latitude, double longitude,
+                           std::shared_ptr<const TimeZone> zone, std::int16_t twilight_angle);
 
 }  // namespace varnel

@@ -14,6 +14,7 @@
 
 #include "astro/calendar.h"
 #include "driver/event_site.h"
+#include "driver/zone.h"
 #include "driver/next_event.h"
 #include "sample_results.h"
 
@@ -21,6 +22,11 @@ namespace varnel {
 namespace {
 
 constexpr std::int64_t kHour = 3600;
+
+// The configuration file's site with its classic zone, as --next sees it.
+EventSite classic_site(const SiteConfig& site, std::int16_t angle) {
+  return zoned_event_site(site.latitude, site.longitude, classic_zone(site), angle);
+}
 
 std::int32_t jd(const char* mm_dd_yyyy) { return astro::datetojd(mm_dd_yyyy); }
 
@@ -85,7 +91,7 @@ TEST(LocalIsoTime, DateTimeAndOffset) {
 }
 
 TEST(EventInstants, TheScreensMinutesAtTheDatesOffset) {
-  const EventSite site = classic_event_site(samples::atlanta(), 18);
+  const EventSite site = classic_site(samples::atlanta(), 18);
   const ZonedDay jan1 = site.compute(jd("01-01-2000"));
   struct Case {
     SkyEvent event;
@@ -115,7 +121,7 @@ TEST(EventInstants, TheScreensMinutesAtTheDatesOffset) {
 }
 
 TEST(FindNextEvent, SameDayNextDayOffsetsAndTheChangeover) {
-  const EventSite site = classic_event_site(samples::atlanta(), 18);
+  const EventSite site = classic_site(samples::atlanta(), 18);
   auto next = [&](std::int64_t after, SkyEvent event, std::int64_t offset = 0) {
     const std::optional<std::int64_t> found =
         find_next_event(site, julian_day_at(after, -5 * kHour), after, event, offset);
@@ -146,7 +152,7 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   svalbard.longitude = 15.65;
   svalbard.standardZone = svalbard.zoneInEffect = 1;
   svalbard.internationalZone = 1;
-  const EventSite site = classic_event_site(svalbard, 18);
+  const EventSite site = classic_site(svalbard, 18);
   // Midsummer: the Sun next sets in late August, two months on.
   const std::int64_t midsummer = instant(2027, 6, 21, 12, 0, 1);
   const std::optional<std::int64_t> sunset =
@@ -161,7 +167,7 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   // At 89° N the Sun never sinks 25° below the horizon: no dusk in a year.
   SiteConfig near_pole = svalbard;
   near_pole.latitude = 89;
-  const EventSite pole = classic_event_site(near_pole, 25);
+  const EventSite pole = classic_site(near_pole, 25);
   EXPECT_FALSE(find_next_event(pole, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kDusk, 0)
                    .has_value());
   EXPECT_TRUE(find_next_event(pole, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kSunset, 0)
@@ -169,7 +175,7 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
 }
 
 TEST(SkyState, DayTwilightAndNightThroughTheDate) {
-  const EventSite site = classic_event_site(samples::atlanta(), 18);
+  const EventSite site = classic_site(samples::atlanta(), 18);
   const std::int32_t day = jd("01-01-2000");
   struct Case {
     int hour, minute;
@@ -188,7 +194,7 @@ TEST(SkyState, DayTwilightAndNightThroughTheDate) {
         << c.hour << ":" << c.minute;
   }
   // A chosen angle moves the end of twilight: civil twilight ends long before 19:08.
-  const EventSite civil = classic_event_site(samples::atlanta(), 6);
+  const EventSite civil = classic_site(samples::atlanta(), 6);
   EXPECT_EQ(sky_state_at(civil, day, instant(2000, 1, 1, 18, 30, -5)), SkyState::kNight);
   EXPECT_EQ(sky_state_at(site, day, instant(2000, 1, 1, 18, 30, -5)), SkyState::kTwilight);
 }
@@ -199,7 +205,7 @@ TEST(SkyState, PolarDayAndPolarNight) {
   svalbard.longitude = 15.65;
   svalbard.standardZone = svalbard.zoneInEffect = 1;
   svalbard.internationalZone = 1;
-  const EventSite site = classic_event_site(svalbard, 18);
+  const EventSite site = classic_site(svalbard, 18);
   EXPECT_EQ(sky_state_at(site, jd("06-21-2027"), instant(2027, 6, 21, 0, 30, 1)), SkyState::kDay);
   // Midwinter noon: the Sun stays 11° down, above the 18° of twilight.
   EXPECT_EQ(sky_state_at(site, jd("12-21-2027"), instant(2027, 12, 21, 12, 0, 1)),
