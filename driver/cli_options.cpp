@@ -166,7 +166,7 @@ std::string event_combination_error(const CliOptions& o) {
   }
   const std::string with = std::string(action) + " cannot be combined with ";
   if (o.from || o.to) return with + (o.from ? "--from" : "--to");
-  if (o.date && !o.next) return with + "--date (it starts from the present moment)";
+  if (o.date && o.poll) return with + "--date (it names the present moment)";
   if (o.format_given) return with + "--format";
   if (o.output) return with + "--output";
   if (o.poll && o.event_offset) return with + "--offset";

@@ -1,6 +1,8 @@
 #pragma once
 // Acting on events from the command line: --next prints the next event,
-// --wait sleeps until it, --poll names the sky of the present moment.
+// --wait sleeps until it, --poll names the sky of the present moment. The
+// event is the first one from now, or from the start of --date's local date
+// (a --wait whose moment has passed returns at once).
 
 #include "driver/cli_options.h"
 #include "driver/export_run.h"
