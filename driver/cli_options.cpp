@@ -111,10 +111,11 @@ const std::vector<OptionRow>& option_table() {
          return error;
        }},
       {"next", "EVENT",
-       "print the next EVENT: sunrise, sunset, dawn, dusk, moonrise, moonset, darkness-start "
-       "or darkness-end",
+       "print the next EVENT (sunrise, sunset, dawn, dusk, moonrise,\n"
+       "                       moonset, darkness-start, darkness-end) as local time",
        "--next sunset", [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
-      {"wait", "EVENT", "sleep until the next EVENT, then exit 0", "--wait dusk",
+      {"wait", "EVENT", "sleep until the next EVENT (from --date, else now), then exit 0",
+       "--wait dusk",
        [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
       {"offset", "+-HH:MM", "shift the event of --next or --wait", "--offset -00:15",
        [](std::string_view v, CliOptions& o) {
