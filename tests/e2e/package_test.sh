@@ -68,7 +68,7 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/varnel"
 "$program" --version >"$work/version" || fail "--version ended with status $?"
-grep -q 'VARNEL' "$work/version" || fail "--version printed: $(cat "$work/version")"
+grep -qx "varnel $(field Version)" "$work/version" || fail "--version printed: $(cat "$work/version")"
 ok
 TZ=UTC "$program" --date 2027-01-01 --lat 51.48 --lon 0 --tz Europe/London >"$work/day" 2>&1 ||
   fail "one date ended with status $?: $(cat "$work/day")"
