@@ -55,7 +55,7 @@ std::string commandtail(int argc, const char* const* argv) {
   return tail;
 }
 
-CommandLine cmdline(std::string_view tail, const std::string& configPath) {
+CommandLine cmdline(std::string_view tail) {
   CommandLine line;
   std::string text = upper_tail(tail);
   if (text.empty()) return line;
@@ -76,7 +76,6 @@ CommandLine cmdline(std::string_view tail, const std::string& configPath) {
     }
     word.resize(static_cast<std::size_t>(trimstr(word)));
     if (word == "C") {
-      deletefile(configPath);  // the result does not matter: the setup runs either way
       options.reconfigure = true;
       line.needSetup = true;
     } else if (word == "N") {
@@ -99,8 +98,8 @@ CommandLine cmdline(std::string_view tail, const std::string& configPath) {
   if (options.printOnly && (console || options.oneLine)) {
     return failed(line, 1, kIncompatibleSwitches);
   }
-  // An angle of 0 passes: twilight then falls at the geometric rising and setting.
-  if (angle != 0 && (angle < 5 || angle > 25)) return failed(line, 2, kAngleOutOfRange);
+  // 0 included: twilight at the horizon is no twilight at all.
+  if (angle < 5 || angle > 25) return failed(line, 2, kAngleOutOfRange);
   options.twilightAngle = static_cast<std::int16_t>(angle);
   return line;
 }

@@ -18,7 +18,7 @@ struct CommandLine {
   int errorCode = 0;    // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
   std::string message;  // the error's line, printed before the program ends
   RunOptions options;   // the switches read (also when an error followed them)
-  bool needSetup = false;  // switch C: the configuration file was deleted
+  bool needSetup = false;  // switch C: the setup runs first, as on a first run
 
   bool ok() const { return errorCode == 0; }
 };
@@ -28,9 +28,9 @@ std::string commandtail(int argc, const char* const* argv);
 
 // Reads the switches C N P S M L and a twilight angle from the command tail
 // (either case, "-" and "/" ignored, at most four words: the rest is not
-// read). Switch C deletes the file at configPath at once, before the checks,
-// so a failing command line has already removed it.
-CommandLine cmdline(std::string_view tail, const std::string& configPath);
+// read). Nothing here touches the configuration file: switch C only asks for
+// the setup, and the old file stays until a new one is saved.
+CommandLine cmdline(std::string_view tail);
 
 // A date as the clock gives it: "mm-dd-yyyy".
 std::string calendartext(const std::tm& date);

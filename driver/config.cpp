@@ -1,6 +1,8 @@
 #include "driver/config.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "console/numtext.h"
 #include "console/utils.h"
@@ -69,7 +72,7 @@ constexpr std::array<const char*, 5> kFieldNames = {"latitude", "longitude", "ti
 constexpr std::size_t kMostBytesRead = 64 * 1024;
 
 std::string describe(const std::string& path, const std::string& fault) {
-  return "The configuration file " + path + " " + fault +
+  return "The configuration file " + visible_excerpt(path, path.size()) + " " + fault +
          ". Correct it, or start VARNEL with the switch C to set the site up again.";
 }
 
@@ -81,6 +84,9 @@ ConfigResult failure(std::string message) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// At most this many bytes of a bad value are quoted in a message.
+constexpr std::size_t kMostQuotedBytes = 24;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A number as the file may hold it: sign, digits with an optional point (a
@@ -99,7 +105,8 @@ bool is_number(std::string_view token) {
     mantissa = digits() || mantissa;
   }
   if (!mantissa) return false;
-  if (i < token.size() && std::strchr("EeDd", token[i]) != nullptr) {
+  if (i < token.size() && (token[i] == 'E' || token[i] == 'e' || token[i] == 'D' ||
+                           token[i] == 'd')) {
     ++i;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
     if (!digits()) return false;
@@ -107,19 +114,36 @@ bool is_number(std::string_view token) {
   return i == token.size();
 }
 
-// Reads the file's first bytes; nullopt (errno set) when it cannot be read.
-std::optional<std::string> read_file_text(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string text(kMostBytesRead, '\0');
-  const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
+// Reads the file's first bytes; nullopt (errno set) when it cannot be read,
+// and notRegular set for anything but a plain file (a FIFO, a device, a
+// directory), which is opened without waiting for a writer and never read.
+std::optional<std::string> read_file_text(const std::string& path, bool& notRegular) {
+  notRegular = false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = errno;
+    notRegular = true;
+    close(fd);
     errno = error;
     return std::nullopt;
   }
+  std::string text(kMostBytesRead, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
   text.resize(got);
   return text;
 }
@@ -149,7 +173,7 @@ ConfigResult parse_values(const std::string& path, std::string_view text, Config
       return failure(describe(path, std::string("has no number for the ") + kFieldNames[field]));
     }
     if (!is_number(token)) {
-      return failure(describe(path, std::string("has \"") + std::string(token) +
+      return failure(describe(path, "has \"" + visible_excerpt(token, kMostQuotedBytes) +
                                         "\" for the " + kFieldNames[field] +
                                         ", which is not a number"));
     }
@@ -197,10 +221,12 @@ ConfigResult read_values(const std::string& path, ConfigValues& values) {
     missing.status = ConfigStatus::kMissing;
     return missing;
   }
-  const std::optional<std::string> text = read_file_text(path);
+  bool notRegular = false;
+  const std::optional<std::string> text = read_file_text(path, notRegular);
+  if (notRegular) return failure(describe(path, "is not a plain file"));
   if (!text) {
-    return failure("The configuration file " + path + " cannot be read: " +
-                   std::strerror(errno) + ".");
+    return failure("The configuration file " + visible_excerpt(path, path.size()) +
+                   " cannot be read: " + std::strerror(errno) + ".");
   }
   ConfigResult parsed = parse_values(path, *text, values);
   if (!parsed.ok()) return parsed;
@@ -308,14 +334,124 @@ void sync_directory(const std::string& dir) {
   close(fd);
 }
 
-std::string cannot_write(const std::string& path, int error) {
-  return "The configuration file " + path + " cannot be written: " + std::strerror(error) +
-         ". The old file is kept.";
+ConfigResult write_failure(const std::string& path, int error) {
+  ConfigResult result = failure("The configuration file " + visible_excerpt(path, path.size()) +
+                                " cannot be written: " + std::strerror(error) +
+                                ". The old file is kept.");
+  result.systemError = error;
+  return result;
 }
 
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); a link to a missing file gives the missing file's path, so a save
+// creates it there.
+std::string link_target(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t got = readlink(current.c_str(), link.data(), link.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= link.size()) return current;
+    link.resize(static_cast<std::size_t>(got));
+    current = link.front() == '/' ? link : directory_of(current) + link;
+  }
+  return current;
+}
+
+// The temporary files of a save of path are named ".<name>.new-<pid>-<n>".
+std::string temporary_prefix(const std::string& path) {
+  const std::string dir = directory_of(path);
+  return "." + path.substr(dir.size()) + ".new-";
+}
+
+// "<pid>-<n>" with both parts digits; the pid, or -1 when it is not that.
+long temporary_owner(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return -1;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i != dash && !is_digit(rest[i])) return -1;
+  }
+  return std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+}
+
+bool process_running(long pid) {
+  if (pid <= 0 || pid == getpid()) return false;  // our own save has not begun
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A file with other hard links is rewritten where it is, so every name of it
+// sees the new site. One write puts the whole line at the start; the file is
+// then cut to the line's length. Should the program die between the two, the
+// line is followed by the old line's tail, which the reader never looks at
+// (it stops after the fifth number), so the file holds the new site either
+// way.
+int rewrite_in_place(const std::string& target, std::string_view line) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  const ssize_t wrote = pwrite(fd, line.data(), line.size(), 0);
+  if (wrote < 0) {
+    error = errno;
+  } else if (static_cast<std::size_t>(wrote) != line.size()) {
+    error = ENOSPC;
+  } else if (fsync(fd) != 0 || ftruncate(fd, static_cast<off_t>(line.size())) != 0 ||
+             fsync(fd) != 0) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- public
+
+std::string visible_excerpt(std::string_view bytes, std::size_t most) {
+  const bool cut = bytes.size() > most;
+  if (cut) bytes = bytes.substr(0, most);
+  std::string text;
+  auto escape = [&text](unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    text += "\\x";
+    text += kHex[byte >> 4];
+    text += kHex[byte & 15];
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      if (byte == '\\') text += '\\';
+      text += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 character passes (a name in the user's language);
+    // C1 controls, stray and overlong bytes do not.
+    std::size_t length = byte >= 0xf0 && byte < 0xf5 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
+    if (byte >= 0xf5) length = 0;
+    bool valid = length != 0 && i + length <= bytes.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(bytes[i + k]) & 0xc0) == 0x80;
+    }
+    if (valid) {
+      std::uint32_t code = byte & (0x7f >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        code = code << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3f);
+      }
+      const std::uint32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
+      valid = code >= least[length] && code <= 0x10ffff && !(code >= 0xd800 && code < 0xe000);
+    }
+    if (valid) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      escape(byte);
+      ++i;
+    }
+  }
+  if (cut) text += "...";
+  return text;
+}
 
 std::string homedir() {
   if (dosversion().major < 3) return {};
@@ -349,17 +485,67 @@ std::string userconfigdir(const ConfigEnvironment& env) {
   return {};
 }
 
-std::string configpath(const std::string& homeDir, const ConfigEnvironment& env) {
-  std::string dir = homeDir;
-  if (!directory_writable(homeDir)) {
-    const std::string user = userconfigdir(env);
-    if (!user.empty()) dir = user;
-  }
+namespace {
+
+// The configuration file in dir under either name ("varnel.cfg" first), or
+// "" when there is none.
+std::string existing_file(const std::string& dir) {
   for (std::string_view name : {kConfigFileName, kOldConfigFileName}) {
     const std::string candidate = dir + std::string(name);
     if (EXIST(candidate) != 0) return candidate;
   }
-  return dir + std::string(kConfigFileName);
+  return {};
+}
+
+// A save of the file at path can land: the directory of the file it stands
+// for (through its links) can be written.
+bool can_save_at(const std::string& path) {
+  return directory_writable(directory_of(link_target(path)));
+}
+
+}  // namespace
+
+ConfigPaths configpaths(const std::string& homeDir, const ConfigEnvironment& env) {
+  const std::string homeFile = existing_file(homeDir);
+  const std::string userDir = userconfigdir(env);
+  const std::string userFile = userDir.empty() ? std::string() : existing_file(userDir);
+  const bool homeWritable = can_save_at(homeFile.empty() ? homeDir + std::string(kConfigFileName)
+                                                         : homeFile);
+  ConfigPaths paths;
+  if (homeWritable || userDir.empty()) {
+    paths.save = homeFile.empty() ? homeDir + std::string(kConfigFileName) : homeFile;
+  } else {
+    paths.save = userFile.empty() ? userDir + std::string(kConfigFileName) : userFile;
+  }
+  // A file of the user's own, saved because the program's folder could not
+  // be written, comes before the one left in that folder.
+  if (!homeWritable && !userFile.empty()) {
+    paths.read = userFile;
+  } else if (!homeFile.empty()) {
+    paths.read = homeFile;
+  } else if (!userFile.empty()) {
+    paths.read = userFile;
+  } else {
+    paths.read = paths.save;
+  }
+  return paths;
+}
+
+void remove_stale_temporaries(const std::string& path) {
+  const std::string target = link_target(path);
+  const std::string dir = directory_of(target);
+  const std::string prefix = temporary_prefix(target);
+  DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const long owner = temporary_owner(name.substr(prefix.size()));
+    if (owner > 0 && !process_running(owner)) stale.emplace_back(name);
+  }
+  closedir(listing);
+  for (const std::string& name : stale) unlink((dir + name).c_str());
 }
 
 std::string degreesminutes(double angle, std::size_t width) {
@@ -385,6 +571,11 @@ std::string configline(const SiteConfig& site, std::int16_t count) {
          std::to_string(count) + "\r\n";
 }
 
+std::string missingconfighint(const std::string& path) {
+  return "VARNEL looked for it as " + visible_excerpt(path, path.size()) +
+         "; run VARNEL without switches (or with /C) to set the site up.";
+}
+
 std::string setuperrorline(int code) {
   return "Error code " + numtext(static_cast<double>(code - 256)) + " " +
          " returned by Setup routine.";
@@ -393,7 +584,8 @@ std::string setuperrorline(int code) {
 // The lines "tz=..." of the file at path (the zone kept for the command
 // line for scripts), which a rewrite of the five numbers keeps.
 static std::string kept_zone_lines(const std::string& path) {
-  const std::optional<std::string> text = read_file_text(path);
+  bool notRegular = false;
+  const std::optional<std::string> text = read_file_text(path, notRegular);
   std::string kept;
   if (!text) return kept;
   std::size_t start = text->find('\n');
@@ -407,28 +599,37 @@ static std::string kept_zone_lines(const std::string& path) {
 }
 
 ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count) {
-  const std::string dir = directory_of(path);
+  // Through a symbolic link the file it points to is replaced, and the link
+  // stays as it is.
+  const std::string target = link_target(path);
+  const std::string line = configline(site, count) + kept_zone_lines(path);
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+    const int error = rewrite_in_place(target, line);
+    if (error != 0) return write_failure(path, error);
+    return {};
+  }
+
+  const std::string dir = directory_of(target);
   std::string tempPath;
-  const int fd = make_directories(dir) ? create_temporary(path, tempPath) : -1;
+  const int fd = make_directories(dir) ? create_temporary(target, tempPath) : -1;
   if (fd < 0) {
     const int error = errno;
-    ConfigResult result = failure(cannot_write(path, error));
+    ConfigResult result = write_failure(path, error);
     result.replaceCode = file_code_of(error);
     return result;
   }
   // A replaced file keeps the permissions its owner gave it.
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  if (exists) fchmod(fd, old.st_mode & 07777);
 
   int error = 0;
-  if (!write_all(fd, configline(site, count) + kept_zone_lines(path)) || fsync(fd) != 0) {
-    error = errno;
-  }
+  if (!write_all(fd, line) || fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(tempPath.c_str());
-    return failure(cannot_write(path, error));
+    return write_failure(path, error);
   }
   sync_directory(dir);
   return {};
@@ -436,6 +637,11 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
 
 ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titlePause,
                         bool& needSetup) {
+  return loadconfig(path, path, site, titlePause, needSetup);
+}
+
+ConfigResult loadconfig(const std::string& path, const std::string& savePath, SiteConfig& site,
+                        float& titlePause, bool& needSetup) {
   site.internationalZone = 0;
   ConfigValues values;
   ConfigResult read = read_values(path, values);
@@ -443,24 +649,31 @@ ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titleP
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
 
+  ConfigResult result;
   if (site.runCount < 8) {
     titlePause = -2.0f;
-    ++site.runCount;
-    ConfigResult saved = saveconfig(path, site, site.runCount);
-    if (!saved.ok()) {
-      // The new file could not even be created: where the old program failed
-      // to delete the file before writing it again.
-      if (saved.replaceCode != 0) saved.setupErrorLine = setuperrorline(saved.replaceCode);
-      return saved;
+    const auto counted = static_cast<std::int16_t>(site.runCount + 1);
+    const ConfigResult saved = saveconfig(savePath, site, counted);
+    if (saved.ok()) {
+      site.runCount = counted;
+    } else {
+      // The count only lengthens the title's waits: the site is read, so the
+      // run goes on with the file as it is.
+      if (saved.replaceCode != 0) result.setupErrorLine = setuperrorline(saved.replaceCode);
+      result.warning = "The run count cannot be saved in " +
+                       visible_excerpt(savePath, savePath.size()) + ": " +
+                       std::strerror(saved.systemError) + ". VARNEL goes on with " +
+                       visible_excerpt(path, path.size()) + " as it is.";
     }
   }
   name_zone(site);
-  return {};
+  return result;
 }
 
 ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   ConfigValues values;
   ConfigResult read = read_values(path, values);
+  if (read.status == ConfigStatus::kMissing) read.message = missingconfighint(path);
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
   site.internationalZone = 0;

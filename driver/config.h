@@ -39,12 +39,27 @@ struct ConfigEnvironment {
 // or ~/.config/varnel/; "" when neither is known.
 std::string userconfigdir(const ConfigEnvironment& env);
 
-// The configuration file's path. The directory is homeDir when it is
-// writable, else userconfigdir(env) (homeDir again when that is unknown). In
-// it, an existing "varnel.cfg", else an existing "VARNEL.CFG", else
-// "varnel.cfg" for a file yet to be written. The file is always written back
-// under the name it was read from.
-std::string configpath(const std::string& homeDir, const ConfigEnvironment& env);
+// Where the configuration file is read and where a save goes. In a folder
+// the file is "varnel.cfg", else an old "VARNEL.CFG", and it is written back
+// under the name it was found by.
+//   save: the program's folder homeDir when a file can be saved there, else
+//         the per-user folder userconfigdir(env) (homeDir again when that is
+//         unknown).
+//   read: the file in the program's folder where there is one, even when that
+//         folder is read-only; but a file in the per-user folder comes first
+//         when the program's folder cannot be written (it was saved there
+//         because of that); else the per-user file; else, with no file
+//         anywhere, the save path.
+struct ConfigPaths {
+  std::string read;
+  std::string save;
+};
+ConfigPaths configpaths(const std::string& homeDir, const ConfigEnvironment& env);
+
+// Removes what saves of the file at path left behind when they were cut
+// short (a kill, a crash): the temporary files beside the file (beside the
+// file a link points to) whose process no longer runs.
+void remove_stale_temporaries(const std::string& path);
 
 enum class ConfigStatus {
   kDone,     // read or written
@@ -59,21 +74,31 @@ struct ConfigResult {
   // "Error code  5  returned by Setup routine." when the run count's rewrite
   // could not even create its new file; shown (with a beep) before message.
   std::string setupErrorLine;
+  // For a load that went on without counting the run (the rewrite failed):
+  // one line saying so; the site itself was read.
+  std::string warning;
   // For a failed save: the file routines' result code (0x105 access denied,
   // 0x103 path not found ...) when the new file could not be created; 0 when
   // the failure came later or there was none.
   int replaceCode = 0;
+  // For a failed save: the system's error number (errno).
+  int systemError = 0;
 
   bool ok() const { return status != ConfigStatus::kFailed; }
 };
 
 // Loads the site from the file at path. A missing file sets needSetup and
-// changes nothing else. Otherwise the five values are checked (numbers,
-// finite, a possible site: |latitude| <= 90, |longitude| <= 180, zone -12..14,
-// flag 0 or 1, a 16-bit run count) and any fault fails the load with the file
-// untouched. A run count below 8 sets titlePause to -2, is raised by one and
-// written back. The zone is then named: one of the five named zones north of
-// latitude 18, else an international zone named by its offset.
+// changes nothing else. Otherwise the file must be a plain file and the five
+// values are checked (numbers, finite, a possible site: |latitude| <= 90,
+// |longitude| <= 180, zone -12..14, flag 0 or 1, a 16-bit run count); any
+// fault fails the load with the file untouched. A run count below 8 sets
+// titlePause to -2, is raised by one and written back to savePath; when that
+// cannot be written the load still succeeds, with the count as the file has
+// it and a warning. The zone is then named: one of the five named zones north
+// of latitude 18, else an international zone named by its offset.
+ConfigResult loadconfig(const std::string& path, const std::string& savePath, SiteConfig& site,
+                        float& titlePause, bool& needSetup);
+// The same, writing the count back to the file it was read from.
 ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titlePause,
                         bool& needSetup);
 
@@ -81,13 +106,16 @@ ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titleP
 // standardZone and dstObserved with count as the run count. The new text goes
 // to a temporary file in the same directory, is flushed to disk and renamed
 // over the old file, so a failure at any step keeps the old file whole. The
-// directory is created when missing.
+// directory is created when missing. A symbolic link stays: the file it
+// points to is replaced. A file with other hard links is rewritten where it
+// is, so that all its names keep sharing it.
 ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count);
 
 // The reader of the one-shot runs: the five values, checked as loadconfig
 // checks them, and the degree-minute texts; no zone naming (internationalZone
 // 0, zoneAbbrev and zoneName empty) and no run count rewrite. kMissing when
-// there is no file (the caller prints kUnableToOpenConfig).
+// there is no file; the caller prints kUnableToOpenConfig and then message,
+// the missingconfighint line.
 ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site);
 
 // The reader of the command line for scripts: the five values checked and
@@ -97,9 +125,18 @@ ConfigResult readsiteconfig(const std::string& path, SiteConfig& site);
 // The file's line, CR LF included: "33.82,-84.35,-5,1,3\r\n".
 std::string configline(const SiteConfig& site, std::int16_t count);
 
+// The line after kUnableToOpenConfig: where the file was looked for and how
+// to make one.
+std::string missingconfighint(const std::string& path);
+
 // Degrees and minutes of an angle, the degrees right-justified in width
 // characters: (33.82, 3) gives "+33:49", (-84.35, 4) " -84:21", (0, 3) "  0:00".
 std::string degreesminutes(double angle, std::size_t width);
+
+// Bytes of the file (or its path) as a message may show them: at most the
+// first `most` bytes, then "..."; control bytes and anything that is not
+// well-formed UTF-8 written as \x1b, a backslash doubled.
+std::string visible_excerpt(std::string_view bytes, std::size_t most);
 
 // The line shown when the run count's rewrite cannot begin, for a file
 // routine result code (0x105 gives "Error code  5  returned by Setup routine.").

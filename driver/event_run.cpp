@@ -17,6 +17,9 @@
 namespace varnel {
 namespace {
 
+// EX_DATAERR: the site's data give no such event within the search.
+constexpr int kExitNoEvent = 65;
+
 void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
 }
@@ -104,7 +107,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
     report(env.err, "no " + std::string(sky_event_name(event)) + " within " +
                         std::to_string(kMostDaysAhead) + " days after " + from.substr(0, 10) +
                         " at this site");
-    return kExitData;
+    return kExitNoEvent;
   }
   const std::string moment = local_iso_time(*found, site.offset_at(*found));
   if (options.next) return write_line(env, moment);

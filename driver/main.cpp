@@ -75,7 +75,11 @@ int main(int argc, char** argv) {
   RunState run;
   SiteConfig site;
   run.homeDir = homedir();
-  run.configPath = configpath(run.homeDir, ConfigEnvironment::from_process());
+  const ConfigPaths paths = configpaths(run.homeDir, ConfigEnvironment::from_process());
+  run.configPath = paths.read;
+  run.configSavePath = paths.save;
+  remove_stale_temporaries(paths.read);
+  if (paths.save != paths.read) remove_stale_temporaries(paths.save);
   // --tz alone (beside the switches) runs the screens in that zone; any other
   // long option ("--date", "--format" ...) selects the command line for scripts.
   const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
   }
 
   const CommandLine line =
-      cmdline(commandtail(static_cast<int>(switches.size()), switches.data()), run.configPath);
+      cmdline(commandtail(static_cast<int>(switches.size()), switches.data()));
   if (!line.ok()) {
     print_line(line.message);
     return 1;
@@ -127,15 +131,21 @@ int main(int argc, char** argv) {
         "output, run it with /N.");
     return 1;
   }
+  // Switch C sets the site up as a first run does, whatever the file holds;
+  // the file stays as it is until the setup saves a new one.
   run.needSetup = line.needSetup;
-  const ConfigResult config = loadconfig(run.configPath, site, run.titlePause, run.needSetup);
-  if (!config.setupErrorLine.empty()) {
-    print_line(config.setupErrorLine);
-    std::fputc('\a', stderr);
-  }
-  if (!config.ok()) {
-    print_line(config.message);
-    return 1;
+  if (!run.needSetup) {
+    const ConfigResult config =
+        loadconfig(run.configPath, run.configSavePath, site, run.titlePause, run.needSetup);
+    if (!config.setupErrorLine.empty()) {
+      print_line(config.setupErrorLine);
+      std::fputc('\a', stderr);
+    }
+    if (!config.warning.empty()) print_line(config.warning);
+    if (!config.ok()) {
+      print_line(config.message);
+      return 1;
+    }
   }
   return screen_run(options, run, site);
 }

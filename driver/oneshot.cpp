@@ -39,6 +39,7 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   const ConfigResult config = readoneshotconfig(configPath, site);
   if (config.status == ConfigStatus::kMissing) {
     io.console.println(kUnableToOpenConfig);
+    io.console.println(config.message);
     io.console.bell();
     io.console.newline();
     return 1;

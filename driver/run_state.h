@@ -25,7 +25,8 @@ struct RunOptions {
 // (SiteConfig) is kept beside it.
 struct RunState {
   std::string homeDir;      // directory of the program, ending in "/", or empty
-  std::string configPath;   // the configuration file read and written back
+  std::string configPath;   // the configuration file read
+  std::string configSavePath;  // where a save goes; empty: configPath
   std::int16_t printerNumber = 1;
   float titlePause = -0.5f;  // seconds per title wait, negative so a wait keeps it
   std::uint8_t exitAttribute = 0x07;

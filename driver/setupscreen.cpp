@@ -129,16 +129,22 @@ Form starting_form(bool international, bool firstRun, const SiteConfig& site) {
   };
   const std::string latitude = firstRun ? std::string(kFirstLatitude) : site.latitudeText;
   const std::string longitude = firstRun ? std::string(kFirstLongitude) : site.longitudeText;
+  // Reopened, the daylight answer is the stored one, so a save made only to
+  // correct the site keeps it; a first run suggests the usual answer.
+  const auto daylight = [&](const char* firstRunText) {
+    if (firstRun) return std::string(firstRunText);
+    return std::string(site.dstObserved != 0 ? "Y" : "N");
+  };
   if (international) {
     add(kInternationalFields[0], latitude);
     add(kInternationalFields[1], longitude);
-    add(kInternationalFields[2], "N");
+    add(kInternationalFields[2], daylight("N"));
     add(kInternationalFields[3], firstRun ? std::string(kFirstZone)
                                           : zone_field_text(site.zoneAbbrev, site.standardZone));
   } else {
     add(kNamedFields[0], latitude);
     add(kNamedFields[1], longitude);
-    add(kNamedFields[2], "Y");
+    add(kNamedFields[2], daylight("Y"));
   }
   return form;
 }
@@ -207,7 +213,8 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
   double zone = 0;
   if (international) {
     zone = textvalue(form.texts[kZoneField - 1]);
-    if (!within(zone, -12, 12)) return {kZoneField, true};
+    // The zones in use reach from -12 to +14 (Kiribati's Line Islands).
+    if (!within(zone, -12, 14)) return {kZoneField, true};
   }
 
   entry.latitude = compose_angle(latitude.degrees, latitude.minutes);
@@ -414,12 +421,15 @@ SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause) 
         field = failure.field;
         continue;
       }
-      const ConfigResult result = save_and_reload(run.configPath, checked, ctx.site, titlePause);
+      const std::string& savePath = run.configSavePath.empty() ? run.configPath
+                                                               : run.configSavePath;
+      const ConfigResult result = save_and_reload(savePath, checked, ctx.site, titlePause);
       if (!result.ok()) {
         show_save_failure(ctx, result);
         field = 1;
         continue;
       }
+      run.configPath = savePath;  // the file now read is the one just saved
       needSetup = false;
       return SetupResult::kSaved;
     }

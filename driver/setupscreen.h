@@ -23,9 +23,12 @@ enum class SetupResult {
   kQuit,       // Esc on a first run: there is no site to run with, the caller ends the program
 };
 
-// Runs the setup screen on ctx.run.configPath. needSetup set on entry means
-// a first run (no configuration yet): the list starts on "Eastern", the
-// fields on the first-run texts, and Esc ends the program. On return
+// Runs the setup screen; it saves to ctx.run.configSavePath (configPath when
+// that is empty), which then becomes configPath. needSetup set on entry
+// means a first run (no configuration yet, or switch C): the list starts on
+// "Eastern", the fields on the first-run texts, and Esc ends the program
+// with the file as it was. Otherwise the fields start from the loaded site,
+// the daylight answer from its stored flag. On return
 // needSetup is false unless the result is kQuit. titlePause is the one the
 // reload sets (-2 while the run count is below 8).
 SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause);

@@ -188,25 +188,27 @@ n_case atlanta_1991-04-07 "$atlanta" 1991-04-07 /N
 n_case atlanta_1991-10-26 "$atlanta" 1991-10-26 /N
 n_case atlanta_1991-10-27 "$atlanta" 1991-10-27 /N
 
-# A missing file: the message, a bell and an empty line on standard error,
-# nothing on standard output; with C the file is deleted first.
+# A missing file: the message, the line saying where the file was looked for
+# and how to make one, a bell and an empty line on standard error, nothing on
+# standard output.
 for mode in /N /P; do
   begin "$mode without a configuration file"
   rm -f "$cfg"
   VARNEL_PRINTER="$work/missing.prn" run_on 2000-01-01 "$mode"
   expect_refusal
-  expect_text "standard error" 'Unable to open VARNEL.CFG\n\a\n' "$err"
+  expect_text "standard error" "Unable to open VARNEL.CFG\nVARNEL looked for it as $cfg; run VARNEL without switches (or with /C) to set the site up.\n\a\n" "$err"
   expect_empty "standard output" "$out"
   [ ! -e "$work/missing.prn" ] || fail "a printout was made"
   end
 done
-begin "/N /C deletes the file, then cannot open it"
+# Switch C only asks for the setup, which a one-shot run never shows: the
+# file is read as it is and stays.
+begin "/N /C keeps the file and reads it"
 site_line "$atlanta"
 run_on 2000-01-01 /N /C
-expect_refusal
-[ ! -e "$cfg" ] || fail "the configuration file is still there"
-expect_text "standard error" 'Unable to open VARNEL.CFG\n\a\n' "$err"
-expect_empty "standard output" "$out"
+expect_status 0
+expect_bytes "standard output" "$fixtures/n_atlanta_2000-01-01.txt" "$out"
+expect_site_unchanged
 end
 
 # ---------------------------------------------------------------------------
@@ -227,6 +229,10 @@ done <<'EOF'
 /P /M|Incompatible command line parameters.
 /n /p|Incompatible command line parameters.
 /4|Twilight angle must be between 5 and 25 degrees
+/N /0|Twilight angle must be between 5 and 25 degrees
+/0|Twilight angle must be between 5 and 25 degrees
+/C /99|Twilight angle must be between 5 and 25 degrees
+-c -m -n|Incompatible command line parameters.
 /26|Twilight angle must be between 5 and 25 degrees
 /99999|Twilight angle must be between 5 and 25 degrees
 /N 99999999999999999999999|Twilight angle must be between 5 and 25 degrees
@@ -239,9 +245,6 @@ EOF
 n_case atlanta_2000-01-01_angle20 "$atlanta" 2000-01-01 /20 /N
 n_case atlanta_2000-01-01_angle20 "$atlanta" 2000-01-01 -20 /N
 n_case atlanta_2000-01-01_angle20 "$atlanta" 2000-01-01 /N 18 20
-# Angle 0 is accepted: twilight at the Sun's geometric rising and setting
-# (7:47 and 17:35 in crosscheck.py), after the sunrise and before the sunset.
-n_case atlanta_2000-01-01_angle0 "$atlanta" 2000-01-01 /N /0
 
 # The one line's fields: 1 Rise, 2 Twi, 3 Set, 4 Twi, 5 moonrise, 6 moonset, 7 darkness.
 fields() { tr -d '\r' <"$1" | sed -n 5p | awk '{print $2, $4, $6, $8, $10, $12, $13}'; }
@@ -352,6 +355,13 @@ expect_empty "standard output" "$out"
 [ "$(wc -l <"$err")" -eq 1 ] || fail "expected one line on standard error, got: $(cat "$err")"
 grep -aq 'terminal' "$err" || fail "the line does not say a terminal is needed: $(cat "$err")"
 grep -aq '/N' "$err" || fail "the line does not point to /N: $(cat "$err")"
+end
+begin "/C without a terminal keeps the file"
+site_line "$atlanta"
+run_on 2000-01-01 /C
+expect_status 1
+grep -aq 'terminal' "$err" || fail "the line does not say a terminal is needed: $(cat "$err")"
+expect_site_unchanged
 end
 
 # ---------------------------------------------------------------------------

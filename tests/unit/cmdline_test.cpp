@@ -1,17 +1,12 @@
 #include "driver/cmdline.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace varnel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Which switches a command line set, in one comparable text: "NPLCSM" order.
 std::string switches(const RunOptions& o) {
@@ -50,7 +45,8 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
       {"-20", 0, "", 20},
       {"/5", 0, "", 5},
       {"/25", 0, "", 25},
-      {"/0", 0, "", 0},
+      {"/0", 2, "", 0},  // no twilight at the horizon
+      {"/N /00", 2, "", 0},
       {"/20 /22", 0, "", 22},  // the later number holds
       {"/20ABC", 0, "", 20},
       {"/P 0016", 0, "P", 16},
@@ -67,9 +63,8 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
       {"/A /B /C2 /D /N", 0, "", 18},  // a fifth word is not read
       {"/A /B /D /N /P", 0, "N", 18},
   };
-  const std::string nowhere = (fs::temp_directory_path() / "varnel-no-such-dir/varnel.cfg").string();
   for (const auto& c : cases) {
-    const CommandLine line = cmdline(c.tail, nowhere);
+    const CommandLine line = cmdline(c.tail);
     EXPECT_EQ(line.errorCode, c.error) << '"' << c.tail << '"';
     if (c.error == 0) {
       EXPECT_TRUE(line.message.empty()) << c.tail;
@@ -80,53 +75,28 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
 }
 
 TEST(CommandLine, ErrorMessages) {
-  const std::string nowhere = "/nonexistent-varnel-dir/varnel.cfg";
-  EXPECT_EQ(cmdline("/N /P", nowhere).message, "Incompatible command line parameters.");
-  EXPECT_EQ(cmdline("/30", nowhere).message, "Twilight angle must be between 5 and 25 degrees");
-  EXPECT_EQ(cmdline("17.5", nowhere).message, "Decimals not allowed in twilight angle");
+  EXPECT_EQ(cmdline("/N /P").message, "Incompatible command line parameters.");
+  EXPECT_EQ(cmdline("/30").message, "Twilight angle must be between 5 and 25 degrees");
+  EXPECT_EQ(cmdline("/0").message, "Twilight angle must be between 5 and 25 degrees");
+  EXPECT_EQ(cmdline("17.5").message, "Decimals not allowed in twilight angle");
 }
 
-class SwitchC : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varnel-cmdline-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/varnel.cfg";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  void make_file() { std::ofstream(path_, std::ios::binary) << "33.82,-84.35,-5,1,3\r\n"; }
-
-  std::string dir_, path_;
-};
-
-TEST_F(SwitchC, DeletesTheFileAtOnceEvenWhenTheChecksThenFail) {
+// Switch C asks for the setup and nothing more, whatever follows it; the
+// configuration file is never touched here (the end-to-end tests check the
+// file itself).
+TEST(CommandLine, SwitchCAsksForTheSetup) {
   const struct {
     const char* tail;
     int error;
-  } cases[] = {{"/C", 0}, {"/n /c", 0}, {"/C /N /P", 1}, {"/C /30", 2}};
+    bool needSetup;
+  } cases[] = {{"/C", 0, true},     {"/n /c", 0, true}, {"/C /N /P", 1, true},
+               {"/C /30", 2, true}, {"/C /0", 2, true}, {"/C 20.5", 3, false}};
   for (const auto& c : cases) {
-    make_file();
-    const CommandLine line = cmdline(c.tail, path_);
+    const CommandLine line = cmdline(c.tail);
     EXPECT_EQ(line.errorCode, c.error) << c.tail;
-    EXPECT_TRUE(line.needSetup) << c.tail;
-    EXPECT_FALSE(fs::exists(path_)) << c.tail;
+    EXPECT_EQ(line.needSetup, c.needSetup) << c.tail;
+    EXPECT_EQ(line.options.reconfigure, c.needSetup) << c.tail;
   }
-}
-
-TEST_F(SwitchC, FullStopStopsBeforeAnySwitchActs) {
-  make_file();
-  const CommandLine line = cmdline("/C 20.5", path_);
-  EXPECT_EQ(line.errorCode, 3);
-  EXPECT_FALSE(line.needSetup);
-  EXPECT_TRUE(fs::exists(path_));
-}
-
-TEST_F(SwitchC, MissingFileIsNoError) {
-  const CommandLine line = cmdline("/C", path_);
-  EXPECT_TRUE(line.ok());
-  EXPECT_TRUE(line.needSetup);
-  EXPECT_TRUE(line.options.reconfigure);
 }
 
 TEST(CommandLine, TailJoinsTheArgumentsWithBlanks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -230,15 +231,80 @@ TEST_F(ConfigFiles, BadFilesFailWithTheFileNamedAndLeftAsItWas) {
   }
 }
 
-TEST_F(ConfigFiles, UnreadableFileFails) {
-  fs::create_directory(path());  // a directory where the file should be
-  SiteConfig site;
-  float titlePause = -0.5f;
-  bool needSetup = false;
-  const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
-  EXPECT_EQ(result.status, ConfigStatus::kFailed);
-  EXPECT_NE(result.message.find(path() + " cannot be read"), std::string::npos) << result.message;
-  EXPECT_FALSE(needSetup);
+// Anything but a plain file is refused as a damaged file, at once: a FIFO
+// with no writer must not hang the start-up.
+TEST_F(ConfigFiles, OnlyAPlainFileIsRead) {
+  const std::string directory = path("directory.cfg");
+  fs::create_directory(directory);
+  const std::string fifo = path("fifo.cfg");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& file : {directory, fifo, std::string("/dev/null")}) {
+    SiteConfig site;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
+    EXPECT_EQ(result.status, ConfigStatus::kFailed) << file;
+    EXPECT_NE(result.message.find(file + " is not a plain file. Correct it, or start VARNEL"),
+              std::string::npos)
+        << result.message;
+    EXPECT_FALSE(needSetup);
+    SiteConfig oneShot;
+    EXPECT_EQ(readoneshotconfig(file, oneShot).message, result.message);
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A NUL or another control byte inside a number makes the file damaged (it
+// must not end the number early and pass), and the message quotes the bad
+// value shortened, its control bytes written out.
+TEST_F(ConfigFiles, ControlBytesInANumberAreDamage) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    const char* quoted;  // the message's quotation of the bad value
+  } cases[] = {
+      {"33.82,-84\0"s "5,-5,1,9\r\n", "\"-84\\x005\" for the longitude"},
+      {"33.82,-84.35,-5\0,1,9\r\n"s, "\"-5\\x00\" for the time zone"},
+      {"33.82\x01,-84.35,-5,1,9\r\n", "\"33.82\\x01\" for the latitude"},
+      {"33.82,-84.35,-5,1,\x1b]2;HACKED\x07\r\n", "\"\\x1b]2;HACKED\\x07\" for the run count"},
+      {"33.82,-84.35,-5,\x7f" "1,9\r\n", "\"\\x7f" "1\" for the daylight-time flag"},
+      {"33.82,1e\x0b" "5,-5,1,9\r\n", "\"1e\\x0b" "5\" for the longitude"},
+      {"33.82," + std::string(60000, 'x') + ",-5,1,9\r\n",
+       "\"xxxxxxxxxxxxxxxxxxxxxxxx...\" for the longitude"},
+  };
+  for (const auto& c : cases) {
+    write(path(), c.bytes);
+    SiteConfig site;
+    float titlePause = -0.5f;
+    bool needSetup = false;
+    const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+    EXPECT_EQ(result.status, ConfigStatus::kFailed) << c.quoted;
+    EXPECT_NE(result.message.find(c.quoted), std::string::npos) << c.quoted << result.message;
+    EXPECT_NE(result.message.find("start VARNEL with the switch C"), std::string::npos);
+    EXPECT_LT(result.message.size(), 300u);
+    for (char byte : result.message) {
+      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7f) << result.message;
+    }
+    EXPECT_EQ(read(path()), c.bytes);
+  }
+}
+
+TEST(VisibleExcerpt, ControlBytesWrittenOutAndLongTextsCut) {
+  const struct {
+    std::string bytes;
+    std::size_t most;
+    const char* shown;
+  } cases[] = {
+      {"plain -84.35", 40, "plain -84.35"},
+      {std::string("a\0b", 3), 40, "a\\x00b"},
+      {"\x1b[2J\t\r\n", 40, "\\x1b[2J\\x09\\x0d\\x0a"},
+      {"back\\slash", 40, "back\\\\slash"},
+      {"/home/jos\xc3\xa9/.config", 40, "/home/jos\xc3\xa9/.config"},  // UTF-8 stays
+      {"\xc2\x9b" "31m", 40, "\\xc2\\x9b" "31m"},          // a C1 control does not
+      {"\xff\xfe\xc3", 40, "\\xff\\xfe\\xc3"},
+      {"0123456789", 4, "0123..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(visible_excerpt(c.bytes, c.most), c.shown) << c.shown;
 }
 
 TEST_F(ConfigFiles, ZoneNaming) {
@@ -298,7 +364,9 @@ TEST_F(ConfigFiles, SaveThatCannotCreateItsFileFailsWithItsCode) {
   EXPECT_EQ(setuperrorline(kAccessDenied), "Error code  5  returned by Setup routine.");
 }
 
-TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryKeepsTheFile) {
+// The count only lengthens the title's waits: when it cannot be written
+// back, the site is still loaded, with a warning and the file untouched.
+TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryOnlyWarns) {
   const std::string bytes = "33.82,-84.35,-5,1,2\r\n";
   write(path(), bytes);
   chmod(path().c_str(), 0644);
@@ -310,9 +378,13 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryKeepsTheFile) {
         float titlePause = -0.5f;
         bool needSetup = false;
         const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
-        return result.status == ConfigStatus::kFailed && result.replaceCode == kAccessDenied &&
+        return result.status == ConfigStatus::kDone && result.message.empty() &&
                result.setupErrorLine == "Error code  5  returned by Setup routine." &&
-               result.message.find(file) != std::string::npos && read(file) == bytes &&
+               result.warning == "The run count cannot be saved in " + file +
+                                     ": Permission denied. VARNEL goes on with " + file +
+                                     " as it is." &&
+               site.latitude == 33.82 && site.runCount == 2 && site.zoneName == "Eastern" &&
+               titlePause == -2.0f && !needSetup && read(file) == bytes &&
                entries(dir) == std::set<std::string>{"varnel.cfg"};
       },
       dir_);
@@ -320,11 +392,15 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryKeepsTheFile) {
 
 TEST_F(ConfigFiles, PathPrefersTheLowerCaseNameAndKeepsAnOldUpperCaseOne) {
   const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
-  EXPECT_EQ(configpath(dir_, env), path("varnel.cfg")) << "a new file";
+  auto both = [&](const std::string& file) {
+    const ConfigPaths paths = configpaths(dir_, env);
+    return paths.read == file && paths.save == file;
+  };
+  EXPECT_TRUE(both(path("varnel.cfg"))) << "a new file";
   write(path("VARNEL.CFG"), "33.82,-84.35,-5,1,3\r\n");
-  EXPECT_EQ(configpath(dir_, env), path("VARNEL.CFG")) << "written back under its own name";
+  EXPECT_TRUE(both(path("VARNEL.CFG"))) << "written back under its own name";
   write(path("varnel.cfg"), "33.82,-84.35,-5,1,3\r\n");
-  EXPECT_EQ(configpath(dir_, env), path("varnel.cfg"));
+  EXPECT_TRUE(both(path("varnel.cfg")));
 }
 
 TEST_F(ConfigFiles, UserDirectoryFromTheEnvironment) {
@@ -335,23 +411,130 @@ TEST_F(ConfigFiles, UserDirectoryFromTheEnvironment) {
   EXPECT_EQ(userconfigdir({"", ""}), "");
 }
 
-TEST_F(ConfigFiles, UnwritableProgramDirectoryFallsBackToTheUserDirectory) {
+TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
   write(path("plain"), "");
-  // A "directory" that is a file can never be written, not even by root.
-  EXPECT_EQ(configpath(path("plain") + "/", env), dir_ + "xdg/varnel/varnel.cfg");
-  EXPECT_EQ(configpath(path("plain") + "/", {"", dir_ + "home"}),
-            dir_ + "home/.config/varnel/varnel.cfg");
+  const std::string plain = path("plain") + "/";  // a "directory" no one can write, not even root
+  ConfigPaths paths = configpaths(plain, env);
+  EXPECT_EQ(paths.save, dir_ + "xdg/varnel/varnel.cfg");
+  EXPECT_EQ(paths.read, paths.save);
+  EXPECT_EQ(configpaths(plain, {"", dir_ + "home"}).save, dir_ + "home/.config/varnel/varnel.cfg");
   fs::create_directories(dir_ + "xdg/varnel");
   write(dir_ + "xdg/varnel/VARNEL.CFG", "");
-  EXPECT_EQ(configpath(path("plain") + "/", env), dir_ + "xdg/varnel/VARNEL.CFG");
+  paths = configpaths(plain, env);
+  EXPECT_EQ(paths.save, dir_ + "xdg/varnel/VARNEL.CFG");
+  EXPECT_EQ(paths.read, paths.save);
 
-  // A real read-only directory, for a user whom permissions bind.
+  // A real read-only program directory: a file there is read where it is,
+  // and saving goes to the user's directory, whose file then comes first.
   const std::string program = dir_ + "bin/";
   fs::create_directory(program);
   chmod(program.c_str(), 0755);
-  const std::string expected = dir_ + "xdg/varnel/VARNEL.CFG";
-  as_unprivileged([&] { return configpath(program, env) == expected; }, program);
+  write(program + "varnel.cfg", "33.82,-84.35,-5,1,8\r\n");
+  chmod((program + "varnel.cfg").c_str(), 0644);
+  fs::remove(dir_ + "xdg/varnel/VARNEL.CFG");
+  const std::string user = dir_ + "xdg/varnel/varnel.cfg";
+  const std::string programFile = program + "varnel.cfg";
+  as_unprivileged(
+      [&] {
+        const ConfigPaths before = configpaths(program, env);
+        return before.read == programFile && before.save == user;
+      },
+      program);
+  write(user, "40,10,1,0,8\r\n");
+  as_unprivileged(
+      [&] {
+        const ConfigPaths after = configpaths(program, env);
+        return after.read == user && after.save == user;
+      },
+      program);
+  // A writable program directory without a file of its own reads the user's
+  // file and saves beside the program.
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  fs::remove(programFile);
+  write(user, "40,10,1,0,8\r\n");
+  paths = configpaths(program, env);
+  EXPECT_EQ(paths.read, user);
+  EXPECT_EQ(paths.save, programFile);
+}
+
+// A symbolic link stays a link: the file it points to gets the new line
+// (its temporary file is made beside that file). A file with other hard
+// links is rewritten where it is, so every name sees the new site.
+TEST_F(ConfigFiles, SaveThroughLinks) {
+  fs::create_directory(path("sites"));
+  const std::string target = path("sites/atlanta.cfg");
+  write(target, "1,2,3,0,8\r\n");
+  fs::create_symlink("sites/atlanta.cfg", path("varnel.cfg"));
+  fs::create_symlink(path("varnel.cfg"), path("second.cfg"));  // a chain of two
+  ASSERT_TRUE(saveconfig(path("second.cfg"), site_of(33.82, -84.35, -5, 1), 0).ok());
+  EXPECT_TRUE(fs::is_symlink(path("varnel.cfg")));
+  EXPECT_TRUE(fs::is_symlink(path("second.cfg")));
+  EXPECT_EQ(read(target), "33.82,-84.35,-5,1,0\r\n");
+  EXPECT_EQ(entries(path("sites")), std::set<std::string>{"atlanta.cfg"});
+
+  // A link to a file not there yet: the save creates it.
+  fs::create_symlink("sites/new.cfg", path("dangling.cfg"));
+  ASSERT_TRUE(saveconfig(path("dangling.cfg"), site_of(1, 2, 3, 0), 4).ok());
+  EXPECT_TRUE(fs::is_symlink(path("dangling.cfg")));
+  EXPECT_EQ(read(path("sites/new.cfg")), "1,2,3,0,4\r\n");
+
+  const std::string shared = path("shared.cfg");
+  write(shared, "33.825,-84.35,-5,1,3\r\n");
+  chmod(shared.c_str(), 0640);
+  fs::create_hard_link(shared, path("other-name.cfg"));
+  ASSERT_TRUE(saveconfig(shared, site_of(1, 2, 3, 0), 0).ok());
+  EXPECT_EQ(read(shared), "1,2,3,0,0\r\n");
+  EXPECT_EQ(read(path("other-name.cfg")), "1,2,3,0,0\r\n");
+  EXPECT_EQ(fs::hard_link_count(shared), 2u);
+  EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(saveconfig(shared, site_of(33.82, -84.35, -5.5f, 1), 12).ok());
+  EXPECT_EQ(read(path("other-name.cfg")), "33.82,-84.35,-5.5,1,12\r\n");
+}
+
+// A rewrite cut short between its write and its cut to length leaves the
+// new line followed by the old line's tail; the reader takes the new site.
+TEST_F(ConfigFiles, NewLineFollowedByTheOldTailReadsAsTheNewSite) {
+  write(path(), "1,2,3,0,0\r\n" "84.35,-5,1,3\r\n");
+  SiteConfig site;
+  ASSERT_TRUE(readoneshotconfig(path(), site).ok());
+  EXPECT_EQ(site.latitude, 1);
+  EXPECT_EQ(site.standardZone, 3);
+  EXPECT_EQ(site.runCount, 0);
+}
+
+// What an interrupted save left (".varnel.cfg.new-<pid>-<n>" of a process
+// that is gone) is removed; a save still under way and other files stay.
+TEST_F(ConfigFiles, StaleTemporaryFilesAreRemoved) {
+  write(path(), "33.82,-84.35,-5,1,3\r\n");
+  const pid_t gone = fork();
+  if (gone == 0) std::_Exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string running = std::to_string(getppid());
+  const std::string stale = ".varnel.cfg.new-" + std::to_string(gone) + "-0";
+  const std::string own = ".varnel.cfg.new-" + std::to_string(getpid()) + "-3";
+  const std::set<std::string> kept = {"varnel.cfg", ".varnel.cfg.new-" + running + "-0",
+                                      ".varnel.cfg.new-x-0", ".varnel.cfg.new-12",
+                                      ".other.cfg.new-" + std::to_string(gone) + "-0",
+                                      "varnel.cfg.new-" + std::to_string(gone) + "-0"};
+  for (const std::string& name : kept) {
+    if (name != "varnel.cfg") write(path(name), "x");
+  }
+  write(path(stale), "33.82,");
+  write(path(own), "");
+  remove_stale_temporaries(path());
+  EXPECT_EQ(entries(dir_), kept);
+  EXPECT_EQ(read(path()), "33.82,-84.35,-5,1,3\r\n");
+
+  // Through a link: the leftovers lie beside the file it points to.
+  fs::create_directory(path("sites"));
+  write(path("sites/home.cfg"), "33.82,-84.35,-5,1,3\r\n");
+  write(path("sites/.home.cfg.new-" + std::to_string(gone) + "-1"), "");
+  fs::create_symlink("sites/home.cfg", path("link.cfg"));
+  remove_stale_temporaries(path("link.cfg"));
+  EXPECT_EQ(entries(path("sites")), std::set<std::string>{"home.cfg"});
 }
 
 TEST_F(ConfigFiles, HomeDirIsTheDirectoryOfTheRunningProgram) {

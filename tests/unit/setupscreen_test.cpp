@@ -127,8 +127,9 @@ TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
        "Mountain", 11},
       {"up from Eastern", {kUp, kEnter, kF10}, "33.82,-84.35,-4,1,1\r\n", "Atlantic", 8},
       // International: the Time Zone field starts from "EST" as -5 and the
-      // daylight field at "N"; at 33.82 N the reload names it Eastern again.
-      {"hot key I", {"i", kF10}, "33.82,-84.35,-5,0,1\r\n", "Eastern", 13},
+      // daylight field from the stored flag; at 33.82 N the reload names it
+      // Eastern again.
+      {"hot key I", {"i", kF10}, "33.82,-84.35,-5,1,1\r\n", "Eastern", 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,11 +229,13 @@ TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
     const char* file;
   };
   const ZoneCase cases[] = {
-      {"-5.3", "33.82,-84.35,-5.5,0,1\r\n"},
-      {"-5.25", "33.82,-84.35,-5,0,1\r\n"},
-      {"+5.75", "33.82,-84.35,6,0,1\r\n"},
-      {"+12", "33.82,-84.35,12,0,1\r\n"},
-      {"-12", "33.82,-84.35,-12,0,1\r\n"},
+      {"-5.3", "33.82,-84.35,-5.5,1,1\r\n"},
+      {"-5.25", "33.82,-84.35,-5,1,1\r\n"},
+      {"+5.75", "33.82,-84.35,6,1,1\r\n"},
+      {"+12", "33.82,-84.35,12,1,1\r\n"},
+      {"-12", "33.82,-84.35,-12,1,1\r\n"},
+      {"+13", "33.82,-84.35,13,1,1\r\n"},  // Samoa, Tonga
+      {"+14", "33.82,-84.35,14,1,1\r\n"},  // Kiribati's Line Islands
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -290,11 +293,41 @@ TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
   EXPECT_EQ(shown, "+5.5 ");
 }
 
-TEST_F(SetupScreenTest, DaylightFieldOfANamedZoneStartsAtYes) {
-  load("33.82,-84.35,-5,0,3\r\n");
-  type({kEnter, kF10});
-  EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
+// Reopened, the daylight field starts from the stored flag, so a save made
+// to correct the latitude keeps it (Arizona: Mountain without daylight time;
+// Sydney: International with daylight time in effect). A first run offers
+// "Y" for a named zone and "N" for International.
+TEST_F(SetupScreenTest, DaylightFieldStartsFromTheStoredFlag) {
+  const struct {
+    const char* what;
+    const char* stored;  // "" for a first run
+    std::vector<std::string> keys;
+    int row, col;
+    const char* shown;
+    const char* file;
+  } cases[] = {
+      {"Arizona", "33.45,-112.07,-7,0,8\r\n", {kEnter, kF10}, 21, 42, "N",
+       "33.45,-112.07,-7,0,1\r\n"},
+      {"Atlanta", "33.82,-84.35,-5,1,8\r\n", {kEnter, kF10}, 21, 42, "Y",
+       "33.82,-84.35,-5,1,1\r\n"},
+      {"Sydney", "-33.87,151.22,10,1,8\r\n", {kEnter, kF10}, 18, 73, "Y",
+       "-33.87,151.22,10,1,1\r\n"},
+      {"Tokyo", "35.68,139.77,9,0,8\r\n", {kEnter, kF10}, 18, 73, "N",
+       "35.68,139.77,9,0,1\r\n"},
+      {"Sydney choosing a named zone", "-33.87,151.22,10,1,8\r\n", {"p", kF10}, 21, 42, "Y",
+       "-33.87,151.22,-8,1,1\r\n"},
+      {"first run, named zone", "", {kEnter, kF10}, 21, 42, "Y", "33.82,-84.35,-5,1,1\r\n"},
+      {"first run, International", "", {"i", kF10}, 18, 73, "N", "33.82,-84.35,-5,0,1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool needSetup = *c.stored == '\0';
+    if (!needSetup) load(c.stored);
+    type(c.keys);
+    EXPECT_EQ(setup(needSetup), SetupResult::kSaved);
+    EXPECT_EQ(text_at(c.row, c.col, 1), c.shown);
+    EXPECT_EQ(read(run.configPath), c.file);
+  }
 }
 
 struct FailedCheck {
@@ -342,16 +375,39 @@ TEST_F(SetupScreenTest, FailedChecksReturnToTheirField) {
 }
 
 TEST_F(SetupScreenTest, TimeZoneOutOfRangeBeepsAndReturnsToItsField) {
+  for (const char* outside : {"+15", "-13", "+14.5"}) {
+    SCOPED_TRACE(outside);
+    load(kAtlanta);
+    type({"i", kEnter, kEnter, kEnter});
+    type_text(outside);
+    type({kF10, kCtrlEnd});
+    type_text("+3");
+    type({kF10});
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(read(run.configPath), "33.82,-84.35,3,1,1\r\n");
+    EXPECT_EQ(site.zoneName, "+3 Hours");
+  }
+}
+
+// A file read from a folder the program cannot write is saved to the
+// fallback folder, which from then on is the file read; Esc saves nowhere.
+TEST_F(SetupScreenTest, SavesToTheSavePathAndReadsFromThereAfterwards) {
   load(kAtlanta);
-  type({"i", kEnter, kEnter, kEnter});
-  type_text("+13");
-  type({kF10, kCtrlEnd});
-  type_text("+3");
-  type({kF10});
+  const std::string programFile = run.configPath;
+  const std::string before = read(programFile);
+  run.configSavePath = dir + "user/varnel/varnel.cfg";
+  type({kEsc});
+  EXPECT_EQ(setup(), SetupResult::kCancelled);
+  EXPECT_FALSE(fs::exists(run.configSavePath));
+  EXPECT_EQ(run.configPath, programFile);
+
+  type({"p", kF10});
   EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(bells(), 1);
-  EXPECT_EQ(read(run.configPath), "33.82,-84.35,3,0,1\r\n");
-  EXPECT_EQ(site.zoneName, "+3 Hours");
+  EXPECT_EQ(read(run.configSavePath), "33.82,-84.35,-8,1,1\r\n");
+  EXPECT_EQ(read(programFile), before);
+  EXPECT_EQ(run.configPath, run.configSavePath);
+  EXPECT_EQ(site.zoneName, "Pacific");
 }
 
 TEST_F(SetupScreenTest, F1ShowsTheSetupHelpAndStartsAgainAtTheList) {
