@@ -89,7 +89,9 @@ long_options() { grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u; }
 "$stage/usr/bin/varnel" --help >"$work/help.txt" || fail "--help ended with status $?"
 long_options <"$work/help.txt" >"$work/help.options"
 [ -s "$work/help.options" ] || fail "--help lists no long options"
-man_section OPTIONS | long_options >"$work/man.options"
+# Read without hyphenation (-rHY=0), so no option is broken across lines.
+zcat "$page" | groff -man -Tutf8 -rHY=0 -rLL=100n -P-cbou 2>/dev/null >"$work/man-plain.txt"
+awk '/^[A-Z]/ { on = ($0 == "OPTIONS"); next } on' "$work/man-plain.txt" | long_options >"$work/man.options"
 diff "$work/help.options" "$work/man.options" >"$work/options.diff" ||
   fail "--help (<) and the manual page's OPTIONS (>) differ: $(cat "$work/options.diff")"
 ok
