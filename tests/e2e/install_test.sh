@@ -10,7 +10,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-for tool in cmake man groff zcat setpriv; do
+for tool in cmake man groff zcat setpriv zsh; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 chmod 755 "$work"  # the unprivileged runs below read the staged files
@@ -147,6 +147,30 @@ ok
 # --output completes file names.
 touch "$work/almanac-2027.csv"
 expect_completion "$work/almanac-2027.csv" --output "$work/almanac-"
+
+# The zsh completion, through zsh's own completion system in a pseudo-terminal.
+zsh_dir="$stage/usr/share/zsh/vendor-completions"
+zsh_completes() {
+  zsh "$(dirname "$0")/zsh_complete.zsh" "$zsh_dir" varnel "$@" | tr '\n' ' ' | sed 's/ $//'
+}
+expect_zsh() {
+  local want=$1 got
+  shift
+  got=$(zsh_completes "$@") || fail "zsh completion of [$*] failed"
+  [ "$got" = "$want" ] || fail "zsh completing [$*]: got [$got], expected [$want]"
+  ok
+}
+zsh -n "$zsh_dir/_varnel" || fail "the zsh completion does not parse"
+expect_zsh '--next' --ne
+expect_zsh '--format --from' --f
+expect_zsh 'csv ics json text' --format ''
+expect_zsh 'darkness-end darkness-start dawn dusk' --wait d
+expect_zsh 'astronomical civil nautical' --twilight ''
+# Zone names come a part at a time: the region, then the place in it.
+[[ " $(zsh_completes --tz Europe/Lon) " == *London* ]] || fail "zsh does not complete --tz Europe/Lon"
+ok
+[[ " $(zsh_completes --tz Austr) " == *Australia* ]] || fail "zsh does not complete --tz Austr"
+ok
 
 # ------------------------------------------------------------------------
 # Where the installed program keeps its site. Its folder is not writable
