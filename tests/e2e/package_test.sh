@@ -81,6 +81,11 @@ ok
 MANWIDTH=80 man -l "$root/usr/share/man/man1/varnel.1.gz" >"$work/man" 2>&1 || fail "man -l failed"
 grep -q -- '--wait' "$work/man" || fail "the packaged manual page lacks --wait"
 ok
+# "man varnel" finds it by name in the unpacked tree's manual directory.
+MANPATH="$root/usr/share/man" MANWIDTH=80 man -P cat varnel >"$work/man-by-name" 2>&1 ||
+  fail "man varnel failed: $(cat "$work/man-by-name")"
+grep -q '^NAME' "$work/man-by-name" || fail "man varnel showed: $(head -5 "$work/man-by-name")"
+ok
 
 echo "package_test: $checks checks passed ($(basename "$deb"), $(stat -c %s "$deb") bytes)"
 echo "  Depends: $depends"
