@@ -14,6 +14,7 @@ sanitize:
 bench:
 	VARNEL_BENCH=ON bash scripts/build.sh && bash bench/run.sh
 install:
+	bash scripts/setup.sh
 	bash scripts/build.sh
 	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)"
 # The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/,

@@ -184,6 +184,8 @@ if [ "$(id -u)" -eq 0 ]; then
   runner=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 fi
 chmod -R a+rX,a-w "$stage"
+# The staged tree is read-only now: make it writable again before removing it.
+trap 'chmod -R u+w "$work" 2>/dev/null; e2e_cleanup' EXIT
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 [ -r "$faketime_lib" ] || fail "libfaketime is not installed"
 xdg="$work/xdg"
