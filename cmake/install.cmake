@@ -42,8 +42,20 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/completions/varnel.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varnel)
-install(FILES ${PROJECT_SOURCE_DIR}/completions/_varnel
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+# zsh looks in vendor-completions for the system's packages (prefix /usr)
+# and in site-functions for local installs (/usr/local and the like); the
+# prefix is known only when installing (--prefix, or CPack's /usr).
+install(CODE "set(varnel_zsh_source \"${PROJECT_SOURCE_DIR}/completions/_varnel\")
+  set(varnel_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(varnel_zsh_dir "${varnel_datadir}/zsh/vendor-completions")
+  else()
+    set(varnel_zsh_dir "${varnel_datadir}/zsh/site-functions")
+  endif()
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${varnel_zsh_dir}" TYPE FILE
+       FILES "${varnel_zsh_source}")
+]])
 
 # ------------------------------------------------------------ Debian package
 set(CPACK_GENERATOR DEB)

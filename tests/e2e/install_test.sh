@@ -44,7 +44,10 @@ ok
 # --prefix alone puts the same tree under the prefix.
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install --prefix failed"
-for file in bin/varnel share/man/man1/varnel.1.gz share/doc/varnel/README.md; do
+# (zsh reads a local install's completions from site-functions, a system
+# package's from vendor-completions.)
+for file in bin/varnel share/man/man1/varnel.1.gz share/doc/varnel/README.md \
+  share/bash-completion/completions/varnel share/zsh/site-functions/_varnel; do
   [ -f "$prefix/$file" ] || fail "--prefix: $file is missing"
   ok
 done
