@@ -122,6 +122,20 @@ got=$(at '2027-05-01 12:00:00' --next dusk "${svalbard[@]}")
 [[ ${got%%T*} > 2027-09-15 ]] || fail "Svalbard's next dusk after May 1 is $got"
 ok
 
+# Without site options: the configuration file's site and classic zone (the
+# results screen's 2000-01-01 at 33.82, -84.35: sunset 17:39 EST), and the
+# file is left as it is (no run is counted).
+printf '33.82,-84.35,-5,1,3\r\n' >"$work/program/varnel.cfg"
+expect_next '2000-01-01 12:00:00' sunset 2000-01-01T17:39-05:00
+expect_next '2000-07-04 12:00:00' sunset 2000-07-04T20:52-04:00
+[ "$(at '2000-01-01 12:00:00' --poll)" = twilight ] || fail "--poll at 07:00 EST, between dawn and sunrise"
+ok
+printf '33.82,-84.35,-5,1,3\r\n' >"$work/expected.cfg"
+cmp -s "$work/program/varnel.cfg" "$work/expected.cfg" ||
+  fail "the configuration file changed: $(od -An -c "$work/program/varnel.cfg")"
+ok
+rm "$work/program/varnel.cfg"
+
 # None within a year: at 89 N the Sun never sinks 25 degrees.
 status=0
 at '2027-06-01 00:00:00' --next dusk --lat 89 --lon 0 --tz UTC --twilight 25 >"$work/out" 2>"$work/err" || status=$?
