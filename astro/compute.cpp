@@ -81,11 +81,11 @@ DayResult compute_day(const DayInput& in) {
   result.sun.equation_of_time = eqntime(in.dayNumber);
   unwrap_right_ascensions(sun_table);
   const DayTrack sun_track = track_day(sun_table, instants.theta0, in.latitude);
-  result.sun.events = search_events(sun_track, kSunZenith);
+  search_events(sun_track, kSunZenith, result.sun.events);
 
   TwilightDay& twilight = result.twilight;
   twilight.angle = in.twilightAngle;
-  twilight.events = search_events(sun_track, twilight_zenith(in.twilightAngle));
+  search_events(sun_track, twilight_zenith(in.twilightAngle), twilight.events);
   if (const Crossing* morning = twilight.events.last_rising()) twilight.morning = morning->time;
   if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
   twilight.darkness = hours_of_darkness(twilight.events.status, twilight.morning, twilight.evening);
@@ -103,7 +103,7 @@ DayResult compute_day(const DayInput& in) {
   moon.age = moon_age(moon.phase);
   unwrap_right_ascensions(moon_table);
   const DayTrack moon_track = track_day(moon_table, instants.theta0, in.latitude);
-  moon.events = search_events(moon_track, moon_zenith(moon_table[1].distance));
+  search_events(moon_track, moon_zenith(moon_table[1].distance), moon.events);
   return result;
 }
 

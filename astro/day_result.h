@@ -33,11 +33,24 @@ class CrossingList {
  public:
   static constexpr int kCapacity = 24;
 
+  // The slots are written as crossings are added and only those are ever
+  // read or copied: a day's result is made for every date of a range, and
+  // clearing or copying all 24 slots of its three lists would cost more
+  // than the searches' bookkeeping.
+  CrossingList() {}
+  CrossingList(const CrossingList& other) { copy_from(other); }
+  CrossingList& operator=(const CrossingList& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+  }
+  ~CrossingList() = default;
+
+  void clear() { size_ = 0; }
   void add(const Crossing& crossing) {
-    if (size_ < kCapacity) items_[static_cast<std::size_t>(size_++)] = crossing;
+    if (size_ < kCapacity) items_[size_++] = crossing;
   }
   std::span<const Crossing> all() const {
-    return {items_.data(), static_cast<std::size_t>(size_)};
+    return {items_, static_cast<std::size_t>(size_)};
   }
   int count(CrossingKind kind) const {
     int n = 0;
@@ -61,7 +74,14 @@ class CrossingList {
   }
 
  private:
-  std::array<Crossing, kCapacity> items_{};
+  void copy_from(const CrossingList& other) {
+    size_ = other.size_;
+    for (int i = 0; i < size_; ++i) items_[i] = other.items_[i];
+  }
+
+  union {
+    Crossing items_[kCapacity];  // the first size_ hold the crossings
+  };
   int size_ = 0;
 };
 

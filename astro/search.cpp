@@ -158,11 +158,10 @@ EventStatus findcrossings(const PositionTable& table, double theta0, double lati
   return findcrossings(track_day(table, theta0, latitude), zenith, onCrossing);
 }
 
-EventSearch search_events(const DayTrack& track, double zenith) {
-  EventSearch search;
+void search_events(const DayTrack& track, double zenith, EventSearch& search) {
+  search.crossings.clear();
   search.status =
       find_crossings(track, zenith, [&search](const Crossing& c) { search.crossings.add(c); });
-  return search;
 }
 
 double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90) * kDR; }

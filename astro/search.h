@@ -68,8 +68,9 @@ EventStatus findcrossings(const DayTrack& track, double zenith,
 EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
                           const std::function<void(const Crossing&)>& onCrossing);
 
-// The search of findcrossings with every crossing kept, in time order.
-EventSearch search_events(const DayTrack& track, double zenith);
+// The search of findcrossings with every crossing kept, in time order, into
+// search (filled in place: the day's result holds it).
+void search_events(const DayTrack& track, double zenith, EventSearch& search);
 
 // Zenith distances (radians) of twilight and of the Moon's rising, whose
 // distance in Earth radii is that of the table's noon entry.

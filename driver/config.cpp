@@ -591,7 +591,8 @@ static std::string kept_zone_lines(const std::string& path) {
   std::size_t start = text->find('\n');
   while (start != std::string::npos) {
     const std::size_t end = text->find('\n', start + 1);
-    const std::string line = text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
+    const std::string line = text->substr(start + 1, length);
     if (line.rfind("tz=", 0) == 0) kept += line;
     start = end;
   }
@@ -676,9 +677,10 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   if (read.status == ConfigStatus::kMissing) read.message = missingconfighint(path);
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
+  // The zone is named as for the screen run, so both apply the same
+  // daylight-time rule to the same file.
   site.internationalZone = 0;
-  site.zoneName.clear();
-  site.zoneAbbrev.clear();
+  name_zone(site);
   return {};
 }
 

@@ -112,10 +112,9 @@ ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titleP
 ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count);
 
 // The reader of the one-shot runs: the five values, checked as loadconfig
-// checks them, and the degree-minute texts; no zone naming (internationalZone
-// 0, zoneAbbrev and zoneName empty) and no run count rewrite. kMissing when
-// there is no file; the caller prints kUnableToOpenConfig and then message,
-// the missingconfighint line.
+// checks them, the degree-minute texts and the zone named as loadconfig
+// names it; no run count rewrite. kMissing when there is no file; the caller
+// prints kUnableToOpenConfig and then message, the missingconfighint line.
 ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site);
 
 // The reader of the command line for scripts: the five values checked and

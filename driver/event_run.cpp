@@ -92,12 +92,14 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   std::int64_t not_before = now;
   std::int32_t first_day = julian_day_at(now, site.offset_at(now));
   if (options.date) {
+    // "today" is the date on the zone's clock now, as for the exports (the
+    // system's local date for the configuration's classic zone).
     DateArgument date = *options.date;
-    if (date.today && !parse_date_argument(env.today, date).empty()) {
+    if (date.today && zone->is_classic() && !parse_date_argument(env.today, date).empty()) {
       report(env.err, "today (" + env.today + ") is outside 1800-01-01 .. 2200-12-31");
       return kExitUsage;
     }
-    first_day = julian_day_of(date.date);
+    if (!date.today) first_day = julian_day_of(date.date);
     not_before = site.compute(first_day).midnight;
   }
 

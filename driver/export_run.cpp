@@ -104,6 +104,15 @@ std::optional<CalendarDate> resolve(const DateArgument& argument, const std::str
   return parsed.date;
 }
 
+// Today on the zone's clock, as "mm-dd-yyyy".
+std::string zone_today(const TimeZone& zone) {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  const ZoneOffset offset = zone.event_offset(now, {}, {});
+  const std::int64_t local = now + static_cast<std::int64_t>(offset.minutes) * 60;
+  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
+  return classic_date_text(date_of_days(days));
+}
+
 // The run's site, zone and twilight angle.
 struct RunSite {
   ExportSite site;
@@ -286,16 +295,25 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   if (wants_event_run(options)) return run_event_options(options, env);
 
-  // The dates: --date, --from/--to, or today.
+  RunSite run;
+  const Failure site_failure = open_site(options, env, run);
+  if (site_failure.status != kExitOk) {
+    report(env.err, site_failure.message);
+    return site_failure.status;
+  }
+
+  // The dates: --date, --from/--to, or today: the date on the zone's clock
+  // now (the system's local date for the configuration's classic zone).
+  const std::string today = run.zone->is_classic() ? env.today : zone_today(*run.zone);
   const DateArgument today_argument{true, {}};
   const DateArgument& first_argument =
       options.date ? *options.date : (options.from ? *options.from : today_argument);
   const DateArgument& last_argument =
       options.date ? *options.date : (options.to ? *options.to : today_argument);
-  const std::optional<CalendarDate> first = resolve(first_argument, env.today);
-  const std::optional<CalendarDate> last = resolve(last_argument, env.today);
+  const std::optional<CalendarDate> first = resolve(first_argument, today);
+  const std::optional<CalendarDate> last = resolve(last_argument, today);
   if (!first || !last) {
-    report(env.err, "today (" + env.today + ") is outside 1800-01-01 .. 2200-12-31");
+    report(env.err, "today (" + today + ") is outside 1800-01-01 .. 2200-12-31");
     return kExitUsage;
   }
   const std::int64_t first_days = days_of_date(*first);
@@ -303,13 +321,6 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   if (first_days > last_days) {
     report(env.err, "--from " + iso_date(*first) + " is after --to " + iso_date(*last));
     return kExitUsage;
-  }
-
-  RunSite run;
-  const Failure site_failure = open_site(options, env, run);
-  if (site_failure.status != kExitOk) {
-    report(env.err, site_failure.message);
-    return site_failure.status;
   }
 
   // A closed pipe is a write error to report, not a signal that ends the run.

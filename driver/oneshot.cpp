@@ -1,5 +1,9 @@
 #include "driver/oneshot.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "astro/calendar.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -26,9 +30,11 @@ class Silence final : public SoundSink {
   void play(const Tone*, int) override {}
 };
 
-void write_out(std::FILE* out, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
+// True when the whole text reached the stream's file; errno tells why not.
+bool write_out(std::FILE* out, std::string_view text) {
+  errno = 0;
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 && written == text.size() && !std::ferror(out);
 }
 
 }  // namespace
@@ -54,16 +60,20 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   run.output.printerOnly = options.printOnly;
   if (options.printOnly) run.output.printMode = kLongPrintout;
 
-  const std::int32_t today_jd = astro::datetojd(today);
-  // D at 0h UT of the date.
-  run.dayCount = static_cast<double>(today_jd - astro::kDayCountEpoch);
-  run.date.currentJd = today_jd;
-  dayprep(site.standardZone, site, run.date);
+  // Today as the screen run steps to a date: its fields, its zone and its
+  // day count, so both show the same Moon for the same date.
+  run.date.currentJd = astro::datetojd(today) - 1;
+  nextdate(site, run);
   const astro::DayResult day = computeday(site, run, options.twilightAngle);
 
   if (options.oneLine) {
-    write_out(io.standardOutput, oneline_header(run.date));
-    write_out(io.standardOutput, onelinetext(oneline_texts(day)));
+    if (!write_out(io.standardOutput,
+                   oneline_header(run.date) + onelinetext(oneline_texts(day)))) {
+      const int error = errno != 0 ? errno : EIO;
+      io.console.println(std::string("VARNEL: cannot write to standard output: ") +
+                         std::strerror(error));
+      return 1;
+    }
     return 0;
   }
 

@@ -118,6 +118,7 @@ class ClassicZone final : public TimeZone {
                           const ZoneOffset& date_offset) const override {
     return date_offset;
   }
+  bool is_classic() const override { return true; }
 
  private:
   SiteConfig site_;

@@ -37,6 +37,9 @@ class TimeZone {
   // that date is shown with.
   virtual ZoneOffset event_offset(std::int64_t utc_seconds, const CalendarDate& date,
                                   const ZoneOffset& date_offset) const = 0;
+  // True for the configuration file's zone, whose offsets follow the date
+  // rather than the instant.
+  virtual bool is_classic() const { return false; }
 };
 
 struct ZoneOpen {

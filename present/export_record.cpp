@@ -168,8 +168,10 @@ ExportRecord export_record(const astro::DayResult& day) {
     r.moon_age = "0.0";
   }
   r.moon_phase = shown_phase_name(day.moon.phase);
-  // The picture has no decimals, so the fraction is dropped, not rounded.
-  r.colongitude = plain_number(laid_out(' ', numtext(day.moon.colongitude), "###"));
+  // The picture has no decimals, so the fraction is dropped, not rounded;
+  // below a thousandth of a degree the screen writes the 0 it truncates to.
+  const double colongitude = day.moon.colongitude < 0.001 ? 0 : day.moon.colongitude;
+  r.colongitude = plain_number(laid_out(' ', numtext(colongitude), "###"));
   return r;
 }
 

@@ -32,6 +32,8 @@ constexpr int kMoonriseRow = 18, kMoonsetRow = 20;
 constexpr int kSecondEventRowOffset = 1;  // a second moonrise/moonset goes on the row below
 constexpr int kSecondEventColonCol = 25;
 constexpr int kSunAzimuthCol = 39, kMoonAzimuthCol = 40;
+constexpr int kAzimuthFieldWidth = 5;  // "###.#"; the frame's degree sign follows it
+constexpr int kDoesNotSetWidth = 28;   // the "Does not set" notice image
 constexpr int kDarknessRow = 12, kDarknessCol = 57;
 constexpr int kSunRaRow = 12, kSunDecRow = 14, kSunDecCol = 23;
 constexpr int kMoonPositionRow = 22, kMoonDecCol = 36;
@@ -41,6 +43,7 @@ constexpr int kColongRow = 20, kColongCol = 61;
 constexpr int kEqnRow = 14, kEqnMinutesCol = 56, kEqnSecondsCol = 61;
 
 constexpr std::size_t kPhaseNameWidth = 15;
+constexpr double kSmallestColongitudeText = 0.001;
 constexpr std::size_t kDarknessWidth = 4;
 constexpr std::size_t kEqnMinutesWidth = 3;
 
@@ -372,6 +375,9 @@ void ResultsFormatter::show_phase(double phase) {
 }
 
 void ResultsFormatter::show_colongitude(double colongitude) {
+  // Below a thousandth of a degree the sixteen-digit text of the value is
+  // longer than a number text may be; it shows as the 0 it truncates to.
+  if (colongitude < kSmallestColongitudeText) colongitude = 0;
   // The picture has no decimals, so the fraction is dropped, not rounded.
   const LaidOut field = lay_out(' ', numtext(colongitude), "###");
   write_laid_out(screen_, kColongRow, kColongCol, value_attr(), field);
@@ -421,7 +427,19 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
       break;
     case EventStatus::kNoSetting:
       set = setAzimuth = kNoEvent;
-      if (draws()) imgdoesnotset(*screen_, setRow, doesNotSetCol);
+      if (draws()) {
+        imgdoesnotset(*screen_, setRow, doesNotSetCol);
+        // Drawn one column left of the Sun's, the notice ends one column
+        // short of the Moon's azimuth field, whose degree sign is one column
+        // further right: blank the cells up to that sign in the notice's
+        // colour, so the whole field is covered.
+        const int noticeEnd = doesNotSetCol + kDoesNotSetWidth - 1;
+        const int fieldEnd = (sun ? kSunAzimuthCol : kMoonAzimuthCol) + kAzimuthFieldWidth;
+        const std::uint8_t blankAttr = screen_->readcell(setRow, noticeEnd).attribute;
+        for (int col = noticeEnd + 1; col <= fieldEnd; ++col) {
+          screen_->fastwrite(" ", kPage, setRow, col, blankAttr);
+        }
+      }
       break;
     case EventStatus::kBelowAllDay:
     case EventStatus::kAboveAllDay:

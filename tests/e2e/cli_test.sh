@@ -53,6 +53,8 @@ start_shell
 # Classic zones from the configuration file: Eastern with the built-in rule.
 screen_case atlanta '33.82,-84.35,-5,1,8' 2000-01-01
 screen_case atlanta_summer '33.82,-84.35,-5,1,8' 2026-07-04
+# A colongitude below a thousandth of a degree, which the screen writes as 0.
+screen_case tiny_colongitude '33.82,-84.35,-5,1,8' 1877-10-13
 # Polar day and polar night (an international zone, +1).
 screen_case polar_day '70,20,1,0,8' 2026-06-21
 screen_case polar_night '70,20,1,0,8' 2026-12-21
@@ -198,6 +200,14 @@ sydney=(--lat -33.87 --lon 151.21 --tz Australia/Sydney)
   fail "Sydney is not +11 in January"
 [ "$(json_of "${sydney[@]}" --date 2026-07-15 | jq -r .sun.rise.offset)" = "+10:00" ] ||
   fail "Sydney is not +10 in July"
+ok
+# "today" is the date on the zone's clock; with the configuration's zone,
+# the system's local date.
+late='@2026-07-01 23:30:00'
+[ "$(LD_PRELOAD=$faketime_lib FAKETIME=$late json_of "${sydney[@]}" | jq -r .date)" = 2026-07-02 ] ||
+  fail "today at Sydney is not the date on Sydney's clock"
+[ "$(LD_PRELOAD=$faketime_lib FAKETIME=$late "$work/atlanta/varnel" --format json | jq -r .date)" = 2026-07-01 ] ||
+  fail "today with the configuration's zone is not the local date"
 ok
 # An event before the 2 a.m. changeover keeps the old offset.
 [ "$(json_of "${site[@]}" --date 2027-03-14 | jq -r .moon.set.time)" = "2027-03-14T00:14-05:00" ] ||

@@ -97,6 +97,11 @@ done
 expect_next '2030-01-01 00:00:00' sunset "$(export_time 2027-01-01 .sun.set.time "${london[@]}")" \
   --date 01-01-2027 "${london[@]}"
 
+# --date today is the date on the zone's clock: at 20:00 UTC on New Year's
+# Day it is already the 2nd in Sydney, whose first sunrise that is.
+expect_next '2027-01-01 20:00:00' sunrise "$(export_time 2027-01-02 .sun.rise.time "${sydney[@]}")" \
+  --date today "${sydney[@]}"
+
 # Offsets: a quarter of an hour before dusk, two hours after sunset.
 expect_next '2027-01-01 12:00:00' dusk 2027-01-01T17:50+00:00 --offset -00:15 "${london[@]}"
 [ "$(export_time 2027-01-01 .twilight.end.time "${london[@]}")" = 2027-01-01T18:05+00:00 ] ||

@@ -90,7 +90,7 @@ expect_no_sanitizer_report() {
 }
 
 # site BYTES: the configuration file holds exactly these bytes (printf escapes).
-site() { printf "$1" >"$cfg"; cp "$cfg" "$work/cfg.before"; }
+site() { printf -- "$1" >"$cfg"; cp "$cfg" "$work/cfg.before"; }
 site_line() { site "$1\r\n"; }
 expect_site_unchanged() {
   if [ ! -e "$cfg" ]; then
@@ -165,6 +165,34 @@ n_case polar_2000-12-21 "70,20,1,0,3" 2000-12-21 /N
 n_case london_2026-05-20 "51.5,-0.12,0,1,3" 2026-05-20 /N
 n_case reykjavik_2026-04-05 "64.13,-21.9,0,0,3" 2026-04-05 /N
 n_case polar85_2000-12-21 "85,20,1,0,3" 2000-12-21 /N
+# The zone is named as the screen run names it: an International zone with
+# daylight time declared is one hour ahead all year (Sydney +10: 5:42 at
+# Christmas and 8:01 on July 1, as the screen shows), and so is a zone of a
+# named offset south of latitude 18 (10.5 N at -5: 6:50 in January).
+n_case sydney_2026-12-24 "-33.87,151.22,10,1,3" 2026-12-24 /N
+n_case sydney_2026-07-01 "-33.87,151.22,10,1,3" 2026-07-01 /N
+n_case south18_2026-01-15 "10.5,-66.9,-5,1,3" 2026-01-15 /N
+
+# A line that cannot be written is an error: a full device, or standard
+# output closed. The message goes to standard error and the status is 1.
+for target in full closed; do
+  begin "N with standard output $target"
+  site_line "$atlanta"
+  status=0
+  if [ "$target" = full ]; then
+    faketime "2000-01-01 12:00:00" setsid -w "$prog" /N </dev/null >/dev/full 2>"$err" || status=$?
+  else
+    # Today's date, whatever it is: the faketime wrapper needs a standard
+    # output, and libfaketime takes the closed descriptor for a file of its own.
+    setsid -w "$prog" /N </dev/null >&- 2>"$err" || status=$?
+  fi
+  expect_no_sanitizer_report
+  expect_status 1
+  grep -q "cannot write to standard output" "$err" || fail "standard error: $(cat "$err")"
+  expect_site_unchanged
+  end
+done
+
 # No moonrise on this date; the moonset 11.3471 h is the reference value, the
 # Sun's times agree with crosscheck.py to the minute.
 n_case atlanta_2000-01-26 "$atlanta" 2000-01-26 /N
@@ -370,9 +398,9 @@ end
 # Sun RA 281.517 deg = 18.768 h, Dec -23.014, azimuths 117.47 and 242.58,
 # the Moon's RA 230.764 deg = 15.384 h and Dec -13.381 at the midnight that
 # ends the date, azimuths 102.53 and 255.42, equation of time -3.3005 min.
-# The age and colongitude are for the day count of the one-shot run, 0h UT of
-# the date: phase angle 297.4 (crosscheck.py: 297.39), so 24.4 days, Waning
-# Crescent, colongitude 207.
+# The age and colongitude are for the day count the screen run uses too, the
+# local midnight that ends the date: phase angle 310.48, so 25.5 days, Waning
+# Crescent, colongitude 220, as the results screen and its printout show.
 printout="$fixtures/p_atlanta_2000-01-01.prn"
 begin "P into a new file"
 site_line "$atlanta"

@@ -119,7 +119,9 @@ TEST(CliOptions, FaultsNameTheOption) {
     const char* error;
   };
   for (const Case& c : std::vector<Case>{
-           {{"--dat", "2027-03-14x"}, "--date: '2027-03-14x' is not a date (YYYY-MM-DD, MM-DD-YYYY or today)"},  // a prefix
+           // A unique prefix names the option.
+           {{"--dat", "2027-03-14x"},
+            "--date: '2027-03-14x' is not a date (YYYY-MM-DD, MM-DD-YYYY or today)"},
            {{"--nope"}, "unknown option --nope (see --help)"},
            {{"--nope=3"}, "unknown option --nope (see --help)"},
            {{"--date"}, "--date needs a value"},

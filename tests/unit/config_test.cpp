@@ -114,7 +114,7 @@ TEST_F(ConfigFiles, ReadsTheFileInEveryFormItMayCome) {
   }
 }
 
-TEST_F(ConfigFiles, OneShotReaderBuildsTheTextsButNamesNoZoneAndWritesNothing) {
+TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   const std::string bytes = "3.382D1,-84.35,-5,1,3\r\n";
   write(path(), bytes);
   SiteConfig site;
@@ -124,9 +124,16 @@ TEST_F(ConfigFiles, OneShotReaderBuildsTheTextsButNamesNoZoneAndWritesNothing) {
   EXPECT_EQ(site.latitudeText, "+33:49");
   EXPECT_EQ(site.longitudeText, " -84:21");
   EXPECT_EQ(site.internationalZone, 0);
-  EXPECT_EQ(site.zoneAbbrev, "");
-  EXPECT_EQ(site.zoneName, "");
+  EXPECT_EQ(site.zoneAbbrev, "EST");
+  EXPECT_EQ(site.zoneName, "Eastern");
   EXPECT_EQ(read(path()), bytes);
+
+  // Any other zone is an International one, as loadconfig names it.
+  write(path(), "-33.87,151.22,10,1,3\r\n");
+  SiteConfig sydney;
+  ASSERT_TRUE(readoneshotconfig(path(), sydney).ok());
+  EXPECT_EQ(sydney.internationalZone, 1);
+  EXPECT_EQ(sydney.zoneName, "+10 Hours");
 
   SiteConfig none;
   EXPECT_EQ(readoneshotconfig(path("absent.cfg"), none).status, ConfigStatus::kMissing);

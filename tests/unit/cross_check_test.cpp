@@ -424,17 +424,17 @@ std::string phase_name(double phase) {
   return names[i];
 }
 
-// One date as the screen run with a long printout shows and keeps it
-// (oneLine false), or as switch N keeps it (oneLine true: the site is then
-// read as the one-shot runs read it, with the daylight rule for any zone).
-Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
+// One date as the screen run with a long printout shows and keeps it, with
+// the one line of switch N (which names the zone and forms the day count as
+// the screen run does).
+Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
   Texts t;
   Screen61 screen(t);
   draw_frame(screen);
   const Ymd date = jdtodate(jd);
   float zone = site.standardZone;
-  std::string abbrev = oneLine ? "" : site.abbrev;
-  const bool international = site.international && !oneLine;
+  std::string abbrev = site.abbrev;
+  const bool international = site.international;
   if (international) {
     if (site.daylightObserved) zone = site.standardZone + 1;
     abbrev.clear();
@@ -444,7 +444,7 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
     abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
                             : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
   }
-  const double dayCount = oneLine ? double(jd - 2444239) : double(jd - 2444239) - double(zone) / 24 + 1.0;
+  const double dayCount = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
   const std::string dateLine = dayname(weekday(date.month, date.day, date.year)) + ", " +
                                monthname(date.month) + " " + std::to_string(date.day) + ", " +
@@ -499,7 +499,9 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
       screen.text(riseRow, 17, " Does not rise" + std::string(15, ' '));
     } else if (status == 2) {
       set = setAz = plainSet = "-----";
-      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(16, ' '));
+      // Blank through the degree sign of the azimuth field (column 44 for the
+      // Sun, 45 for the Moon).
+      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(isSun ? 16 : 17, ' '));
     } else if (status >= 3) {
       rise = riseAz = set = setAz = plainRise = plainSet = "-----";
       for (int r = 0; r < 3; ++r) screen.text(riseRow + r, 17, std::string(29, ' '));
@@ -573,7 +575,9 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
   double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
   const double moonLongitude = modrange(k * angle + node, 360);
   const double phase = modrange(l - sunLongitude, 360);
-  t.colongtext = picture(' ', double_text(modrange(moonLongitude - sunLongitude + 270, 360)), "###");
+  double colongitude = modrange(moonLongitude - sunLongitude + 270, 360);
+  if (colongitude < 0.001) colongitude = 0;  // its text would not fit a number text
+  t.colongtext = picture(' ', double_text(colongitude), "###");
   screen.value(20, 61, t.colongtext);
   const float moonRaHours = static_cast<float>(moonRa / 15);
   screen.value(22, 23, hours_field(moonRaHours));
@@ -627,14 +631,14 @@ struct AuditSite {
   const char* label;
 };
 
-SiteConfig program_site(const second::Site& s, bool oneShot) {
+SiteConfig program_site(const second::Site& s) {
   SiteConfig site;
   site.latitude = s.latitude;
   site.longitude = s.longitude;
   site.standardZone = site.zoneInEffect = s.standardZone;
   site.dstObserved = s.daylightObserved ? 1 : 0;
-  site.internationalZone = (s.international && !oneShot) ? 1 : 0;
-  site.zoneAbbrev = oneShot ? "" : s.abbrev;
+  site.internationalZone = s.international ? 1 : 0;
+  site.zoneAbbrev = s.abbrev;
   return site;
 }
 
@@ -647,7 +651,7 @@ struct ProgramDay {
 
 class ProgramRunner {
  public:
-  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s, oneLine)) {
+  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s)) {
     run_.output.oneLine = oneLine;
     run_.output.printMode = oneLine ? kNoPrintout : kLongPrintout;
     console_.set_screen_mode(true);
@@ -656,9 +660,7 @@ class ProgramRunner {
   void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
     run_.date.currentJd = jd;
     dayprep(site_.standardZone, site_, run_.date);
-    run_.dayCount = run_.output.oneLine
-                        ? double(jd - astro::kDayCountEpoch)
-                        : astro::day_count_at_date_end(jd, site_.zoneInEffect);
+    run_.dayCount = astro::day_count_at_date_end(jd, site_.zoneInEffect);
     run_.dayTexts.clear_run_texts();
     const astro::DayResult result = computeday(site_, run_, twilightAngle);
     if (run_.output.oneLine) {
@@ -753,7 +755,7 @@ TEST(CrossCheck, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
     int failures = 0;
     for (std::int32_t jd = kFirstDay; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
-      const second::Texts r = second::day(s.site, jd, false, 18);
+      const second::Texts r = second::day(s.site, jd, 18);
       const std::string where = std::string(s.label) + " " + astro::jdtodate(jd);
       expect_day_agrees(p, r, where);
       // The printout lines are made from the kept texts as they stand.
@@ -775,7 +777,7 @@ TEST(CrossCheck, OneLineOutputAgreesWithTheSecondImplementation) {
     int failures = 0;
     for (std::int32_t jd = kFirstDay + 17; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
-      const second::Texts r = second::day(s.site, jd, true, 18);
+      const second::Texts r = second::day(s.site, jd, 18);
       EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::jdtodate(jd);
       if (::testing::Test::HasFailure()) ++failures;
     }
@@ -789,7 +791,7 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
       ProgramDay p;
       for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
         program.day(jd, angle, p);
-        const second::Texts r = second::day(s.site, jd, false, angle);
+        const second::Texts r = second::day(s.site, jd, angle);
         const std::string where = std::string(s.label) + " " + astro::jdtodate(jd) + " angle " + std::to_string(angle);
         EXPECT_EQ(p.texts.twimorn, r.twimorn) << where;
         EXPECT_EQ(p.texts.twieve, r.twieve) << where;
@@ -814,19 +816,28 @@ TEST(CrossCheck, ATinyColongitudeArisesOnARealDate) {
   EXPECT_LT(day.moon.colongitude, 0.001);
 }
 
-// Its sixteen-digit text (" .0005138287538102304") is 21 characters, more
-// than a number text may have: the picture refuses it, the field keeps the
-// frame's blanks and the routine reports the failure on the console.
-TEST(CrossCheck, ATextTooLongForThePictureLeavesTheColongitudeFieldBlank) {
+// Its sixteen-digit text (" .0005138287538102304") would be 21 characters,
+// more than a number text may have: such a colongitude is written as 0, so
+// the field shows 0 and nothing is reported, on the screen and in the texts
+// of switch P alike.
+TEST(CrossCheck, ATinyColongitudeShowsAsZero) {
+  for (double colongitude : {0.00051382875381023041, 0.000999, 1e-12}) {
+    testing_present::PresenterFixture f;
+    f.output.printMode = kLongPrintout;
+    f.results.show_colongitude(colongitude);
+    EXPECT_TRUE(f.value_at(20, 61, "  0")) << colongitude;
+    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
+    f.texts.colongtext.clear();
+    f.textsOnly.show_colongitude(colongitude);
+    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
+    EXPECT_EQ(f.console_text(), "") << colongitude;
+  }
+  // From 0.001 on the text fits: the fraction is dropped as ever.
   testing_present::PresenterFixture f;
   f.output.printMode = kLongPrintout;
-  f.results.show_colongitude(0.00051382875381023041);
-  for (int c = 61; c <= 63; ++c) {
-    EXPECT_EQ(f.video.character(0, 20, c), ' ') << c;
-    EXPECT_EQ(f.video.attribute(0, 20, c), 0x07) << c;
-  }
-  EXPECT_EQ(f.texts.colongtext, "");
-  EXPECT_EQ(f.console_text(), "error  1  in showcolong\n\a");
+  f.results.show_colongitude(0.0012345678901234);
+  EXPECT_EQ(f.texts.colongtext, "  0");
+  EXPECT_EQ(f.console_text(), "");
 }
 
 }  // namespace

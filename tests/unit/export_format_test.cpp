@@ -75,6 +75,14 @@ TEST(ExportRecord, TimesAreCutToTheMinuteNotRounded) {
   EXPECT_EQ(r.sun_ra, "5:59");
 }
 
+TEST(ExportRecord, ATinyColongitudeIsZero) {
+  astro::DayResult day;
+  day.moon.colongitude = 0.0005138287538102304;  // a text too long for the picture
+  EXPECT_EQ(export_record(day).colongitude, "0");
+  day.moon.colongitude = 359.99;
+  EXPECT_EQ(export_record(day).colongitude, "359");
+}
+
 TEST(ExportRecord, StatesAndMissingEvents) {
   astro::DayResult day;
   day.sun.events.status = EventStatus::kAboveAllDay;
@@ -165,8 +173,9 @@ TEST(ExportCsv, HeaderThenRowsWithQuotingAndCrLf) {
 TEST(ExportText, HeaderNamesSiteZoneAndAngle) {
   TextExport text;
   const std::string header = text.begin(sample_site());
-  EXPECT_EQ(header.rfind("Site: 40.71 N, 74.01 W   Zone: America/New_York   Twilight: 18 degrees", 0),
-            0u);
+  EXPECT_EQ(
+      header.rfind("Site: 40.71 N, 74.01 W   Zone: America/New_York   Twilight: 18 degrees", 0),
+      0u);
   const std::string line = text.day(sample_site(), dated_record());
   EXPECT_EQ(line.rfind("2000-01-01 Sat 2451545 -05:00 EST 07:42   117.5", 0), 0u) << line;
   EXPECT_NE(line.find("second moonrise 23:16 azimuth 8.8"), std::string::npos) << line;

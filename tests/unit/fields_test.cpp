@@ -382,6 +382,31 @@ TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
   }
 }
 
+TEST_F(FieldsTest, DoesNotSetCoversTheWholeSetLineUpToItsDegreeSign) {
+  struct Case {
+    bool sun;
+    int row;
+    int noticeCol;
+    int degreeCol;  // the frame's degree sign after the azimuth
+  };
+  const Case cases[] = {{true, 10, 18, 44}, {false, 20, 17, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sun ? "Sun" : "Moon");
+    results.show_header(2451545);
+    ASSERT_EQ(video.character(0, c.row, c.degreeCol), 248);  // the frame's degree sign
+    if (c.sun) {
+      results.show_sun_crossing(setting(17.6652f, 242.58f));
+      results.show_no_sun(EventStatus::kNoSetting);
+    } else {
+      results.show_moon_crossing(setting(11.3471f, 267.42f), 1);
+      results.show_no_moon(EventStatus::kNoSetting);
+    }
+    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, "Does not set", kValueAttr));
+    const int end = c.noticeCol + 12;
+    EXPECT_TRUE(field_is(0, c.row, end, std::string(c.degreeCol - end + 1, ' '), kTextAttr));
+  }
+}
+
 TEST_F(FieldsTest, ANoticeLeavesTheOtherEventOfTheDay) {
   results.show_sun_crossing(setting(17.6652f, 242.58f));
   results.show_no_sun(EventStatus::kNoRising);
