@@ -1,5 +1,8 @@
 #include "driver/export_run.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <csignal>
 #include <chrono>
 #include <cmath>
@@ -103,6 +106,39 @@ std::optional<CalendarDate> resolve(const DateArgument& argument, const std::str
   if (!parse_date_argument(today, parsed).empty()) return std::nullopt;
   return parsed.date;
 }
+
+// While a file is written, Ctrl-C, SIGTERM and SIGHUP are held back and
+// looked for between dates: the run then stops, its temporary file is
+// removed, and the signal ends the program as it would have (the guard is
+// destroyed after the output file, letting the held signal through).
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    sigemptyset(&held_);
+    for (int signal : kSignals) sigaddset(&held_, signal);
+    pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+  }
+  ~InterruptGuard() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  bool interrupted() const {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int signal : kSignals) {
+      if (sigismember(&pending, signal) != 1 || sigismember(&previous_, signal) == 1) continue;
+      // A signal the program was started ignoring (nohup, a background job) stays ignored.
+      struct sigaction action {};
+      if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  sigset_t held_{};
+  sigset_t previous_{};
+};
 
 // Today on the zone's clock, as "mm-dd-yyyy".
 std::string zone_today(const TimeZone& zone) {
@@ -325,6 +361,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   // A closed pipe is a write error to report, not a signal that ends the run.
   std::signal(SIGPIPE, SIG_IGN);
+  std::optional<InterruptGuard> interrupts;
+  if (options.output) interrupts.emplace();
   std::string error;
   std::unique_ptr<OutputFile> out =
       OutputFile::open(options.output.value_or(std::string()), env.out, error);
@@ -336,6 +374,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   bool written = out->write(formatter->begin(run.site));
   std::int32_t julian_day = astro::datetojd(classic_date_text(*first));
   for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
+    if (interrupts && interrupts->interrupted()) return kExitOutput;
     const ExportRecord record = export_date(run, date_of_days(days), julian_day);
     written = out->write(formatter->day(run.site, record));
   }

@@ -10,7 +10,6 @@
 #include "console/video_memory.h"
 #include "driver/config.h"
 #include "driver/day.h"
-#include "driver/dst.h"
 #include "present/oneline.h"
 #include "present/printerror.h"
 #include "present/printout.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "astro/calendar.h"
 #include "console/images.h"
 #include "driver/dateentry.h"
 #include "driver/day.h"

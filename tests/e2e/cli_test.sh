@@ -302,6 +302,23 @@ expect_fault 64 "--date needs a value" "${site[@]}" --date
 expect_fault 64 "unexpected argument '/N'" "${site[@]}" /N
 expect_fault 74 "cannot write /dev/full" "${site[@]}" --from 1900-01-01 --to 1900-12-31 --output /dev/full
 expect_fault 74 "cannot create a file in $work/missing" "${site[@]}" --output "$work/missing/out.json"
+# Standard output on a full disk.
+set +e
+"$v" "${site[@]}" --from 1900-01-01 --to 1900-12-31 >/dev/full 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 74 ] && grep -qF "cannot write standard output: No space left on device" "$work/err" ||
+  fail "standard output on /dev/full: status $status, $(cat "$work/err")"
+ok
+# A kept zone the database does not know is a fault of the configuration.
+printf '51.48,0,0,1,8\r\ntz=Europe/Atlantis\n' >"$kept/varnel.cfg"
+set +e
+"$kept/varnel" --date 2026-07-01 >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 78 ] && grep -qF "tz= line of $kept/varnel.cfg: unknown time zone 'Europe/Atlantis'" "$work/err" ||
+  fail "a bad kept zone: status $status, $(cat "$work/err")"
+ok
 # "today" outside the dates the program computes.
 set +e
 LD_PRELOAD=$faketime_lib FAKETIME='@2201-06-01 12:00:00' "$v" "${site[@]}" >/dev/null 2>"$work/err"
@@ -317,6 +334,31 @@ status=${PIPESTATUS[0]}
 set -e -o pipefail
 [ "$status" = 74 ] && grep -qF "cannot write standard output: Broken pipe" "$work/err" ||
   fail "closed pipe: status $status, $(cat "$work/err")"
+ok
+# A termination signal while a file is written: the run ends by the signal,
+# leaving neither the file nor its temporary one (Ctrl-C's SIGINT works the
+# same way, but a background job of a script starts with SIGINT ignored).
+"$v" "${site[@]}" --from 1800-01-01 --to 2200-12-31 --format ics --output "$work/cut.ics" &
+pid=$!
+poll 10 "the temporary file of a long run" eval '[ -n "$(find "$work" -maxdepth 1 -name ".cut.ics.*")" ]'
+kill -TERM "$pid"
+set +e
+wait "$pid"
+status=$?
+set -e
+[ "$status" = 143 ] || fail "an interrupted run ended with status $status, expected 143"
+[ ! -e "$work/cut.ics" ] || fail "an interrupted run left its output file"
+[ -z "$(find "$work" -maxdepth 1 -name '.cut.ics.*')" ] || fail "an interrupted run left its temporary file"
+ok
+# Ctrl-C at the terminal does the same.
+tmx send-keys -t t "clear; '$v' ${site[*]} --from 1800-01-01 --to 2200-12-31 --format ics --output '$work/ctrlc.ics'" Enter
+poll 10 "the temporary file of a long run" eval '[ -n "$(find "$work" -maxdepth 1 -name ".ctrlc.ics.*")" ]'
+tmx send-keys -t t C-c
+# The shell drops the rest of an interrupted command line: the status is asked for after.
+tmx send-keys -t t 'echo "ctrlc-ended-$?"' Enter
+wait_for_text 'ctrlc-ended-130'
+[ ! -e "$work/ctrlc.ics" ] && [ -z "$(find "$work" -maxdepth 1 -name '.ctrlc.ics.*')" ] ||
+  fail "Ctrl-C left a file behind"
 ok
 # A file written in full replaces the old one, keeping its permissions.
 printf 'old\n' >"$work/keep.json"

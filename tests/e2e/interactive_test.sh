@@ -229,6 +229,20 @@ wait_for_end
 today='2000-01-01 12:00:00'
 expect_file "$dir/varnel.cfg" '70,20,1,0,8\r\n'  # a count of 8 is left alone
 
+# A date the Moon does not set (Reykjavik, zone 0): the notice covers the
+# whole moonset line up to the azimuth's degree sign at column 45.
+dir=$(new_progdir reykjavik '64.13,-21.9,0,0,8')
+today='2026-01-23 12:00:00'
+start_varnel "$dir" /L
+wait_for_date_entry
+tmx send-keys -t t F10
+wait_for_results 'Friday, January 23, 2026'
+expect_cells 20 17 'Does not set' "$value_style"
+expect_cells 20 29 "$(printf '%17s' '')" "$label_style"
+tmx send-keys -t t Escape
+wait_for_end
+today='2000-01-01 12:00:00'
+
 # ------------------------------------------------------------------------
 # A range with pause (F8): each date waits for a key, the last one returns
 # to a fresh date-entry screen; a resize at a pause draws the screen whole;
