@@ -1,5 +1,10 @@
-# Thin wrapper over the two scripts the README gives.
-.PHONY: run test sanitize bench clean
+# Thin wrapper over the two scripts the README gives, and the install and
+# package steps. PREFIX and DESTDIR work as usual:
+#   make install PREFIX=$HOME/.local      make install DESTDIR=/tmp/stage
+.PHONY: run test sanitize bench install package clean
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
+
 run:
 	bash scripts/run.sh
 test:
@@ -17,5 +22,18 @@ sanitize:
 	VARNEL_SANITIZE=1 bash scripts/test.sh
 bench:
 	VARNEL_BENCH=ON bash scripts/build.sh && bash bench/run.sh
+install:
+	bash scripts/setup.sh
+	bash scripts/build.sh
+	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)"
+# The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/,
+# with Debian's hardening flags (stack protector, fortified calls, full RELRO).
+package:
+	bash scripts/setup.sh
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j "$$(nproc)"
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize $(PACKAGE_BUILD)

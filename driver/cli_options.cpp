@@ -31,6 +31,12 @@ std::string store_date(std::string_view value, std::optional<DateArgument>& slot
   return error;
 }
 
+std::string store_event(std::string_view value, std::optional<SkyEvent>& slot) {
+  slot = parse_sky_event(value);
+  if (slot) return {};
+  return "'" + std::string(value) + "' is not an event (" + sky_event_names() + ")";
+}
+
 std::string store_format(std::string_view value, CliOptions& options) {
   constexpr std::array<std::pair<std::string_view, ExportFormat>, 4> kFormats = {{
       {"text", ExportFormat::kText},
@@ -41,6 +47,7 @@ std::string store_format(std::string_view value, CliOptions& options) {
   for (const auto& [name, format] : kFormats) {
     if (value == name) {
       options.format = format;
+      options.format_given = true;
       return {};
     }
   }
@@ -104,6 +111,24 @@ const std::vector<OptionRow>& option_table() {
          if (error.empty()) o.twilight = angle;
          return error;
        }},
+      {"next", "EVENT",
+       "print the next EVENT (sunrise, sunset, dawn, dusk, moonrise,\n"
+       "                       moonset, darkness-start, darkness-end) as local time",
+       "--next sunset", [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
+      {"wait", "EVENT", "sleep until the next EVENT (from --date, else now), then exit 0",
+       "--wait dusk",
+       [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
+      {"offset", "+-HH:MM", "shift the event of --next or --wait", "--offset -00:15",
+       [](std::string_view v, CliOptions& o) {
+         o.event_offset = parse_event_offset(v);
+         if (o.event_offset) return std::string();
+         return "'" + std::string(v) + "' is not an offset (+HH:MM or -HH:MM, below 24 hours)";
+       }},
+      {"poll", {}, "print day, twilight or night for the present moment", "--poll",
+       [](std::string_view, CliOptions& o) {
+         o.poll = true;
+         return std::string();
+       }},
   };
   return kRows;
 }
@@ -127,6 +152,23 @@ bool unsigned_decimal(std::string_view text, double& out) {
          std::isfinite(out);
 }
 
+
+// What --next, --wait, --poll and --offset cannot go with; empty when the
+// combination is sound.
+std::string event_combination_error(const CliOptions& o) {
+  const char* action = o.next ? "--next" : o.wait ? "--wait" : o.poll ? "--poll" : nullptr;
+  if (action == nullptr) return o.event_offset ? "--offset needs --next or --wait" : "";
+  if (int(o.next.has_value()) + int(o.wait.has_value()) + int(o.poll) > 1) {
+    return "--next, --wait and --poll cannot be combined";
+  }
+  const std::string with = std::string(action) + " cannot be combined with ";
+  if (o.from || o.to) return with + (o.from ? "--from" : "--to");
+  if (o.date && o.poll) return with + "--date (it names the present moment)";
+  if (o.format_given) return with + "--format";
+  if (o.output) return with + "--output";
+  if (o.poll && o.event_offset) return with + "--offset";
+  return {};
+}
 
 }  // namespace
 
@@ -376,6 +418,8 @@ CliParse parse_cli(std::span<const char* const> args) {
     parse.error = o.from ? "--from needs --to" : "--to needs --from";
   } else if (o.latitude.has_value() != o.longitude.has_value()) {
     parse.error = o.latitude ? "--lat needs --lon" : "--lon needs --lat";
+  } else if (std::string error = event_combination_error(o); !error.empty()) {
+    parse.error = error;
   } else if (o.from && !o.from->today && !o.to->today) {
     const CalendarDate& a = o.from->date;
     const CalendarDate& b = o.to->date;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/next_event.h"
+
 namespace varnel {
 
 // sysexits statuses of the command line for scripts.
@@ -49,6 +51,11 @@ struct CliOptions {
   std::optional<double> longitude;       // degrees, east positive
   std::optional<std::string> zone;       // as given; checked when the zone is opened
   std::optional<std::int16_t> twilight;  // degrees below the horizon
+  bool format_given = false;             // --format was on the command line
+  // Acting on events: --next EVENT, --wait EVENT, --offset, --poll.
+  std::optional<SkyEvent> next, wait;
+  std::optional<std::int64_t> event_offset;  // seconds added to the event
+  bool poll = false;
 };
 
 struct CliParse {

@@ -14,6 +14,7 @@
 #include "astro/compute.h"
 #include "driver/cli_options.h"
 #include "driver/config.h"
+#include "driver/event_run.h"
 #include "driver/output_file.h"
 #include "driver/zone.h"
 #include "present/export_csv.h"
@@ -211,6 +212,21 @@ void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
 
 }  // namespace
 
+int open_cli_site(const CliOptions& options, const CliEnvironment& env, CliSite& site,
+                  std::string& message) {
+  RunSite run;
+  const Failure failure = open_site(options, env, run);
+  if (failure.status != kExitOk) {
+    message = failure.message;
+    return failure.status;
+  }
+  site.latitude = run.site.latitude;
+  site.longitude = run.site.longitude;
+  site.twilight_angle = run.site.twilight_angle;
+  site.zone = std::move(run.zone);
+  return kExitOk;
+}
+
 std::string kept_zone(const std::string& config_path) {
   std::ifstream file(config_path);
   std::string line;
@@ -307,6 +323,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     }
     return kExitOk;
   }
+
+  if (wants_event_run(options)) return run_event_options(options, env);
 
   RunSite run;
   const Failure site_failure = open_site(options, env, run);

@@ -3,12 +3,16 @@
 // at the site and zone of the options or the configuration file, written in
 // the format asked for to standard output or to a file replaced whole.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "driver/zone.h"
+
+#include "driver/cli_options.h"
 #include "driver/zone.h"
 
 namespace varnel {
@@ -36,6 +40,17 @@ ArgumentRoute route_arguments(int argc, const char* const* argv);
 // Runs the arguments after the program's name; returns the exit status
 // (0, or 64, 65, 74, 78 as sysexits names them).
 int run_cli(std::span<const char* const> args, const CliEnvironment& env);
+
+// The site, zone and twilight angle of a run: from --lat/--lon/--tz, or the
+// configuration file (with its kept zone or its classic zone).
+struct CliSite {
+  double latitude = 0, longitude = 0;
+  std::int16_t twilight_angle = 18;
+  std::unique_ptr<TimeZone> zone;
+};
+// Opens the run's site; 0, or the exit status (64, 78) with message set.
+int open_cli_site(const CliOptions& options, const CliEnvironment& env, CliSite& site,
+                  std::string& message);
 
 // The zone kept in the configuration file: the value of its first line
 // "tz=ZONE" after the five numbers; empty when there is none.

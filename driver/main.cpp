@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,7 +58,12 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
                  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
                },
                [] { return todaytext(); }};
-  Program program(io, options, run, site);
+  // NO_COLOR: any non-empty value asks for no colours, which the screens
+  // give as switch M does.
+  RunOptions screen_options = options;
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && *no_color != '\0') screen_options.monochrome = true;
+  Program program(io, screen_options, run, site);
   int status = 0;
   try {
     status = program.mainprogram();

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime
   libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
+# The manual page, the package and its checks, the zsh completion's test.
+packages+=(scdoc groff-base man-db dpkg-dev lintian zsh)
 
 missing=()
 # clang-tidy for `make tidy`, which CI runs; clang-format for `make format`.
