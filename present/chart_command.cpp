@@ -45,7 +45,7 @@ OutputTerminal standard_output_terminal() {
 std::string terminal_chart(const YearChart& chart, const OutputTerminal& terminal) {
   const int columns = terminal.columns > 0 ? terminal.columns : kDefaultColumns;
   const int rows = (terminal.rows > 0 ? terminal.rows : kDefaultRows) - 1;
-  const ChartGrid grid = lay_out_chart(chart, columns, std::max(rows, 24));
+  const ChartGrid grid = lay_out_chart(chart, std::max(columns, kDefaultColumns), std::max(rows, 24));
   return render_terminal(grid, terminal.colours);
 }
 

@@ -71,7 +71,7 @@ class ChartGrid {
   std::vector<GridCell> cells_;
 };
 
-inline constexpr int kMinChartWidth = 80;
+inline constexpr int kMinChartWidth = 60;
 inline constexpr int kMinChartHeight = 16;
 
 // Lays the chart out on width x height cells (at least kMinChartWidth x

@@ -40,7 +40,7 @@ TEST(ChartGrid, WidthDecidesHowManyDatesShareAColumn) {
   struct Case {
     int width, dates_per_column, plot_left;
   };
-  for (const Case c : {Case{80, 5, 3}, Case{60, 5, 3}, Case{200, 2, 3}, Case{366, 1, 1}, Case{365, 1, 0},
+  for (const Case c : {Case{80, 5, 3}, Case{60, 7, 3}, Case{40, 7, 3}, Case{200, 2, 3}, Case{366, 1, 1}, Case{365, 1, 0},
                        Case{368, 1, 3}, Case{500, 1, 3}}) {
     const ChartGrid grid = lay_out_chart(chart, c.width, 25);
     EXPECT_EQ(grid.width(), std::max(c.width, kMinChartWidth)) << c.width;
