@@ -390,6 +390,22 @@ std::string setuperrorline(int code) {
          " returned by Setup routine.";
 }
 
+// The lines "tz=..." of the file at path (the zone kept for the command
+// line for scripts), which a rewrite of the five numbers keeps.
+static std::string kept_zone_lines(const std::string& path) {
+  const std::optional<std::string> text = read_file_text(path);
+  std::string kept;
+  if (!text) return kept;
+  std::size_t start = text->find('\n');
+  while (start != std::string::npos) {
+    const std::size_t end = text->find('\n', start + 1);
+    const std::string line = text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+    if (line.rfind("tz=", 0) == 0) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count) {
   const std::string dir = directory_of(path);
   std::string tempPath;
@@ -405,7 +421,9 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
 
   int error = 0;
-  if (!write_all(fd, configline(site, count)) || fsync(fd) != 0) error = errno;
+  if (!write_all(fd, configline(site, count) + kept_zone_lines(path)) || fsync(fd) != 0) {
+    error = errno;
+  }
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -448,6 +466,16 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   site.internationalZone = 0;
   site.zoneName.clear();
   site.zoneAbbrev.clear();
+  return {};
+}
+
+ConfigResult readsiteconfig(const std::string& path, SiteConfig& site) {
+  site.internationalZone = 0;
+  ConfigValues values;
+  ConfigResult read = read_values(path, values);
+  if (read.status != ConfigStatus::kDone) return read;
+  apply_values(values, site);
+  name_zone(site);
   return {};
 }
 

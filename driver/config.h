@@ -90,6 +90,10 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
 // there is no file (the caller prints kUnableToOpenConfig).
 ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site);
 
+// The reader of the command line for scripts: the five values checked and
+// the zone named as loadconfig does, with no run count rewrite.
+ConfigResult readsiteconfig(const std::string& path, SiteConfig& site);
+
 // The file's line, CR LF included: "33.82,-84.35,-5,1,3\r\n".
 std::string configline(const SiteConfig& site, std::int16_t count);
 

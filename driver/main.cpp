@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "console/video_memory.h"
 #include "driver/cmdline.h"
 #include "driver/config.h"
+#include "driver/cli_options.h"
+#include "driver/export_run.h"
 #include "driver/oneshot.h"
 #include "driver/program.h"
 #include "driver/run_state.h"
@@ -65,6 +68,11 @@ int main(int argc, char** argv) {
   SiteConfig site;
   run.homeDir = homedir();
   run.configPath = configpath(run.homeDir, ConfigEnvironment::from_process());
+  // A long option ("--date", "--format" ...) selects the command line for scripts.
+  if (const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));
+      has_long_option(args)) {
+    return run_cli(args, CliEnvironment{run.configPath, todaytext()});
+  }
 
   const CommandLine line = cmdline(commandtail(argc, argv), run.configPath);
   if (!line.ok()) {

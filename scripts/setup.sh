@@ -4,7 +4,8 @@
 # the missing packages and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime)
+packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime
+  libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,291 @@
+#include "driver/export_run.h"
+
+#include <csignal>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <memory>
+
+#include "astro/calendar.h"
+#include "astro/compute.h"
+#include "driver/cli_options.h"
+#include "driver/config.h"
+#include "driver/output_file.h"
+#include "driver/zone.h"
+#include "present/export_csv.h"
+#include "present/export_ics.h"
+#include "present/export_json.h"
+#include "present/export_text.h"
+#include "present/names.h"
+
+#ifndef VARNEL_VERSION
+#define VARNEL_VERSION "unknown"
+#endif
+
+namespace varnel {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+struct Failure {
+  int status = kExitOk;
+  std::string message;
+};
+
+void report(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "varnel: %s\n", message.c_str());
+}
+
+std::string iso_date(const CalendarDate& d) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buffer;
+}
+
+std::string classic_date_text(const CalendarDate& d) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month, d.day, d.year);
+  return buffer;
+}
+
+CalendarDate date_of_days(std::int64_t days) {
+  const std::chrono::year_month_day ymd{
+      std::chrono::sys_days{std::chrono::days(static_cast<int>(days))}};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+std::int64_t days_of_date(const CalendarDate& d) {
+  const std::chrono::sys_days days = std::chrono::year_month_day{
+      std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
+      std::chrono::day(static_cast<unsigned>(d.day))};
+  return days.time_since_epoch().count();
+}
+
+// "2027-03-14T07:42-04:00" for an instant shown at an offset.
+std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
+  const std::int64_t local = utc_seconds + static_cast<std::int64_t>(offset_minutes) * 60;
+  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
+  const std::int64_t minute_of_day = (local - days * kSecondsPerDay) / 60;
+  std::string text = iso_date(date_of_days(days));
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "T%02d:%02d", static_cast<int>(minute_of_day / 60),
+                static_cast<int>(minute_of_day % 60));
+  return text + buffer + offset_text(offset_minutes);
+}
+
+// The date's value on the calendar of the date-entry screen ("today" taken
+// from the clock's text mm-dd-yyyy).
+std::optional<CalendarDate> resolve(const DateArgument& argument, const std::string& today) {
+  if (!argument.today) return argument.date;
+  DateArgument parsed;
+  if (!parse_date_argument(today, parsed).empty()) return std::nullopt;
+  return parsed.date;
+}
+
+// The run's site, zone and twilight angle.
+struct RunSite {
+  ExportSite site;
+  std::unique_ptr<TimeZone> zone;
+};
+
+Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite& run) {
+  std::optional<std::string> zone_text = options.zone;
+  SiteConfig config;
+  if (options.latitude) {
+    run.site.latitude = *options.latitude;
+    run.site.longitude = *options.longitude;
+    if (!zone_text) {
+      const std::string kept = kept_zone(env.config_path);
+      if (kept.empty()) {
+        return {kExitUsage, "--lat and --lon need --tz (or a line tz=ZONE in " +
+                                env.config_path + ")"};
+      }
+      zone_text = kept;
+    }
+  } else {
+    const ConfigResult read = readsiteconfig(env.config_path, config);
+    if (read.status == ConfigStatus::kMissing) {
+      return {kExitConfig,
+              "no site: the configuration file " + env.config_path +
+                  " does not exist; run varnel once without options to set the site up, "
+                  "or give --lat, --lon and --tz"};
+    }
+    if (!read.ok()) return {kExitConfig, read.message};
+    run.site.latitude = config.latitude;
+    run.site.longitude = config.longitude;
+    if (!zone_text) {
+      const std::string kept = kept_zone(env.config_path);
+      if (!kept.empty()) zone_text = kept;
+    }
+  }
+  if (zone_text) {
+    ZoneOpen open = open_zone(*zone_text, env.zoneinfo_dir);
+    if (!open.zone) {
+      const bool kept = !options.zone;
+      return {kept ? kExitConfig : kExitUsage,
+              (kept ? "tz= line of " + env.config_path + ": " : std::string("--tz: ")) +
+                  open.error};
+    }
+    run.zone = std::move(open.zone);
+  } else {
+    run.zone = classic_zone(config);
+  }
+  run.site.zone_name = run.zone->name();
+  run.site.twilight_angle = options.twilight.value_or(18);
+  return {};
+}
+
+std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kJson: return std::make_unique<JsonExport>();
+    case ExportFormat::kCsv: return std::make_unique<CsvExport>();
+    case ExportFormat::kIcs: {
+      char stamp[32];
+      const std::time_t now = std::time(nullptr);
+      std::tm utc{};
+      gmtime_r(&now, &utc);
+      std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+      return std::make_unique<IcsExport>(stamp);
+    }
+    case ExportFormat::kText: break;
+  }
+  return std::make_unique<TextExport>();
+}
+
+void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
+               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone) {
+  if (!event) return;
+  event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
+  const ZoneOffset offset = zone.event_offset(event->utc_seconds, date, date_offset);
+  event->time = local_time_text(event->utc_seconds, offset.minutes);
+  event->offset = offset_text(offset.minutes);
+  event->abbreviation = offset.abbreviation;
+}
+
+}  // namespace
+
+std::string kept_zone(const std::string& config_path) {
+  std::ifstream file(config_path);
+  std::string line;
+  bool first = true;
+  while (std::getline(file, line)) {
+    if (!first && line.rfind("tz=", 0) == 0) {
+      std::string zone = line.substr(3);
+      while (!zone.empty() && (zone.back() == '\r' || zone.back() == ' ')) zone.pop_back();
+      return zone;
+    }
+    first = false;
+  }
+  return {};
+}
+
+namespace {
+
+// One date computed at the site: the day count of the local midnight that
+// ends the date, formed with the date's own offset as the screen's run does.
+ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day) {
+  const ZoneOffset date_offset = run.zone->date_offset(date);
+  astro::DayInput in;
+  in.latitude = run.site.latitude;
+  in.longitude = run.site.longitude;
+  in.zone = date_offset.hours;
+  in.twilightAngle = run.site.twilight_angle;
+  in.year = date.year;
+  in.month = date.month;
+  in.day = date.day;
+  in.dayNumber = julian_day;
+  const std::int32_t day_counter = julian_day - astro::kDayCountEpoch;
+  in.dayCount = day_counter - static_cast<double>(date_offset.hours) / 24 + 1.0;
+  const astro::DayResult result = astro::compute_day(in);
+
+  ExportRecord record = export_record(result);
+  record.date = iso_date(date);
+  record.weekday = dayname(weekday(static_cast<std::int16_t>(date.month),
+                                   static_cast<std::int16_t>(date.day),
+                                   static_cast<std::int16_t>(date.year)));
+  record.zone_offset = offset_text(date_offset.minutes);
+  record.zone_abbreviation = date_offset.abbreviation;
+  const std::int64_t midnight_utc =
+      days_of_date(date) * kSecondsPerDay - static_cast<std::int64_t>(date_offset.minutes) * 60;
+  for (std::optional<ExportEvent>* event :
+       {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
+        &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
+    set_event(*event, midnight_utc, date, date_offset, *run.zone);
+  }
+  return record;
+}
+
+}  // namespace
+
+int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
+  const CliParse parse = parse_cli(args);
+  if (!parse.ok()) {
+    report(env.err, parse.error);
+    return kExitUsage;
+  }
+  const CliOptions& options = parse.options;
+  if (options.help || options.version) {
+    const std::string text = options.help ? cli_help_text("varnel")
+                                          : std::string("varnel " VARNEL_VERSION "\n");
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::open({}, env.out, error);
+    if (!out->write(text) || !out->commit(error)) {
+      report(env.err, error);
+      return kExitOutput;
+    }
+    return kExitOk;
+  }
+
+  // The dates: --date, --from/--to, or today.
+  const DateArgument today_argument{true, {}};
+  const DateArgument& first_argument =
+      options.date ? *options.date : (options.from ? *options.from : today_argument);
+  const DateArgument& last_argument =
+      options.date ? *options.date : (options.to ? *options.to : today_argument);
+  const std::optional<CalendarDate> first = resolve(first_argument, env.today);
+  const std::optional<CalendarDate> last = resolve(last_argument, env.today);
+  if (!first || !last) {
+    report(env.err, "today (" + env.today + ") is outside 1800-01-01 .. 2200-12-31");
+    return kExitUsage;
+  }
+  const std::int64_t first_days = days_of_date(*first);
+  const std::int64_t last_days = days_of_date(*last);
+  if (first_days > last_days) {
+    report(env.err, "--from " + iso_date(*first) + " is after --to " + iso_date(*last));
+    return kExitUsage;
+  }
+
+  RunSite run;
+  const Failure site_failure = open_site(options, env, run);
+  if (site_failure.status != kExitOk) {
+    report(env.err, site_failure.message);
+    return site_failure.status;
+  }
+
+  // A closed pipe is a write error to report, not a signal that ends the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
+  std::unique_ptr<OutputFile> out =
+      OutputFile::open(options.output.value_or(std::string()), env.out, error);
+  if (!out) {
+    report(env.err, error);
+    return kExitOutput;
+  }
+  const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
+  bool written = out->write(formatter->begin(run.site));
+  std::int32_t julian_day = astro::datetojd(classic_date_text(*first));
+  for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
+    const ExportRecord record = export_date(run, date_of_days(days), julian_day);
+    written = out->write(formatter->day(run.site, record));
+  }
+  if (written) written = out->write(formatter->end());
+  if (!out->commit(error)) {
+    report(env.err, error);
+    return kExitOutput;
+  }
+  return kExitOk;
+}
+
+}  // namespace varnel

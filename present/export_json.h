@@ -1,0 +1,15 @@
+#pragma once
+// JSON Lines: one object per date. Events that do not happen are null.
+
+#include "present/export_format.h"
+
+namespace varnel {
+
+class JsonExport final : public ExportFormatter {
+ public:
+  std::string begin(const ExportSite&) override { return {}; }
+  std::string day(const ExportSite& site, const ExportRecord& record) override;
+  std::string end() override { return {}; }
+};
+
+}  // namespace varnel

@@ -1,0 +1,173 @@
+#include "present/export_record.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "astro/angles.h"
+#include "console/numtext.h"
+#include "console/picture.h"
+
+namespace varnel {
+namespace {
+
+using astro::CrossingKind;
+using astro::EventStatus;
+
+// Below this phase angle (the single 1.3) the Moon's age shows as 0.0.
+constexpr double kYoungMoonPhase = static_cast<double>(1.3f);
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// A number text without its blanks and without a "+" before it: "117.5", "-23.01".
+std::string plain_number(std::string_view text) {
+  std::string out = trimmed(text);
+  if (!out.empty() && out.front() == '+') out.erase(0, 1);
+  return out;
+}
+
+std::string rounded(std::string text, int decimals) {
+  roundstr(text, decimals);
+  return text;
+}
+
+// The field a picture lays the number out in; empty when the layout fails
+// (the screen then shows nothing there).
+std::string laid_out(char fill, std::string_view number, std::string_view mask) {
+  std::string field;
+  if (picformat(fill, number, mask, field) != kPictureOk) return {};
+  return field;
+}
+
+// hh:mm of a time or right ascension as the screen cuts it: whole hours by
+// floor, minutes by minutesof.
+struct ShownClock {
+  float hours = 0;
+  float minutes = 0;
+};
+ShownClock shown_clock(float time) { return {std::floor(time), astro::minutesof(time)}; }
+
+std::string clock_text(float time) {
+  const ShownClock clock = shown_clock(time);
+  const std::string hours = laid_out(' ', numtext(clock.hours), "##");
+  const std::string minutes = laid_out('0', numtext(clock.minutes), "##");
+  if (hours.empty() || minutes.empty()) return {};
+  return trimmed(hours) + ":" + minutes;
+}
+
+ExportEvent shown_event(const astro::Crossing& crossing, bool with_azimuth) {
+  ExportEvent event;
+  const ShownClock clock = shown_clock(crossing.time);
+  event.shown_minutes = static_cast<int>(clock.hours) * 60 + static_cast<int>(clock.minutes);
+  if (with_azimuth) {
+    event.azimuth =
+        plain_number(laid_out(' ', rounded(numtext(crossing.azimuth), 1), "###.#"));
+  }
+  return event;
+}
+
+std::optional<ExportEvent> shown(const astro::Crossing* crossing, bool with_azimuth = true) {
+  if (crossing == nullptr) return std::nullopt;
+  return shown_event(*crossing, with_azimuth);
+}
+
+std::string declination_text(double dec) {
+  return plain_number(laid_out(' ', rounded(numtext(dec), 2), "+##.##"));
+}
+
+std::string equation_text(float minutes) {
+  std::string minutes_text = numtext(std::trunc(minutes));
+  if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
+  if (minutes_text.size() < 3) minutes_text.insert(0, 3 - minutes_text.size(), ' ');
+  const std::string minutes_field = laid_out(' ', minutes_text, "###");
+  std::string seconds = numtext(astro::minutesof(minutes));
+  seconds = trimmed(seconds);
+  const std::string seconds_field = laid_out('0', seconds, "##");
+  if (minutes_field.empty() || seconds_field.empty()) return {};
+  return trimmed(minutes_field) + "m " + seconds_field + "s";
+}
+
+}  // namespace
+
+std::string_view event_state_name(EventStatus status) {
+  switch (status) {
+    case EventStatus::kNoRising: return "no_rise";
+    case EventStatus::kNoSetting: return "no_set";
+    case EventStatus::kBelowAllDay: return "always_down";
+    case EventStatus::kAboveAllDay: return "always_up";
+    case EventStatus::kBothFound: break;
+  }
+  return "rises_and_sets";
+}
+
+std::string_view twilight_state_name(EventStatus status) {
+  switch (status) {
+    case EventStatus::kBelowAllDay: return "always_dark";
+    case EventStatus::kAboveAllDay: return "never_dark";
+    default: return event_state_name(status);
+  }
+}
+
+// Phase names by whole degrees of the phase angle, compared on the floored
+// value itself so that no angle is converted to an integer it cannot hold.
+std::string_view shown_phase_name(double phase) {
+  const double n = std::floor(phase);
+  if (n <= 10) return "New Moon";
+  if (n <= 80) return "Waxing Crescent";
+  if (n <= 100) return "First Quarter";
+  if (n <= 170) return "Waxing Gibbous";
+  if (n <= 190) return "Full Moon";
+  if (n <= 260) return "Waning Gibbous";
+  if (n <= 280) return "Last Quarter";
+  if (n <= 350) return "Waning Crescent";
+  return "New Moon";
+}
+
+ExportRecord export_record(const astro::DayResult& day) {
+  ExportRecord r;
+  r.julian_day = day.julian_day;
+
+  // The Sun's row keeps the last rising and the last setting of the date.
+  r.sun_state = event_state_name(day.sun.events.status);
+  r.sunrise = shown(day.sun.events.last_rising());
+  r.sunset = shown(day.sun.events.last_setting());
+  r.sun_ra = clock_text(static_cast<float>(day.sun.right_ascension / 15));
+  r.sun_dec = declination_text(day.sun.declination);
+  r.equation_of_time = equation_text(day.sun.equation_of_time);
+
+  // A twilight notice covers both twilight times whenever either is missing.
+  const astro::TwilightDay& twilight = day.twilight;
+  r.twilight_state = twilight_state_name(twilight.events.status);
+  if (twilight.events.status == EventStatus::kBothFound) {
+    r.twilight_begin = shown(twilight.events.last_rising(), false);
+    r.twilight_end = shown(twilight.events.last_setting(), false);
+  }
+  r.darkness = trimmed(rounded(numtext(twilight.darkness), 1));
+
+  // The Moon's rows: the first rising and setting, then the last of each on
+  // the row below when there is more than one.
+  const astro::EventSearch& moon = day.moon.events;
+  r.moon_state = event_state_name(moon.status);
+  for (const CrossingKind kind : {CrossingKind::kRising, CrossingKind::kSetting}) {
+    auto& slots = kind == CrossingKind::kRising ? r.moonrise : r.moonset;
+    slots[0] = shown(moon.crossings.nth(kind, 0));
+    if (moon.crossings.count(kind) > 1) slots[1] = shown(moon.crossings.last(kind));
+  }
+  r.moon_ra = clock_text(static_cast<float>(day.moon.right_ascension / 15));
+  r.moon_dec = declination_text(day.moon.declination);
+  if (day.moon.phase >= kYoungMoonPhase) {
+    r.moon_age = plain_number(laid_out(' ', rounded(numtext(day.moon.age), 1), "##.#"));
+  } else {
+    r.moon_age = "0.0";
+  }
+  r.moon_phase = shown_phase_name(day.moon.phase);
+  // The picture has no decimals, so the fraction is dropped, not rounded.
+  r.colongitude = plain_number(laid_out(' ', numtext(day.moon.colongitude), "###"));
+  return r;
+}
+
+}  // namespace varnel

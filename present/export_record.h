@@ -1,0 +1,67 @@
+#pragma once
+// One date's results as the exports carry them: each value as the results
+// screen shows it (times cut to the minute, the same roundings and layouts),
+// so an export, the screen and the printout of a date never disagree. The
+// formatters of present/export_*.h write this record in their format.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "astro/day_result.h"
+
+namespace varnel {
+
+// A rise, set or twilight event as shown.
+struct ExportEvent {
+  int shown_minutes = 0;     // hh:mm of the screen as minutes after the date's midnight
+  std::int64_t utc_seconds = 0;  // the event's instant, seconds from 1970-01-01T00:00Z
+  std::string time;          // local ISO 8601 with its offset: "2027-03-14T07:42-04:00"
+  std::string offset;        // "-04:00", the offset in effect at the event
+  std::string abbreviation;  // "EDT"; empty when the zone has none
+  std::string azimuth;       // "117.5"; empty for twilight
+};
+
+// The site and zone of an export run.
+struct ExportSite {
+  double latitude = 0, longitude = 0;
+  std::string zone_name;          // "Europe/London", "UTC+05:45", "Eastern"
+  std::int16_t twilight_angle = 18;
+};
+
+struct ExportRecord {
+  std::string date;     // "2027-03-14"
+  std::string weekday;  // "Sunday"
+  std::int32_t julian_day = 0;
+  std::string zone_offset;        // offset the date is computed with: "-04:00"
+  std::string zone_abbreviation;  // its abbreviation, empty when none
+
+  std::string sun_state;       // rises_and_sets, no_rise, no_set, always_up, always_down
+  std::optional<ExportEvent> sunrise, sunset;
+  std::string sun_ra, sun_dec;  // "18:46", "-23.01"
+  std::string equation_of_time;  // "-3m 18s"
+
+  std::string twilight_state;  // rises_and_sets, no_rise, no_set, always_dark, never_dark
+  std::optional<ExportEvent> twilight_begin, twilight_end;
+  std::string darkness;  // hours: "11.1"
+
+  std::string moon_state;
+  std::array<std::optional<ExportEvent>, 2> moonrise, moonset;
+  std::string moon_ra, moon_dec, moon_age, moon_phase, colongitude;
+};
+
+// The state names of a search, as the exports write them.
+std::string_view event_state_name(astro::EventStatus status);
+std::string_view twilight_state_name(astro::EventStatus status);
+
+// The phase name the results screen shows for a phase angle.
+std::string_view shown_phase_name(double phase);
+
+// Fills every value of the record from the date's result except the
+// date, weekday and zone texts and each event's time, offset and
+// abbreviation (which need the zone: the driver sets them from shown_minutes).
+ExportRecord export_record(const astro::DayResult& day);
+
+}  // namespace varnel

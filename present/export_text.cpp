@@ -1,0 +1,92 @@
+#include "present/export_text.h"
+
+#include <cmath>
+
+namespace varnel {
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string left(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// "51.4772 N", "0.0014 W".
+std::string degrees_text(double value, char positive, char negative) {
+  return export_number(std::fabs(value)) + " " + (value < 0 ? negative : positive);
+}
+
+// The local clock time of an event, "07:42"; "01:30 EST" when the event's
+// offset is not the date's (a changeover night); "--" when it does not happen.
+std::string time_cell(const std::optional<ExportEvent>& event, const ExportRecord& r) {
+  if (!event) return "--";
+  std::string text = event->time.substr(11, 5);
+  if (event->offset != r.zone_offset) {
+    text += " " + (event->abbreviation.empty() ? event->offset : event->abbreviation);
+  }
+  return text;
+}
+
+std::string azimuth_cell(const std::optional<ExportEvent>& event) {
+  return event && !event->azimuth.empty() ? event->azimuth : "--";
+}
+
+std::string or_dashes(const std::string& text) { return text.empty() ? "--" : text; }
+
+}  // namespace
+
+std::string TextExport::begin(const ExportSite& site) {
+  std::string out = "Site: " + degrees_text(site.latitude, 'N', 'S') + ", " +
+                    degrees_text(site.longitude, 'E', 'W') + "   Zone: " + site.zone_name +
+                    "   Twilight: " + std::to_string(site.twilight_angle) +
+                    " degrees below the horizon\n";
+  out +=
+      "Local clock times (a different offset of an event is named after it); -- for none; "
+      "azimuths in degrees from north; darkness in hours.\n";
+  out += left("Date", 11) + left("Day", 4) + left("JD", 8) + left("Offset", 11) +
+         left("Sunrise", 8) + padded("Azi", 5) + "  " + left("Sunset", 8) + padded("Azi", 5) +
+         "  " + left("TwBegin", 8) + left("TwEnd", 8) + padded("Dark", 5) + padded("EqTime", 9) +
+         padded("SunRA", 7) + padded("SunDec", 8) + "  " + left("Moonrise", 9) +
+         padded("Azi", 5) + "  " + left("Moonset", 9) + padded("Azi", 5) + padded("MoonRA", 8) +
+         padded("MoonDec", 8) + padded("Age", 6) + "  " + left("Phase", 16) + padded("Colong", 6) +
+         "  States\n";
+  return out;
+}
+
+std::string TextExport::day(const ExportSite&, const ExportRecord& r) {
+  std::string line;
+  line.reserve(256);
+  line += left(r.date, 11);
+  line += left(r.weekday.substr(0, 3), 4);
+  line += left(std::to_string(r.julian_day), 8);
+  line += left(r.zone_offset + (r.zone_abbreviation.empty() ? "" : " " + r.zone_abbreviation),
+               11);
+  line += left(time_cell(r.sunrise, r), 8) + padded(azimuth_cell(r.sunrise), 5) + "  ";
+  line += left(time_cell(r.sunset, r), 8) + padded(azimuth_cell(r.sunset), 5) + "  ";
+  line += left(time_cell(r.twilight_begin, r), 8) + left(time_cell(r.twilight_end, r), 8);
+  line += padded(or_dashes(r.darkness), 5) + padded(or_dashes(r.equation_of_time), 9);
+  line += padded(or_dashes(r.sun_ra), 7) + padded(or_dashes(r.sun_dec), 8) + "  ";
+  // A second moonrise or moonset follows the first in the same cell.
+  for (const auto* events : {&r.moonrise, &r.moonset}) {
+    line += left(time_cell((*events)[0], r), 9) + padded(azimuth_cell((*events)[0]), 5) + "  ";
+  }
+  line += padded(or_dashes(r.moon_ra), 8) + padded(or_dashes(r.moon_dec), 8) +
+          padded(or_dashes(r.moon_age), 6) + "  " + left(r.moon_phase, 16) +
+          padded(or_dashes(r.colongitude), 6) + "  ";
+  line += "sun " + r.sun_state + ", twilight " + r.twilight_state + ", moon " + r.moon_state;
+  for (const auto& [name, event] :
+       {std::pair{"moonrise", &r.moonrise[1]}, std::pair{"moonset", &r.moonset[1]}}) {
+    if (*event) {
+      line += ", second " + std::string(name) + " " + time_cell(*event, r) + " azimuth " +
+              azimuth_cell(*event);
+    }
+  }
+  line += '\n';
+  return line;
+}
+
+}  // namespace varnel
