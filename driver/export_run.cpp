@@ -9,6 +9,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "driver/chart_run.h"
 #include "driver/cli_options.h"
 #include "driver/config.h"
 #include "driver/output_file.h"
@@ -149,7 +150,9 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
       std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
       return std::make_unique<IcsExport>(stamp);
     }
-    case ExportFormat::kText: break;
+    case ExportFormat::kText:
+    case ExportFormat::kSvg:  // the chart's; refused without --chart
+      break;
   }
   return std::make_unique<TextExport>();
 }
@@ -266,6 +269,15 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   // A closed pipe is a write error to report, not a signal that ends the run.
   std::signal(SIGPIPE, SIG_IGN);
+  if (options.chart) {
+    ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first->year,
+                                 run.site.twilight_angle, env.today),
+                   options.format == ExportFormat::kSvg, options.output.value_or(std::string()), env.out};
+    std::string error;
+    const int status = run_chart(chart, error);
+    if (status != kExitOk) report(env.err, error);
+    return status;
+  }
   std::string error;
   std::unique_ptr<OutputFile> out =
       OutputFile::open(options.output.value_or(std::string()), env.out, error);

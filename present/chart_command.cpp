@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "present/chart_grid.h"
 #include "present/chart_svg.h"
@@ -26,11 +25,11 @@ int env_number(const char* name) {
 
 }  // namespace
 
-OutputTerminal standard_output_terminal() {
+OutputTerminal output_terminal(int fd) {
   OutputTerminal terminal;
-  terminal.is_terminal = ::isatty(STDOUT_FILENO) == 1;
+  terminal.is_terminal = fd >= 0 && ::isatty(fd) == 1;
   winsize size{};
-  if (terminal.is_terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+  if (terminal.is_terminal && ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     terminal.columns = size.ws_col;
     terminal.rows = size.ws_row;
   } else {
@@ -49,32 +48,16 @@ std::string terminal_chart(const YearChart& chart, const OutputTerminal& termina
   return render_terminal(grid, terminal.colours);
 }
 
-ChartOutcome run_chart(const ChartJob& job, const OutputTerminal& terminal) {
-  ChartOutcome outcome;
-  if (!chart_year_valid(job.request.year)) {
-    outcome.error = "the year " + std::to_string(job.request.year) + " is outside " +
-                    std::to_string(kFirstYear) + ".." + std::to_string(kLastYear);
-    outcome.usage_error = true;
-    return outcome;
+ChartText chart_text(const ChartRequest& request, ChartFormat format, const OutputTerminal& terminal) {
+  ChartText out;
+  if (!chart_year_valid(request.year)) {
+    out.error = "the year " + std::to_string(request.year) + " is outside " + std::to_string(kFirstYear) +
+                ".." + std::to_string(kLastYear);
+    return out;
   }
-  const YearChart chart = build_year_chart(job.request);
-  std::string text;
-  if (job.format == ChartFormat::kSvg) {
-    text = render_svg(chart);
-  } else if (job.output) {
-    // A file gets the plain chart at the width of the terminal (or 80).
-    OutputTerminal plain = terminal;
-    plain.colours = TerminalColours::kMonochrome;
-    text = terminal_chart(chart, plain);
-  } else {
-    text = terminal_chart(chart, terminal);
-  }
-  if (!job.output) {
-    outcome.text = std::move(text);
-    return outcome;
-  }
-  outcome.error = write_file_atomically(*job.output, text);
-  return outcome;
+  const YearChart chart = build_year_chart(request);
+  out.text = format == ChartFormat::kSvg ? render_svg(chart) : terminal_chart(chart, terminal);
+  return out;
 }
 
 }  // namespace varnel::chart

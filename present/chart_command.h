@@ -1,8 +1,7 @@
 #pragma once
-// Draws a year chart where the command line asks: on the terminal (sized to
-// it), as an SVG, or as plain text into a file.
+// The text of a year chart for the command line: for the terminal (sized to
+// it), as an SVG, or as plain text for a file.
 
-#include <optional>
 #include <string>
 
 #include "present/chart_model.h"
@@ -19,20 +18,13 @@ struct OutputTerminal {
   TerminalColours colours = TerminalColours::kMonochrome;
 };
 
-// The terminal of standard output: its size (TIOCGWINSZ, else COLUMNS and
-// LINES) and its colours (see terminal_colours).
-OutputTerminal standard_output_terminal();
+// The terminal behind a file descriptor: its size (TIOCGWINSZ, else
+// COLUMNS and LINES) and its colours (see terminal_colours).
+OutputTerminal output_terminal(int fd);
 
-struct ChartJob {
-  ChartRequest request;
-  ChartFormat format = ChartFormat::kTerminal;
-  std::optional<std::string> output;  // a file; standard output when unset
-};
-
-struct ChartOutcome {
-  std::string text;   // what goes to standard output
-  std::string error;  // one line when the chart could not be made or written
-  bool usage_error = false;  // the request itself was bad (the year)
+struct ChartText {
+  std::string text;
+  std::string error;  // one line when the request cannot be drawn (the year)
 };
 
 // The chart drawn for the terminal of that size: the width given (at least
@@ -40,7 +32,8 @@ struct ChartOutcome {
 // it keeps the title on the screen), at least 24 rows.
 std::string terminal_chart(const YearChart& chart, const OutputTerminal& terminal);
 
-// Builds and writes the chart. A file is written whole or not at all.
-ChartOutcome run_chart(const ChartJob& job, const OutputTerminal& terminal);
+// Builds the chart and draws it for the terminal (monochrome when it is not
+// one) or as an SVG.
+ChartText chart_text(const ChartRequest& request, ChartFormat format, const OutputTerminal& terminal);
 
 }  // namespace varnel::chart

@@ -1,15 +1,9 @@
 #include "present/chart_svg.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -225,52 +219,6 @@ std::string render_svg(const YearChart& chart) {
   draw_legend(out);
   out += "</svg>\n";
   return out;
-}
-
-std::string write_file_atomically(const std::string& path, const std::string& text) {
-  if (path.empty()) return "no output file named";
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return path + ": is a directory, not a file name";
-  std::string temp = dir + "/." + name + ".XXXXXX";
-  std::vector<char> temp_name(temp.begin(), temp.end());
-  temp_name.push_back('\0');
-  const int fd = mkstemp(temp_name.data());
-  if (fd < 0) return path + ": cannot write in " + dir + ": " + std::strerror(errno);
-  temp.assign(temp_name.data());
-
-  auto fail = [&](const char* what) {
-    const std::string reason = path + ": " + what + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return reason;
-  };
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write failed");
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  // The file gets the usual permissions of a new file, not mkstemp's 0600.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) return fail("cannot set permissions");
-  if (::fsync(fd) != 0) return fail("write failed");
-  if (::close(fd) != 0) {
-    const std::string reason = path + ": write failed: " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return reason;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = path + ": cannot replace: " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return reason;
-  }
-  return {};
 }
 
 }  // namespace varnel::chart

@@ -21,9 +21,4 @@ struct SvgGeometry {
 
 std::string render_svg(const YearChart& chart);
 
-// Writes text to path through a temporary file in the same directory,
-// renamed into place once it is complete, so a failure never leaves a
-// partial file. Returns an empty text on success, else a one-line reason.
-std::string write_file_atomically(const std::string& path, const std::string& text);
-
 }  // namespace varnel::chart

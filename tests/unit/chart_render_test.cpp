@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 
@@ -165,49 +162,35 @@ TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
   EXPECT_NE(svg.find("width=\"2.6\""), std::string::npos);
 }
 
-class ChartFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("chart_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+TEST(ChartCommand, RefusesYearsOutsideTheRange) {
+  ChartRequest request;
+  request.offset_on = [](std::int32_t) { return 0.0f; };
+  for (const int year : {1799, 2201, -5}) {
+    request.year = year;
+    const ChartText out = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+    EXPECT_NE(out.error.find(std::to_string(year)), std::string::npos);
+    EXPECT_TRUE(out.text.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
-};
-
-TEST_F(ChartFileTest, WritesWholeFilesAndLeavesNothingOnFailure) {
-  const std::string path = (dir_ / "night.svg").string();
-  ASSERT_EQ(write_file_atomically(path, "first"), "");
-  ASSERT_EQ(write_file_atomically(path, "second"), "");
-  std::ifstream in(path);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "second");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
-
-  const std::string missing = (dir_ / "no-such-dir" / "x.svg").string();
-  const std::string error = write_file_atomically(missing, "text");
-  EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(missing));
-
-  // A directory in the way of the rename: the temporary file is removed.
-  std::filesystem::create_directory(dir_ / "taken");
-  EXPECT_NE(write_file_atomically((dir_ / "taken").string(), "text"), "");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+  request.year = 2200;
+  const ChartText last = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+  EXPECT_EQ(last.error, "");
+  EXPECT_TRUE(last.text.ends_with("</svg>\n"));
 }
 
-TEST(ChartCommand, RefusesYearsOutsideTheRange) {
-  ChartJob job;
-  job.request.offset_on = [](std::int32_t) { return 0.0f; };
-  job.format = ChartFormat::kSvg;
-  for (const int year : {1799, 2201, -5}) {
-    job.request.year = year;
-    const ChartOutcome outcome = run_chart(job, OutputTerminal{});
-    EXPECT_TRUE(outcome.usage_error);
-    EXPECT_NE(outcome.error.find(std::to_string(year)), std::string::npos);
-    EXPECT_TRUE(outcome.text.empty());
-  }
-  job.request.year = 2200;
-  EXPECT_EQ(run_chart(job, OutputTerminal{}).error, "");
+TEST(ChartCommand, TerminalChartKeepsARowForThePrompt) {
+  ChartRequest request;
+  request.year = 2027;
+  request.offset_on = [](std::int32_t) { return 0.0f; };
+  OutputTerminal terminal;
+  terminal.columns = 120;
+  terminal.rows = 40;
+  const std::string text = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 39);
+  terminal.columns = 50;  // too narrow: drawn at 80 all the same
+  terminal.rows = 0;      // unknown: 25
+  const std::string narrow = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '\n'), 24);
+  EXPECT_EQ(narrow.find('\x1b'), std::string::npos);
 }
 
 }  // namespace
