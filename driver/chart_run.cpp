@@ -37,7 +37,9 @@ int run_chart(const ChartRun& run, std::string& error) {
   }
   std::unique_ptr<OutputFile> out = OutputFile::open(run.output, run.out, error);
   if (!out) return kExitOutput;
-  if (!out->write(chart.text) || !out->commit(error)) return kExitOutput;
+  // commit reports a failed write too, and takes a partial file away.
+  out->write(chart.text);
+  if (!out->commit(error)) return kExitOutput;
   return kExitOk;
 }
 
