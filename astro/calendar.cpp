@@ -169,4 +169,10 @@ double ymdtojd(double year, double month, double day) {
   return j + fraction;
 }
 
+double day_count_at_date_end(std::int32_t julianDay, float zone) {
+  // The days since the epoch are counted in whole days first, then widened.
+  const std::int32_t daysSinceEpoch = julianDay - kDayCountEpoch;
+  return daysSinceEpoch - static_cast<double>(zone) / 24 + 1.0;
+}
+
 }  // namespace varnel::astro

@@ -14,4 +14,9 @@ std::int32_t datetojd(std::string_view dateText);
 std::string jdtodate(std::int32_t dayNumber);
 double ymdtojd(double year, double month, double day);
 
+// The day count D of a date: the instant for which the Moon's age, phase and
+// colongitude are given, in days from 1980 January 0.0 UT. It is the local
+// midnight that ends the date (julianDay) on a clock zone hours ahead of UT.
+double day_count_at_date_end(std::int32_t julianDay, float zone);
+
 }  // namespace varnel::astro

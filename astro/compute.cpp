@@ -11,7 +11,7 @@
 namespace varnel::astro {
 namespace {
 
-// The moments both entry points work from.
+// The moments the Sun's and the Moon's tables start from.
 struct DayInstants {
   double theta0 = 0;      // local sidereal time at the start midnight, radians
   double startDays = 0;   // the start midnight in days from J2000.0
@@ -49,6 +49,22 @@ constexpr double kSynodicMonth = static_cast<double>(29.5306f);
 
 }  // namespace
 
+float moon_age(double phase) {
+  // Computed in double (the phase is a double), kept as a single-precision age.
+  return phase >= kYoungMoonPhase ? static_cast<float>(phase * kSynodicMonth / 360) : 0.0f;
+}
+
+float hours_of_darkness(EventStatus status, float morning, float evening) {
+  // The Sun deeper than the twilight angle all day: dark all day.
+  if (status == EventStatus::kBelowAllDay) return 24.0f;
+  if (status != EventStatus::kBothFound) return 0.0f;
+  // Evening twilight ends before morning twilight begins on the clock when
+  // the end found on this date is the one after midnight of the night before:
+  // the darkness lies between the two, within the date.
+  if (evening < morning) return morning - evening;
+  return morning + 24.0f - evening;
+}
+
 DayResult compute_day(const DayInput& in) {
   DayResult result;
   result.year = in.year;
@@ -72,72 +88,23 @@ DayResult compute_day(const DayInput& in) {
   twilight.events = search_events(sun_track, twilight_zenith(in.twilightAngle));
   if (const Crossing* morning = twilight.events.last_rising()) twilight.morning = morning->time;
   if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
-  twilight.darkness = twilight.events.status != EventStatus::kBothFound
-                          ? 0.0f
-                          : twilight.morning + 24.0f - twilight.evening;
+  twilight.darkness = hours_of_darkness(twilight.events.status, twilight.morning, twilight.evening);
 
   PositionTable moon_table = position_table(instants.startDays, moonpos);
   MoonDay& moon = result.moon;
   moon.right_ascension = shown_right_ascension(moon_table[2].ra);
   moon.declination = moon_table[2].dec / kDR;
   const SunLongitude sun = sunlong(in.dayCount);
+  moon.sun_longitude = sun.longitude;
+  moon.sun_anomaly = sun.anomaly;
   const MoonLongitude moon_longitude = moonlong(sun.longitude, sun.anomaly, in.dayCount);
   moon.phase = moon_longitude.phase;
   moon.colongitude = colong(sun.longitude, moon_longitude.longitude);
-  // Computed in double (the phase is a double), kept as a single-precision age.
-  moon.age = moon.phase >= kYoungMoonPhase ? static_cast<float>(moon.phase * kSynodicMonth / 360)
-                                           : 0.0f;
+  moon.age = moon_age(moon.phase);
   unwrap_right_ascensions(moon_table);
   const DayTrack moon_track = track_day(moon_table, instants.theta0, in.latitude);
   moon.events = search_events(moon_track, moon_zenith(moon_table[1].distance));
   return result;
-}
-
-std::int16_t computesun(const DayInput& in, DayListener& out) {
-  out.showheader();
-  if (!in.oneLine && !in.printerOnly) out.settextcolors();
-
-  const DayInstants instants = day_instants(in);
-  PositionTable table = position_table(instants.startDays, sunpos);
-
-  if (!in.oneLine) {
-    out.showsunpos(shown_right_ascension(table[1].ra), table[1].dec / kDR);
-    out.showeqntime(eqntime(in.dayNumber));
-  }
-
-  unwrap_right_ascensions(table);
-  const DayTrack track = track_day(table, instants.theta0, in.latitude);
-  const std::int16_t sun_status = sunsearch(track, out);
-  if (sun_status != kBothFound) out.shownosun(sun_status);
-
-  const TwilightResult twilight = twilightsearch(track, in.twilightAngle, out);
-  if (twilight.status != kBothFound) out.shownotwilite(twilight.status);
-  out.showdark(twilight.morning, twilight.evening, twilight.status);
-  return sun_status;
-}
-
-std::int16_t computemoon(const DayInput& in, DayListener& out, MoonResult& result) {
-  const DayInstants instants = day_instants(in);
-  PositionTable table = position_table(instants.startDays, moonpos);
-
-  result.ra = shown_right_ascension(table[2].ra);
-  result.dec = table[2].dec / kDR;
-
-  const SunLongitude sun = sunlong(in.dayCount);
-  result.sunLongitude = sun.longitude;
-  result.sunAnomaly = sun.anomaly;
-  const MoonLongitude moon = moonlong(sun.longitude, sun.anomaly, in.dayCount);
-  if (!in.oneLine) {
-    out.showcolong(colong(sun.longitude, moon.longitude));
-    out.showmoonpos(result.ra, result.dec, moon.phase);
-    out.showphase(moon.phase);
-  }
-
-  unwrap_right_ascensions(table);
-  const DayTrack track = track_day(table, instants.theta0, in.latitude);
-  const std::int16_t moon_status = moonsearch(track, table[1].distance, out);
-  if (moon_status != kBothFound) out.shownomoon(moon_status);
-  return moon_status;
 }
 
 }  // namespace varnel::astro

@@ -86,7 +86,7 @@ struct TwilightDay {
   EventSearch events;       // risings begin morning twilight, settings end evening twilight
   float morning = 0;        // the last beginning found; 0 when none
   float evening = 0;        // the last end found; 0 when none
-  float darkness = 0;       // hours between the end of twilight and its beginning
+  float darkness = 0;       // hours between the end of twilight and its beginning, 0..24
 };
 
 struct MoonDay {
@@ -94,7 +94,9 @@ struct MoonDay {
   double declination = 0;      // degrees, at that midnight
   double phase = 0;            // elongation from the Sun, degrees in (0, 360]
   double colongitude = 0;      // degrees in (0, 360]
-  float age = 0;               // days since new moon; 0 below a phase of 1.3 degrees
+  double sun_longitude = 0;    // the Sun's longitude at D, degrees
+  double sun_anomaly = 0;      // the Sun's mean anomaly at D, degrees (not reduced)
+  float age = 0;               // days since new moon; exactly 0 below a phase of 1.3 degrees
   EventSearch events;          // moonrise and moonset
 };
 

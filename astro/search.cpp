@@ -39,7 +39,7 @@ double azimuth_of(double sin_h, double cos_h, double sin_dec, double cos_dec, do
 
 // The search of findcrossings with the caller's handler called directly.
 template <typename OnCrossing>
-std::int16_t find_crossings(const DayTrack& track, double zenith, OnCrossing&& onCrossing) {
+EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& onCrossing) {
   const double cos_zenith = std::cos(zenith);
   bool rising_found = false;
   bool setting_found = false;
@@ -80,13 +80,13 @@ std::int16_t find_crossings(const DayTrack& track, double zenith, OnCrossing&& o
   }
 
   if (!rising_found && !setting_found) {
-    if (v2 < 0) return kBelowAllDay;
-    if (v2 > 0) return kAboveAllDay;
-    return kBothFound;
+    if (v2 < 0) return EventStatus::kBelowAllDay;
+    if (v2 > 0) return EventStatus::kAboveAllDay;
+    return EventStatus::kBothFound;
   }
-  if (!rising_found) return kNoRising;
-  if (!setting_found) return kNoSetting;
-  return kBothFound;
+  if (!rising_found) return EventStatus::kNoRising;
+  if (!setting_found) return EventStatus::kNoSetting;
+  return EventStatus::kBothFound;
 }
 
 }  // namespace
@@ -148,77 +148,27 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
   return track;
 }
 
-std::int16_t findcrossings(const DayTrack& track, double zenith,
-                           const std::function<void(const Crossing&)>& onCrossing) {
+EventStatus findcrossings(const DayTrack& track, double zenith,
+                          const std::function<void(const Crossing&)>& onCrossing) {
   return find_crossings(track, zenith, onCrossing);
 }
 
-std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                           const std::function<void(const Crossing&)>& onCrossing) {
+EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+                          const std::function<void(const Crossing&)>& onCrossing) {
   return findcrossings(track_day(table, theta0, latitude), zenith, onCrossing);
 }
 
 EventSearch search_events(const DayTrack& track, double zenith) {
   EventSearch search;
-  search.status = static_cast<EventStatus>(
-      find_crossings(track, zenith, [&search](const Crossing& c) { search.crossings.add(c); }));
+  search.status =
+      find_crossings(track, zenith, [&search](const Crossing& c) { search.crossings.add(c); });
   return search;
-}
-
-std::int16_t sunsearch(const DayTrack& track, DayListener& out) {
-  return find_crossings(track, kSunZenith, [&out](const Crossing& event) {
-    if (event.kind == CrossingKind::kRising) {
-      out.showtimsunrise(event.time, event.azimuth);
-    } else {
-      out.showtimsunset(event.time, event.azimuth);
-    }
-  });
 }
 
 double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90) * kDR; }
 
-TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle, DayListener& out) {
-  TwilightResult result;
-  result.status = find_crossings(track, twilight_zenith(twilightAngle),
-                                 [&out, &result](const Crossing& event) {
-                                   // The listener gets copies of both times, so
-                                   // whatever it does with them leaves ours alone;
-                                   // the flag is set for each call, not trusted
-                                   // to have been cleared by the previous one.
-                                   int which = 0;
-                                   if (event.kind == CrossingKind::kRising) {
-                                     result.morning = event.time;
-                                     which = 1;
-                                   } else {
-                                     result.evening = event.time;
-                                   }
-                                   float morning = result.morning;
-                                   float evening = result.evening;
-                                   out.showtwilite(morning, evening, which);
-                                 });
-  return result;
-}
-
 double moon_zenith(double distance) {
   return (single(90.567f) - single(41.685f) / distance) * kDR;
-}
-
-std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener& out) {
-  const double zenith = moon_zenith(noonDistance);
-  // The Moon status is still 0 while the search runs; the listener sees it so.
-  const int status_so_far = kBothFound;
-  int risings = 0;
-  int settings = 0;
-  return find_crossings(track, zenith,
-                        [&out, &risings, &settings, status_so_far](const Crossing& event) {
-                          if (event.kind == CrossingKind::kRising) {
-                            ++risings;
-                            out.showtimmoonrise(event.time, event.azimuth, status_so_far, risings);
-                          } else {
-                            ++settings;
-                            out.showtimmoonset(event.time, event.azimuth, status_so_far, settings);
-                          }
-                        });
 }
 
 }  // namespace varnel::astro

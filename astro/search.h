@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "astro/day_result.h"
-#include "astro/listener.h"
 #include "astro/sun.h"
 
 namespace varnel::astro {
@@ -24,16 +23,6 @@ inline constexpr double kSiderealPerHour = 0.2625161680430363;
 // Half a minute in hours, as a single-precision constant: added to every
 // event time so that truncating to the minute rounds to the nearest one.
 inline constexpr double kHalfMinute = 0.008333333767950535;
-
-// Day status of a search.
-enum DayStatus : std::int16_t {
-  kBothFound = 0,
-  kNoRising = 1,
-  kNoSetting = 2,
-  kBelowAllDay = 3,
-  kAboveAllDay = 4,
-};
-
 
 // The fraction of an hour at which the parabola through the altitude values
 // v0, v1, v2 (at the start, middle and end of the hour) vanishes. False when
@@ -73,34 +62,14 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude);
 
 // The search over the 24 hours for crossings of the zenith distance zenith
 // (radians). Each crossing is handed to onCrossing in time order; returns
-// the day status.
-std::int16_t findcrossings(const DayTrack& track, double zenith,
-                           const std::function<void(const Crossing&)>& onCrossing);
-std::int16_t findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                           const std::function<void(const Crossing&)>& onCrossing);
+// how the search went.
+EventStatus findcrossings(const DayTrack& track, double zenith,
+                          const std::function<void(const Crossing&)>& onCrossing);
+EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+                          const std::function<void(const Crossing&)>& onCrossing);
 
 // The search of findcrossings with every crossing kept, in time order.
 EventSearch search_events(const DayTrack& track, double zenith);
-
-// Sunrise and sunset on the Sun's track: each event goes to showtimsunrise /
-// showtimsunset; returns the Sun status.
-std::int16_t sunsearch(const DayTrack& track, DayListener& out);
-
-struct TwilightResult {
-  std::int16_t status = 0;
-  float morning = 0;  // beginning of morning twilight, 0 when not found
-  float evening = 0;  // end of evening twilight, 0 when not found
-};
-
-// Astronomical twilight on the Sun's track; each event goes to showtwilite
-// with both times found so far.
-TwilightResult twilightsearch(const DayTrack& track, std::int16_t twilightAngle, DayListener& out);
-
-// Moonrise and moonset on the Moon's track, noonDistance being the Moon's
-// distance in Earth radii at local noon: each event goes, with the count of
-// risings (settings) found so far, to showtimmoonrise / showtimmoonset;
-// returns the Moon status.
-std::int16_t moonsearch(const DayTrack& track, double noonDistance, DayListener& out);
 
 // Zenith distances (radians) of twilight and of the Moon's rising, whose
 // distance in Earth radii is that of the table's noon entry.

@@ -1,6 +1,6 @@
-// The astronomy engine alone: computesun and computemoon for every accepted
-// date (1800-01-01 .. 2200-12-31, 146,462 dates) with a listener that does
-// nothing, at a mid-latitude and at a polar site.
+// The astronomy engine alone: compute_day for every accepted date
+// (1800-01-01 .. 2200-12-31, 146,462 dates), at a mid-latitude and at a
+// polar site. Nothing is formatted or drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +11,6 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "astro/listener.h"
-#include "tests/unit/astro_test_support.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
     in.day = std::stod(text.substr(3, 2));
     in.year = std::stod(text.substr(6, 4));
     in.dayNumber = j;
-    in.dayCount = (j - varnel::astro::kDayCountEpoch) - static_cast<double>(zone) / 24 + 1.0;
+    in.dayCount = varnel::astro::day_count_at_date_end(j, zone);
     days.push_back(in);
   }
   return days;
@@ -43,14 +41,12 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
 
 void run_every_date(benchmark::State& state, double latitude, double longitude, float zone) {
   const std::vector<DayInput> days = every_date(latitude, longitude, zone);
-  varnel::astro::testing::NullListener listener;
   for (auto _ : state) {
     for (const DayInput& in : days) {
-      benchmark::DoNotOptimize(varnel::astro::computesun(in, listener));
-      varnel::astro::MoonResult moon;
-      benchmark::DoNotOptimize(varnel::astro::computemoon(in, listener, moon));
-      benchmark::DoNotOptimize(moon);
+      const varnel::astro::DayResult day = varnel::astro::compute_day(in);
+      benchmark::DoNotOptimize(&day);
     }
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(days.size()));
 }

@@ -1,5 +1,5 @@
 // The results of every accepted date (1800-01-01 .. 2200-12-31, 146,462
-// dates) computed by the engine and drawn by the presenter into a video
+// dates) computed by the engine and drawn by the formatter into a video
 // memory, with a printout selected so that every kept text is made too: the
 // frame, the bottom line, every field and DayTexts, as a range run does it.
 // One iteration is one sweep over all dates at one site.
@@ -55,7 +55,7 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
     in.day = day.date.day;
     in.year = day.date.year;
     in.dayNumber = jd;
-    in.dayCount = (jd - astro::kDayCountEpoch) - static_cast<double>(zone) / 24 + 1.0;
+    in.dayCount = astro::day_count_at_date_end(jd, zone);
     days.push_back(day);
   }
   return days;
@@ -75,15 +75,12 @@ void run_every_date(benchmark::State& state, double latitude, double longitude, 
   SiteConfig site;
   site.zoneAbbrev = zoneAbbrev;
   DayTexts texts;
-  ResultsPresenter presenter(screen, console, output, colors, date, site, texts,
-                             [](std::string_view) {});
+  ResultsFormatter results(&screen, console, output, colors, date, site, texts);
   for (auto _ : state) {
     for (const BenchDay& day : days) {
       date = day.date;
       texts.clear_run_texts();
-      benchmark::DoNotOptimize(astro::computesun(day.input, presenter));
-      astro::MoonResult moon;
-      benchmark::DoNotOptimize(astro::computemoon(day.input, presenter, moon));
+      results.show(astro::compute_day(day.input));
       benchmark::DoNotOptimize(texts.moonphase.data());
     }
     benchmark::ClobberMemory();

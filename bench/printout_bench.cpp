@@ -14,11 +14,9 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "astro/listener.h"
 #include "console/printer.h"
 #include "present/printout.h"
 #include "tests/unit/sample_results.h"
-#include "tests/unit/astro_test_support.h"
 #include "bench/bench_support.h"
 
 namespace {
@@ -122,7 +120,7 @@ void sweep_engine(benchmark::State& state, int printMode) {
     in.month = date.month;
     in.day = date.day;
     in.dayNumber = date.currentJd;
-    in.dayCount = (date.currentJd - astro::kDayCountEpoch) - static_cast<double>(in.zone) / 24 + 1.0;
+    in.dayCount = astro::day_count_at_date_end(date.currentJd, in.zone);
     inputs.push_back(in);
   }
   bench::ScratchFile file;
@@ -130,7 +128,6 @@ void sweep_engine(benchmark::State& state, int printMode) {
   bench::CountingReport report;
   PrinterLink link{printer, report};
   PrintState page;
-  astro::testing::NullListener listener;
   for (auto _ : state) {
     state.PauseTiming();
     file.empty();
@@ -140,9 +137,8 @@ void sweep_engine(benchmark::State& state, int printMode) {
     output.rangeMode = true;
     page.headerPrinted = false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-      benchmark::DoNotOptimize(astro::computesun(inputs[i], listener));
-      astro::MoonResult moon;
-      benchmark::DoNotOptimize(astro::computemoon(inputs[i], listener, moon));
+      const astro::DayResult day = astro::compute_day(inputs[i]);
+      benchmark::DoNotOptimize(&day);
       if (output.printMode != kNoPrintout) {
         benchmark::DoNotOptimize(printday({output, page, texts, dates[i], site}, link));
       }

@@ -1,14 +1,13 @@
 // What a short printout adds to a range run: every accepted date
 // (1800-01-01 .. 2200-12-31, 146,462 dates) run the way the run loop runs a
-// range without a pause (dayprep, the day count with the date's own zone,
-// computesun and computemoon into the real presenter and its video memory,
-// then printday), once with no printout and once with the short printout
-// into a plain file and into /dev/null through the real Printer.
+// range without a pause (the run loop rundates and its step for each date,
+// showday: the results screen into a video memory, then printday), once with
+// no printout and once with the short printout into a plain file and into
+// /dev/null through the real Printer.
 //
 // The screen has no way to ask for a range without a printout and without a
-// pause (every key that turns a printout off turns the pause on), so this
-// loop stands in for the run loop on both sides; the terminal's refresh is
-// left out of both.
+// pause (every key that turns a printout off turns the pause on), so the
+// loop runs here without the keys; the terminal's refresh is left out.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -52,7 +51,7 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
   console.set_screen_mode(true);
   RunState run;
   SiteConfig site = samples::atlanta();
-  ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site, run.dayTexts);
+  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site, run.dayTexts);
   PrinterLink link{printer, report, run.printerNumber};
   const std::int16_t twilightAngle = 18;
 
@@ -69,18 +68,10 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
     run.dayTexts.clear_run_texts();
     run.beginJd = kFirstDay;
     run.endJd = kLastDay;
-    run.dayCounter = run.beginJd - astro::kDayCountEpoch;
-    run.date.currentJd = run.beginJd - 1;
-    const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
-    do {
-      nextdate(site, run);
-      benchmark::DoNotOptimize(computeday(site, run, twilightAngle, presenter));
-      if (run.output.printMode != kNoPrintout) {
-        benchmark::DoNotOptimize(
-            printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link));
-      }
-      run.dayCounter += 1;
-    } while (run.dayCounter <= lastCounter);
+    rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+      showday(day, results, run, site, link);
+      return RunStep::kNextDate;
+    });
     if (run.output.printMode != kNoPrintout) {
       endprintrun(link);
     } else {

@@ -1,5 +1,6 @@
 #include "driver/day.h"
 
+#include "astro/calendar.h"
 #include "driver/dst.h"
 
 namespace varnel {
@@ -7,7 +8,7 @@ namespace varnel {
 void nextdate(SiteConfig& site, RunState& run) {
   run.date.currentJd += 1;
   dayprep(site.standardZone, site, run.date);
-  run.dayNumber = run.dayCounter - static_cast<double>(site.zoneInEffect) / 24 + 1.0;
+  run.dayCount = astro::day_count_at_date_end(run.date.currentJd, site.zoneInEffect);
 }
 
 astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle) {
@@ -20,20 +21,32 @@ astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16
   in.month = run.date.month;
   in.day = run.date.day;
   in.dayNumber = run.date.currentJd;
-  in.dayCount = run.dayNumber;
-  in.oneLine = run.output.oneLine;
-  in.printerOnly = run.output.printerOnly;
+  in.dayCount = run.dayCount;
   return in;
 }
 
-DayStatuses computeday(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle,
-                       astro::DayListener& listener) {
-  const astro::DayInput in = dayinput(site, run, twilightAngle);
-  DayStatuses statuses;
-  statuses.sun = astro::computesun(in, listener);
-  astro::MoonResult moon;
-  statuses.moon = astro::computemoon(in, listener, moon);
-  return statuses;
+astro::DayResult computeday(const SiteConfig& site, const RunState& run,
+                            std::int16_t twilightAngle) {
+  return astro::compute_day(dayinput(site, run, twilightAngle));
+}
+
+void showday(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
+             const SiteConfig& site, PrinterLink& printer) {
+  screen.show(day);
+  if (run.output.printMode != kNoPrintout) {
+    printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, printer);
+  }
+}
+
+void rundates(SiteConfig& site, RunState& run, std::int16_t twilightAngle,
+              const std::function<RunStep(const astro::DayResult&)>& afterDate) {
+  run.date.currentJd = run.beginJd - 1;
+  do {
+    // The day count comes after the date's daylight-time step, so a summer
+    // date's Moon does not depend on the date before it.
+    nextdate(site, run);
+    if (afterDate(computeday(site, run, twilightAngle)) == RunStep::kStop) return;
+  } while (run.date.currentJd < run.endJd);
 }
 
 }  // namespace varnel

@@ -1,30 +1,40 @@
 #pragma once
-// One date's computation: the engine's shared inputs taken from the site and
-// the run state, then computesun and computemoon into the presentation.
+// The dates of a run: stepping to the next date, the engine's inputs from the
+// site and the run state, and what the screen run does with each result.
 
 #include <cstdint>
+#include <functional>
 
 #include "astro/compute.h"
 #include "driver/run_state.h"
+#include "present/printout.h"
+#include "present/results.h"
 
 namespace varnel {
 
 // Steps the run to its next date: the date after run.date.currentJd, its
-// calendar fields and the zone in effect on it (dayprep), then D, the day
-// count of the local midnight that ends the date, formed with that date's
-// own zone (widened before the division) from run.dayCounter.
+// calendar fields and the zone in effect on it (dayprep), then the day count
+// D of that date (the local midnight that ends it) with that date's own zone.
 void nextdate(SiteConfig& site, RunState& run);
 
 astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle);
 
-struct DayStatuses {
-  std::int16_t sun = 0;
-  std::int16_t moon = 0;
-};
+// The result of the date in run.date with the day count run.dayCount.
+astro::DayResult computeday(const SiteConfig& site, const RunState& run,
+                            std::int16_t twilightAngle);
 
-// Runs computesun then computemoon for the date in run.date with the day
-// count run.dayNumber, handing every value to listener.
-DayStatuses computeday(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle,
-                       astro::DayListener& listener);
+// What the screen run does with one date's result: the results screen, then
+// the date's printout when one is selected. A printer failure is reported
+// and abandons the printout; the screen results go on.
+void showday(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
+             const SiteConfig& site, PrinterLink& printer);
+
+enum class RunStep { kNextDate, kStop };
+
+// The run loop over run.beginJd .. run.endJd: for each date nextdate, then
+// computeday, then afterDate with the result; ends after the last date or
+// when afterDate says kStop.
+void rundates(SiteConfig& site, RunState& run, std::int16_t twilightAngle,
+              const std::function<RunStep(const astro::DayResult&)>& afterDate);
 
 }  // namespace varnel

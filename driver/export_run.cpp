@@ -186,8 +186,8 @@ std::string kept_zone(const std::string& config_path) {
 
 namespace {
 
-// One date computed at the site: the day count of the local midnight that
-// ends the date, formed with the date's own offset as the screen's run does.
+// One date computed at the site, with the date's own offset as the screen's
+// run does.
 ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day) {
   const ZoneOffset date_offset = run.zone->date_offset(date);
   astro::DayInput in;
@@ -199,8 +199,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   in.month = date.month;
   in.day = date.day;
   in.dayNumber = julian_day;
-  const std::int32_t day_counter = julian_day - astro::kDayCountEpoch;
-  in.dayCount = day_counter - static_cast<double>(date_offset.hours) / 24 + 1.0;
+  in.dayCount = astro::day_count_at_date_end(julian_day, date_offset.hours);
   const astro::DayResult result = astro::compute_day(in);
 
   ExportRecord record = export_record(result);

@@ -51,29 +51,30 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   RunState run;
   run.output.oneLine = options.oneLine;
   run.output.printerOnly = options.printOnly;
-  if (options.printOnly) {
-    run.output.videoPage = 1;
-    run.output.printMode = kLongPrintout;
-  }
+  if (options.printOnly) run.output.printMode = kLongPrintout;
 
   const std::int32_t today_jd = astro::datetojd(today);
-  run.dayNumber = static_cast<double>(today_jd - astro::kDayCountEpoch);
+  // D at 0h UT of the date.
+  run.dayCount = static_cast<double>(today_jd - astro::kDayCountEpoch);
   run.date.currentJd = today_jd;
   dayprep(site.standardZone, site, run.date);
-
-  // The fields of switch P go to a page that is never shown.
-  VideoMemory video;
-  Screen screen(video);
-  ResultsPresenter presenter(screen, io.console, run.output, run.colors, run.date, site,
-                             run.dayTexts,
-                             [&](std::string_view text) { write_out(io.standardOutput, text); });
-  computeday(site, run, options.twilightAngle, presenter);
+  const astro::DayResult day = computeday(site, run, options.twilightAngle);
 
   if (options.oneLine) {
-    write_out(io.standardOutput, onelinetext(run.dayTexts));
+    write_out(io.standardOutput, oneline_header(run.date));
+    write_out(io.standardOutput, onelinetext(oneline_texts(day)));
     return 0;
   }
 
+  // The printout's texts, made from the value with nothing drawn.
+  ResultsFormatter texts(nullptr, io.console, run.output, run.colors, run.date, site,
+                         run.dayTexts);
+  texts.show(day);
+
+  // The printer-error report of switch P writes on the console only; the
+  // screen it is given is never drawn.
+  VideoMemory video;
+  Screen screen(video);
   NoKeys noKeys;
   SteadyClock clock;
   Silence silence;

@@ -35,7 +35,7 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
       site_(site),
       editor_(io_.screen, io_.console, io_.keyboard, editMode_, editor_cursor_shapes(run), 0),
       screens_{io_.screen, io_.console, io_.keyboard, editor_, pickBox_, run_, site_},
-      presenter_(io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.dayTexts),
+      results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.dayTexts),
       printerErrors_(run_.output, io_.screen, io_.keyboard, io_.console),
       printerLink_{io_.printer, printerErrors_, run_.printerNumber} {}
 
@@ -133,40 +133,26 @@ void Program::starfield_and_logo() {
   imglogo(io_.screen);
 }
 
-void Program::compute_date() {
-  // R3, R4, then R2: the day count comes after the date's daylight-time
-  // step, so a summer date's Moon does not depend on the date before it.
-  nextdate(site_, run_);
-  // R5, R6.
-  computeday(site_, run_, options_.twilightAngle, presenter_);
-  if (run_.output.printMode != kNoPrintout) {
-    // A failure is reported in its box and abandons the printout; the
-    // screen results go on.
-    printday(PrintoutRecords{run_.output, run_.print, run_.dayTexts, run_.date, site_},
-             printerLink_);
-  }
-}
-
 Program::RunEnd Program::run_dates() {
   Keyboard& keyboard = io_.keyboard;
-  run_.dayCounter = run_.beginJd - astro::kDayCountEpoch;  // R1
-  run_.date.currentJd = run_.beginJd - 1;
-  const std::int32_t lastCounter = run_.endJd - astro::kDayCountEpoch;
-  do {
-    compute_date();
-    run_.dayCounter += 1;  // R7
-    // R8
+  RunEnd end = RunEnd::kDone;
+  rundates(site_, run_, options_.twilightAngle, [&](const astro::DayResult& day) {
+    showday(day, results_, run_, site_, printerLink_);
     if (run_.output.pauseEach) {
       keyboard.KBCLEAR();
       keyboard.play(kPauseChirp, 2);
       // One character is taken: the scan code of a function key pressed here
       // is still waiting when the keys after a single date are read.
-      if (keyboard.wait_character() == std::string(1, kEsc)) return RunEnd::kQuit;
+      if (keyboard.wait_character() == std::string(1, kEsc)) {
+        end = RunEnd::kQuit;
+        return RunStep::kStop;
+      }
     } else if (keyboard.MHINKEY() == std::string(1, kEsc)) {
-      break;
+      return RunStep::kStop;
     }
-  } while (run_.dayCounter <= lastCounter);  // R9
-  return RunEnd::kDone;
+    return RunStep::kNextDate;
+  });
+  return end;
 }
 
 void Program::end_printout() {

@@ -55,8 +55,7 @@ class Program {
   enum class Next { kDateEntry, kQuit };
 
   void startup();
-  RunEnd run_dates();   // R2-R9 over beginJd..endJd
-  void compute_date();  // R3, R4, R2 (the day count with the date's own zone), R5, R6
+  RunEnd run_dates();   // every date of beginJd..endJd, shown and printed
   void end_printout();  // R10
   Next what_next();     // W1-W4
   void starfield_and_logo();
@@ -70,7 +69,7 @@ class Program {
   PickBoxState pickBox_;
   FormEditor editor_;
   ScreenContext screens_;
-  ResultsPresenter presenter_;
+  ResultsFormatter results_;
   PrinterErrorBox printerErrors_;
   PrinterLink printerLink_;
 };

@@ -30,15 +30,13 @@ struct RunState {
   bool needSetup = false;
   bool devHost = false;  // never set by this build
 
-  // printMode, rangeMode, pauseEach, the N and P flags, videoPage.
+  // printMode, rangeMode, pauseEach, the N and P flags.
   OutputState output;
   ColorScheme colors;
 
-  std::int32_t beginJd = 0, endJd = 0;
-  std::int32_t dayCounter = 0;  // the date's day number less 2444239
-  double dayNumber = 0;         // D handed to the engine
-  DateFields date;              // holds currentJd, the date being computed
-  int printCursorRow = 1;       // the cursor row remembered by switch P
+  std::int32_t beginJd = 0, endJd = 0;  // Julian day numbers of the run's first and last date
+  DateFields date;      // holds currentJd, the Julian day number of the date being computed
+  double dayCount = 0;  // D handed to the engine (astro::day_count_at_date_end)
 
   DayTexts dayTexts;
   PrintState print;

@@ -1,5 +1,5 @@
-// The show routines: each value of a date written into its field of the
-// results screen and kept as text in DayTexts.
+// The fields of the results screen: each value of a date written into its
+// field and kept as text in DayTexts.
 //
 // Every number goes the same way: its decimal text (numtext: singles with 7
 // significant digits, doubles with 16), rounded on that text (roundstr),
@@ -44,10 +44,8 @@ constexpr std::size_t kPhaseNameWidth = 15;
 constexpr std::size_t kDarknessWidth = 4;
 constexpr std::size_t kEqnMinutesWidth = 3;
 
-// Below this phase angle (the single 1.3) the Moon's age shows as 0.0.
-constexpr double kYoungMoonPhase = static_cast<double>(1.3f);
-// The synodic month, a single-precision constant widened to double.
-constexpr double kSynodicMonth = static_cast<double>(29.5306f);
+// The results go on the page that is shown.
+constexpr int kPage = 0;
 
 // The plain time form of the one-line output: "6:05", "18:45".
 std::string plain_time(float time) {
@@ -119,10 +117,17 @@ LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
   return out;
 }
 
-// What picwrite writes for the number and mask the field was laid out from.
-void write_laid_out(Screen& screen, int page, int row, int col, std::uint8_t attr,
-                    const LaidOut& laidOut) {
-  if (laidOut.code == kPictureOk) screen.fastwrite(laidOut.field, page, row, col, attr);
+// What picwrite writes for the number and mask the field was laid out from;
+// nothing without a screen.
+void write_laid_out(Screen* screen, int row, int col, std::uint8_t attr, const LaidOut& laidOut) {
+  if (screen != nullptr && laidOut.code == kPictureOk) {
+    screen->fastwrite(laidOut.field, kPage, row, col, attr);
+  }
+}
+
+// The darkness as every output keeps it: one decimal, no blanks, four wide.
+std::string darkness_text(float hours) {
+  return right_justified(without_blanks(rounded(numtext(hours), 1)), kDarknessWidth);
 }
 
 // "hh:mm", the kept form of a time or a right ascension.
@@ -156,13 +161,81 @@ class RoutineSuffix {
 
 }  // namespace
 
-ResultsPresenter::TimeNumbers ResultsPresenter::time_numbers(float time) {
+DayTexts oneline_texts(const astro::DayResult& day) {
+  DayTexts texts;
+  const auto keep_events = [](const astro::EventSearch& search, std::string& rise,
+                              std::string& set) {
+    for (const astro::Crossing& c : search.crossings.all()) {
+      (c.kind == astro::CrossingKind::kRising ? rise : set) = plain_time(c.time);
+    }
+    const astro::EventStatus status = search.status;
+    if (status == astro::EventStatus::kNoRising || status == astro::EventStatus::kBelowAllDay ||
+        status == astro::EventStatus::kAboveAllDay) {
+      rise = kNoEvent;
+    }
+    if (status == astro::EventStatus::kNoSetting || status == astro::EventStatus::kBelowAllDay ||
+        status == astro::EventStatus::kAboveAllDay) {
+      set = kNoEvent;
+    }
+  };
+  keep_events(day.sun.events, texts.sunrise, texts.sunset);
+  for (const astro::Crossing& c : day.twilight.events.crossings.all()) {
+    (c.kind == astro::CrossingKind::kRising ? texts.twimorn : texts.twieve) = plain_time(c.time);
+  }
+  // Either twilight missing: both are marked, as on the screen.
+  if (day.twilight.events.status != astro::EventStatus::kBothFound) {
+    texts.twimorn = texts.twieve = kNoEvent;
+  }
+  texts.darkhrs = darkness_text(day.twilight.darkness);
+  keep_events(day.moon.events, texts.moonrise, texts.moonset);
+  return texts;
+}
+
+ResultsFormatter::ResultsFormatter(Screen* screen, TextConsole& console, const OutputState& output,
+                                   const ColorScheme& colors, const DateFields& date,
+                                   const SiteConfig& site, DayTexts& texts)
+    : screen_(screen),
+      console_(console),
+      output_(output),
+      colors_(colors),
+      date_(date),
+      site_(site),
+      texts_(texts) {}
+
+void ResultsFormatter::show(const astro::DayResult& day) {
+  using astro::EventStatus;
+  show_header(day.julian_day);
+  if (draws()) set_text_colors();
+
+  show_sun_position(day.sun.right_ascension, day.sun.declination);
+  show_equation_of_time(day.sun.equation_of_time);
+  for (const astro::Crossing& c : day.sun.events.crossings.all()) show_sun_crossing(c);
+  if (day.sun.events.status != EventStatus::kBothFound) show_no_sun(day.sun.events.status);
+
+  for (const astro::Crossing& c : day.twilight.events.crossings.all()) show_twilight_crossing(c);
+  if (day.twilight.events.status != EventStatus::kBothFound) {
+    show_no_twilight(day.twilight.events.status);
+  }
+  show_darkness(day.twilight.darkness);
+
+  show_colongitude(day.moon.colongitude);
+  show_moon_position(day.moon.right_ascension, day.moon.declination, day.moon.age);
+  show_phase(day.moon.phase);
+  int risings = 0;
+  int settings = 0;
+  for (const astro::Crossing& c : day.moon.events.crossings.all()) {
+    show_moon_crossing(c, c.kind == astro::CrossingKind::kRising ? ++risings : ++settings);
+  }
+  if (day.moon.events.status != EventStatus::kBothFound) show_no_moon(day.moon.events.status);
+}
+
+ResultsFormatter::TimeNumbers ResultsFormatter::time_numbers(float time) {
   const float hours = std::floor(time);
   const float minutes = astro::minutesof(time);
   return {numtext(hours), numtext(minutes)};
 }
 
-void ResultsPresenter::report_format_error(std::string_view prefix, int code,
+void ResultsFormatter::report_format_error(std::string_view prefix, int code,
                                            std::string_view suffix) {
   // A number on the console has a sign place before it and a blank after it.
   std::string line(prefix);
@@ -174,7 +247,7 @@ void ResultsPresenter::report_format_error(std::string_view prefix, int code,
   console_.bell();
 }
 
-std::string ResultsPresenter::format_checked(char fill, std::string_view number,
+std::string ResultsFormatter::format_checked(char fill, std::string_view number,
                                              std::string_view mask, std::string_view prefix,
                                              std::string_view suffix) {
   std::string out;
@@ -183,165 +256,145 @@ std::string ResultsPresenter::format_checked(char fill, std::string_view number,
   return out;
 }
 
-void ResultsPresenter::write_time(int row, int hourCol, const TimeNumbers& t) {
-  picwrite(screen_, page(), row, hourCol, value_attr(), ' ', t.hours, "##");
-  picwrite(screen_, page(), row, hourCol + kMinutesOffset, value_attr(), '0', t.minutes, "##");
-  screen_.fastwrite(upper_case(site_.zoneAbbrev), page(), row, hourCol + kZoneOffset,
-                    value_attr());
+void ResultsFormatter::write_time(int row, int hourCol, const TimeNumbers& t) {
+  if (!draws()) return;
+  picwrite(*screen_, kPage, row, hourCol, value_attr(), ' ', t.hours, "##");
+  picwrite(*screen_, kPage, row, hourCol + kMinutesOffset, value_attr(), '0', t.minutes, "##");
+  screen_->fastwrite(upper_case(site_.zoneAbbrev), kPage, row, hourCol + kZoneOffset,
+                     value_attr());
 }
 
-std::string ResultsPresenter::write_azimuth(int row, int col, float azimuth) {
+std::string ResultsFormatter::write_azimuth(int row, int col, float azimuth) {
   std::string text = rounded(numtext(azimuth), 1);
-  picwrite(screen_, page(), row, col, value_attr(), ' ', text, "###.#");
+  if (draws()) picwrite(*screen_, kPage, row, col, value_attr(), ' ', text, "###.#");
   return text;
 }
 
-void ResultsPresenter::show_event(EventPlace place, float time, float azimuth,
+void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& crossing,
                                   std::string& timeText, std::string& azimuthText,
                                   std::string_view routine) {
-  if (one_line()) {
-    timeText = plain_time(time);
-    return;
-  }
-  const TimeNumbers t = time_numbers(time);
+  const TimeNumbers t = time_numbers(crossing.time);
   write_time(place.row, kTimeHoursCol, t);
-  const std::string azimuthNumber = write_azimuth(place.row, place.azimuthCol, azimuth);
+  const std::string azimuthNumber = write_azimuth(place.row, place.azimuthCol, crossing.azimuth);
   if (!printout()) return;
   azimuthText = format_checked(' ', azimuthNumber, "###.#", {}, {});
   const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
   const RoutineSuffix suffix(routine);
   // The minutes are checked before the hours, so a report of both comes in
-  // that order, as it always has.
+  // that order.
   const std::string minutesField = format_checked('0', t.minutes, "##", prefix, suffix.text());
   timeText = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutesField);
 }
 
-void ResultsPresenter::showtimsunrise(float time, float azimuth) {
-  show_event({kSunriseRow, kSunAzimuthCol}, time, azimuth, texts_.sunrise, texts_.sunriseazi,
-             "showtimsunrise");
-}
-
-void ResultsPresenter::showtimsunset(float time, float azimuth) {
-  show_event({kSunsetRow, kSunAzimuthCol}, time, azimuth, texts_.sunset, texts_.sunsetazi,
-             "showtimsunset");
-}
-
-void ResultsPresenter::showtimmoonrise(float time, float azimuth, int /*status*/, int count) {
-  int row = kMoonriseRow;
-  if (count > 1 && !one_line()) {
-    row += kSecondEventRowOffset;
-    // The colon is an image; under switch P it would land on the visible screen.
-    if (draws_images()) imgcolon(screen_, row, kSecondEventColonCol);
-  }
-  // The moonrise is the one rise/set routine that does not report formatting errors.
-  show_event({row, kMoonAzimuthCol}, time, azimuth, texts_.moonrise, texts_.moonriseazi, {});
-}
-
-void ResultsPresenter::showtimmoonset(float time, float azimuth, int /*status*/, int count) {
-  int row = kMoonsetRow;
-  if (count > 1 && !one_line()) {
-    row += kSecondEventRowOffset;
-    if (draws_images()) imgcolon(screen_, row, kSecondEventColonCol);
-  }
-  show_event({row, kMoonAzimuthCol}, time, azimuth, texts_.moonset, texts_.moonsetazi,
-             "showtimmoonset");
-}
-
-void ResultsPresenter::showtwilite(float& morning, float& evening, int& which) {
-  const bool isMorning = which == 1;
-  const float time = isMorning ? morning : evening;
-  std::string& text = isMorning ? texts_.twimorn : texts_.twieve;
-  if (one_line()) {
-    text = plain_time(time);
+void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
+  if (crossing.kind == astro::CrossingKind::kRising) {
+    show_event({kSunriseRow, kSunAzimuthCol}, crossing, texts_.sunrise, texts_.sunriseazi,
+               "showtimsunrise");
   } else {
-    const TimeNumbers t = time_numbers(time);
-    write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
-    if (printout()) {
-      // Only the hours are checked here, and this message has its own wording.
-      text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
-                         format_checked('0', t.minutes, "##", {}, {}));
-    }
+    show_event({kSunsetRow, kSunAzimuthCol}, crossing, texts_.sunset, texts_.sunsetazi,
+               "showtimsunset");
   }
-  which = 0;
 }
 
-void ResultsPresenter::showdark(float morning, float evening, int status) {
-  const float darkness = status != 0 ? 0.0f : morning + 24.0f - evening;
-  const std::string text = rounded(numtext(darkness), 1);
-  if (!one_line()) {
-    picwrite(screen_, page(), kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
+void ResultsFormatter::show_moon_crossing(const astro::Crossing& crossing, int count) {
+  const bool rising = crossing.kind == astro::CrossingKind::kRising;
+  int row = rising ? kMoonriseRow : kMoonsetRow;
+  if (count > 1) {
+    row += kSecondEventRowOffset;
+    if (draws()) imgcolon(*screen_, row, kSecondEventColonCol);
   }
+  if (rising) {
+    // The moonrise is the one rise/set field that does not report formatting errors.
+    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonrise, texts_.moonriseazi, {});
+  } else {
+    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonset, texts_.moonsetazi,
+               "showtimmoonset");
+  }
+}
+
+void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
+  const bool isMorning = crossing.kind == astro::CrossingKind::kRising;
+  std::string& text = isMorning ? texts_.twimorn : texts_.twieve;
+  const TimeNumbers t = time_numbers(crossing.time);
+  write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
+  if (printout()) {
+    // Only the hours are checked here, and this message has its own wording.
+    text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
+                       format_checked('0', t.minutes, "##", {}, {}));
+  }
+}
+
+void ResultsFormatter::show_darkness(float hours) {
+  const std::string text = rounded(numtext(hours), 1);
+  if (draws()) picwrite(*screen_, kPage, kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
   texts_.darkhrs = right_justified(without_blanks(text), kDarknessWidth);
 }
 
-void ResultsPresenter::write_ra(int row, double ra, std::string& text) {
+void ResultsFormatter::write_ra(int row, double ra, std::string& text) {
   const float hours = static_cast<float>(ra / 15);
   const TimeNumbers t = time_numbers(hours);
   const LaidOut hoursField = lay_out(' ', t.hours, "##");
   const LaidOut minutesField = lay_out('0', t.minutes, "##");
-  write_laid_out(screen_, page(), row, kTimeHoursCol, value_attr(), hoursField);
-  write_laid_out(screen_, page(), row, kTimeHoursCol + kMinutesOffset, value_attr(), minutesField);
+  write_laid_out(screen_, row, kTimeHoursCol, value_attr(), hoursField);
+  write_laid_out(screen_, row, kTimeHoursCol + kMinutesOffset, value_attr(), minutesField);
   if (printout()) text = joined_time(hoursField.field, minutesField.field);
 }
 
-void ResultsPresenter::write_declination(int row, int col, double dec, std::string& text) {
+void ResultsFormatter::write_declination(int row, int col, double dec, std::string& text) {
   const LaidOut field = lay_out(' ', rounded(numtext(dec), 2), "+##.##");
-  write_laid_out(screen_, page(), row, col, value_attr(), field);
+  write_laid_out(screen_, row, col, value_attr(), field);
   if (printout()) text = field.field;
 }
 
-void ResultsPresenter::showsunpos(double ra, double dec) {
-  if (one_line()) return;
+void ResultsFormatter::show_sun_position(double ra, double dec) {
   write_ra(kSunRaRow, ra, texts_.sunra);
   write_declination(kSunDecRow, kSunDecCol, dec, texts_.sundec);
 }
 
-void ResultsPresenter::showmoonpos(double ra, double dec, double phase) {
+void ResultsFormatter::show_moon_position(double ra, double dec, float age) {
   write_ra(kMoonPositionRow, ra, texts_.moonra);
   write_declination(kMoonPositionRow, kMoonDecCol, dec, texts_.moondec);
-  if (phase >= kYoungMoonPhase) {
-    // Computed in double (the phase is a double), kept as a single-precision age.
-    const float age = static_cast<float>(phase * kSynodicMonth / 360);
+  if (age != 0) {
     const LaidOut field = lay_out(' ', rounded(numtext(age), 1), "##.#");
-    write_laid_out(screen_, page(), kAgeRow, kAgeCol, value_attr(), field);
+    write_laid_out(screen_, kAgeRow, kAgeCol, value_attr(), field);
     texts_.moonage = field.field;
   } else {
-    screen_.fastwrite("0.0", page(), kAgeRow, kAgeCol, value_attr());
+    // A new moon's age is written as three characters, not laid out.
+    if (draws()) screen_->fastwrite("0.0", kPage, kAgeRow, kAgeCol, value_attr());
     texts_.moonage = " 0.0";
   }
 }
 
-void ResultsPresenter::showphase(double phase) {
+void ResultsFormatter::show_phase(double phase) {
   const std::string_view name = phase_name(phase);
-  screen_.fastwrite(name, page(), kPhaseRow, kPhaseCol, value_attr());
+  if (draws()) screen_->fastwrite(name, kPage, kPhaseRow, kPhaseCol, value_attr());
   texts_.moonphase = left_justified(std::string(name), kPhaseNameWidth);
 }
 
-void ResultsPresenter::showcolong(double colongitude) {
+void ResultsFormatter::show_colongitude(double colongitude) {
   // The picture has no decimals, so the fraction is dropped, not rounded.
   const LaidOut field = lay_out(' ', numtext(colongitude), "###");
-  write_laid_out(screen_, page(), kColongRow, kColongCol, value_attr(), field);
+  write_laid_out(screen_, kColongRow, kColongCol, value_attr(), field);
   if (printout()) {
     if (field.code != kPictureOk) report_format_error("error ", field.code, " in showcolong");
     texts_.colongtext = field.field;
   }
 }
 
-void ResultsPresenter::showeqntime(float minutes) {
-  if (one_line()) return;
+void ResultsFormatter::show_equation_of_time(float minutes) {
   std::string minutesText = numtext(std::trunc(minutes));
   if (minutesText == " 0" && minutes < 0) minutesText = "-0";
   const LaidOut minutesField = lay_out(' ', right_justified(minutesText, kEqnMinutesWidth), "###");
-  write_laid_out(screen_, page(), kEqnRow, kEqnMinutesCol, value_attr(), minutesField);
+  write_laid_out(screen_, kEqnRow, kEqnMinutesCol, value_attr(), minutesField);
   if (printout() && minutesField.code != kPictureOk) {
     report_format_error("error ", minutesField.code, " in eqntime");
   }
 
   const LaidOut secondsField =
       lay_out('0', without_leading_blanks(numtext(astro::minutesof(minutes))), "##");
-  write_laid_out(screen_, page(), kEqnRow, kEqnSecondsCol, value_attr(), secondsField);
+  write_laid_out(screen_, kEqnRow, kEqnSecondsCol, value_attr(), secondsField);
   if (printout()) {
-    // " in etntime" is the wording this message has always had.
+    // The seconds' message names "etntime": the wording users have seen.
     if (secondsField.code != kPictureOk) {
       report_format_error("error ", secondsField.code, " in etntime");
     }
@@ -349,7 +402,8 @@ void ResultsPresenter::showeqntime(float minutes) {
   }
 }
 
-void ResultsPresenter::show_no_event(Body body, int status) {
+void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
+  using astro::EventStatus;
   const bool sun = body == Body::kSun;
   std::string& rise = sun ? texts_.sunrise : texts_.moonrise;
   std::string& riseAzimuth = sun ? texts_.sunriseazi : texts_.moonriseazi;
@@ -361,22 +415,22 @@ void ResultsPresenter::show_no_event(Body body, int status) {
   const int doesNotSetCol = sun ? 18 : 17;
 
   switch (status) {
-    case 1:
+    case EventStatus::kNoRising:
       rise = riseAzimuth = kNoEvent;
-      if (draws_images()) imgdoesnotrise(screen_, riseRow, kNoticeCol);
+      if (draws()) imgdoesnotrise(*screen_, riseRow, kNoticeCol);
       break;
-    case 2:
+    case EventStatus::kNoSetting:
       set = setAzimuth = kNoEvent;
-      if (draws_images()) imgdoesnotset(screen_, setRow, doesNotSetCol);
+      if (draws()) imgdoesnotset(*screen_, setRow, doesNotSetCol);
       break;
-    case 3:
-    case 4:
+    case EventStatus::kBelowAllDay:
+    case EventStatus::kAboveAllDay:
       rise = riseAzimuth = set = setAzimuth = kNoEvent;
-      if (draws_images()) {
-        if (status == 3) {
-          imgdownallday(screen_, riseRow, kNoticeCol);
+      if (draws()) {
+        if (status == EventStatus::kBelowAllDay) {
+          imgdownallday(*screen_, riseRow, kNoticeCol);
         } else {
-          imgupallday(screen_, riseRow, kNoticeCol);
+          imgupallday(*screen_, riseRow, kNoticeCol);
         }
       }
       break;
@@ -385,21 +439,27 @@ void ResultsPresenter::show_no_event(Body body, int status) {
   }
 }
 
-void ResultsPresenter::shownosun(int status) { show_no_event(Body::kSun, status); }
+void ResultsFormatter::show_no_sun(astro::EventStatus status) { show_no_event(Body::kSun, status); }
 
-void ResultsPresenter::shownomoon(int status) { show_no_event(Body::kMoon, status); }
+void ResultsFormatter::show_no_moon(astro::EventStatus status) {
+  show_no_event(Body::kMoon, status);
+}
 
-void ResultsPresenter::shownotwilite(int status) {
-  if (status < 1 || status > 4) return;
+void ResultsFormatter::show_no_twilight(astro::EventStatus status) {
+  using astro::EventStatus;
+  if (status != EventStatus::kNoRising && status != EventStatus::kNoSetting &&
+      status != EventStatus::kBelowAllDay && status != EventStatus::kAboveAllDay) {
+    return;
+  }
   texts_.twimorn = texts_.twieve = kNoEvent;
-  if (!draws_images()) return;
+  if (!draws()) return;
   // No morning twilight, or the Sun deeper than the twilight angle all day:
   // "Does not Occur". No evening twilight, or the Sun never that deep: "Does not End".
   constexpr int kTwilightNoticeRow = 8, kTwilightNoticeCol = 58;
-  if (status == 1 || status == 3) {
-    imgnooccur(screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+  if (status == EventStatus::kNoRising || status == EventStatus::kBelowAllDay) {
+    imgnooccur(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
   } else {
-    imgnoend(screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+    imgnoend(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
   }
 }
 

@@ -1,12 +1,10 @@
-// showheader: the results frame, the bottom line and the header line of a
-// date; under switch N the header lines on standard output instead.
+// The header of a date: the results frame, the bottom line and the header
+// line on the screen, or the header lines of switch N.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "astro/calendar.h"
 #include "console/images.h"
 #include "console/numtext.h"
 #include "console/picture.h"
@@ -21,6 +19,7 @@ constexpr int kHeaderRow = 4;
 constexpr int kDateLineCol = 18;
 constexpr int kJdLabelCol = 49;
 constexpr int kJdCol = 54;
+constexpr int kPage = 0;
 
 // The standard-output line end of this program: line feed, then carriage return.
 constexpr std::string_view kLineEnd = "\n\r";
@@ -81,46 +80,17 @@ std::string oneline_header(const DateFields& date) {
   return out;
 }
 
-ResultsPresenter::ResultsPresenter(Screen& screen, TextConsole& console, const OutputState& output,
-                                   const ColorScheme& colors, const DateFields& date,
-                                   const SiteConfig& site, DayTexts& texts,
-                                   StandardOutput standardOutput)
-    : screen_(screen),
-      console_(console),
-      output_(output),
-      colors_(colors),
-      date_(date),
-      site_(site),
-      texts_(texts),
-      standardOutput_(standardOutput ? std::move(standardOutput) : StandardOutput(dosprint)) {}
+void ResultsFormatter::set_text_colors() { console_.color(colors_.normalFg, colors_.normalBg); }
 
-void ResultsPresenter::settextcolors() { console_.color(colors_.normalFg, colors_.normalBg); }
-
-void ResultsPresenter::showheader() {
-  if (draws_images()) {
-    settextcolors();
-    imgresults(screen_);
-    draw_bottom_line(screen_, output_);
-  }
-  const std::string line = dateline(date_);
-  if (draws_images()) {
-    screen_.fastwrite(line, page(), kHeaderRow, kDateLineCol, text_attribute(colors_));
-    screen_.fastwrite("J.D. ", page(), kHeaderRow, kJdLabelCol, text_attribute(colors_));
-  }
-  if (output_.oneLine && !output_.printerOnly) {
-    standardOutput_(oneline_header(date_));
-    return;
-  }
-  std::string dateText = date_.monthText;  // mm-dd-yyyy
-  dateText += '-';
-  dateText += date_.dayText;
-  dateText += '-';
-  dateText += date_.yearText;
-  const std::int32_t jd = astro::datetojd(dateText);
-  if (draws_images()) {
-    picwrite(screen_, page(), kHeaderRow, kJdCol, value_attr(), ' ',
-             numtext(static_cast<double>(jd)), "#,###,###");
-  }
+void ResultsFormatter::show_header(std::int32_t julianDay) {
+  if (!draws()) return;
+  set_text_colors();
+  imgresults(*screen_);
+  draw_bottom_line(*screen_, output_);
+  screen_->fastwrite(dateline(date_), kPage, kHeaderRow, kDateLineCol, text_attribute(colors_));
+  screen_->fastwrite("J.D. ", kPage, kHeaderRow, kJdLabelCol, text_attribute(colors_));
+  picwrite(*screen_, kPage, kHeaderRow, kJdCol, value_attr(), ' ',
+           numtext(static_cast<double>(julianDay)), "#,###,###");
 }
 
 }  // namespace varnel

@@ -40,14 +40,14 @@ struct ColorScheme {
   int insertStart = 4, insertEnd = 7;
 };
 
-// The modes that decide what the show routines write and keep.
+// The modes of the current run: what is kept and printed, and how.
 struct OutputState {
   int printMode = kNoPrintout;  // OutputMode
   bool rangeMode = false;
   bool pauseEach = false;
   bool oneLine = false;      // switch N
-  bool printerOnly = false;  // switch P
-  int videoPage = 0;         // 1 under switch P: a page that is never shown
+  bool printerOnly = false;  // switch P: printer errors end the program
+  int videoPage = 0;         // the page the setup and date-entry screens write to
   int videoSegment = 0xB800;
 };
 

@@ -1,30 +1,31 @@
 #pragma once
-// The results presentation of one date: the engine hands each value to a
-// ResultsPresenter, which writes it into its field of the results screen
-// (showheader draws the frame and the header line first) and keeps its text
-// in DayTexts for the printouts and the one-line output.
+// One date's DayResult turned into its outputs: the cells of the results
+// screen and the kept texts (DayTexts) that the printouts and the one line of
+// switch N are built from.
 //
-// What gets written where depends on the output state:
-// - normal run: fields on OutputState::videoPage, notices and frame images,
-//   texts kept when a printout is selected;
-// - switch P: fields on the hidden page, no images on the visible screen;
-// - switch N: nothing on the screen; the header goes to standard output and
-//   the rise, set and twilight times are kept in their plain form.
+// ResultsFormatter::show walks the value in the order the engine computes it
+// (header, Sun position, equation of time, sunrise and sunset in time order,
+// twilight, darkness, then the Moon), writing each field as it comes. The
+// order matters beyond the cells: a text that does not fit its picture is
+// reported on the console at once, so the messages and bells of a date come
+// in that order, and on the screen a later field may cover such a message.
+//
+// What gets written:
+// - with a screen (a screen run): the frame, every field and the notices,
+//   and the kept texts when a printout is selected;
+// - without one (switch P): only the kept texts, with their messages.
+// The one line of switch N has its own, smaller set of texts: oneline_texts.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "astro/listener.h"
+#include "astro/day_result.h"
 #include "console/screen.h"
 #include "console/text_console.h"
 #include "present/records.h"
 
 namespace varnel {
-
-// Receives the header lines of the one-line mode (standard output).
-using StandardOutput = std::function<void(std::string_view)>;
 
 // The text colour and the value colour of the results screen.
 std::uint8_t text_attribute(const ColorScheme& colors);
@@ -36,31 +37,41 @@ std::string dateline(const DateFields& date);
 // The four header lines of the one-line mode, each ended by LF CR.
 std::string oneline_header(const DateFields& date);
 
-class ResultsPresenter final : public astro::DayListener {
+// The texts of the one line of switch N: the rise, set and twilight times
+// in their plain form ("6:05"), "-----" for an event that does not happen,
+// and the hours of darkness. The other texts stay empty.
+DayTexts oneline_texts(const astro::DayResult& day);
+
+class ResultsFormatter {
  public:
-  // All references must outlive the presenter; the date, site and output
-  // state are read afresh on every call. standardOutput defaults to dosprint.
-  ResultsPresenter(Screen& screen, TextConsole& console, const OutputState& output,
+  // All references must outlive the formatter; the output state, date and
+  // site are read afresh on every call. screen is null when nothing is to be
+  // drawn (switch P).
+  ResultsFormatter(Screen* screen, TextConsole& console, const OutputState& output,
                    const ColorScheme& colors, const DateFields& date, const SiteConfig& site,
-                   DayTexts& texts, StandardOutput standardOutput = {});
+                   DayTexts& texts);
 
-  void showheader() override;
-  void settextcolors() override;
-  void showsunpos(double ra, double dec) override;
-  void showeqntime(float minutes) override;
-  void showtimsunrise(float time, float azimuth) override;
-  void showtimsunset(float time, float azimuth) override;
-  void shownosun(int status) override;
-  void showtwilite(float& morning, float& evening, int& which) override;
-  void shownotwilite(int status) override;
-  void showdark(float morning, float evening, int status) override;
+  // The whole date: every section below, in the engine's order.
+  void show(const astro::DayResult& day);
 
-  void showcolong(double colongitude) override;
-  void showmoonpos(double ra, double dec, double phase) override;
-  void showphase(double phase) override;
-  void showtimmoonrise(float time, float azimuth, int status, int count) override;
-  void showtimmoonset(float time, float azimuth, int status, int count) override;
-  void shownomoon(int status) override;
+  // The sections, each writing its own fields (and kept texts).
+  void show_header(std::int32_t julianDay);
+  void set_text_colors();
+  void show_sun_position(double ra, double dec);
+  void show_equation_of_time(float minutes);
+  void show_sun_crossing(const astro::Crossing& crossing);
+  void show_no_sun(astro::EventStatus status);
+  void show_twilight_crossing(const astro::Crossing& crossing);
+  void show_no_twilight(astro::EventStatus status);
+  void show_darkness(float hours);
+  void show_colongitude(double colongitude);
+  // age is 0 exactly when the Moon counts as new (MoonDay::age).
+  void show_moon_position(double ra, double dec, float age);
+  void show_phase(double phase);
+  // count: this crossing's place among the date's moonrises (or moonsets),
+  // 1 for the first; a later one goes on the row below.
+  void show_moon_crossing(const astro::Crossing& crossing, int count);
+  void show_no_moon(astro::EventStatus status);
 
  private:
   enum class Body { kSun, kMoon };
@@ -75,25 +86,22 @@ class ResultsPresenter final : public astro::DayListener {
   };
   static TimeNumbers time_numbers(float time);
 
-  bool one_line() const { return output_.oneLine; }
+  bool draws() const { return screen_ != nullptr; }
   bool printout() const { return output_.printMode != kNoPrintout; }
-  // Notices and frame images go on the visible screen only.
-  bool draws_images() const { return !output_.oneLine && !output_.printerOnly; }
   std::uint8_t value_attr() const { return value_attribute(colors_); }
-  int page() const { return output_.videoPage; }
 
   // Writes a time field (hours, minutes, zone) at (row, hourCol).
   void write_time(int row, int hourCol, const TimeNumbers& time);
   // Writes an azimuth rounded to one decimal; returns its number text.
   std::string write_azimuth(int row, int col, float azimuth);
-  // The common rule of the four rise and set routines. routine names the
-  // routine in the formatting error messages; empty when it does not check.
-  void show_event(EventPlace place, float time, float azimuth, std::string& timeText,
+  // The common rule of the four rise and set fields. routine names the
+  // field in the formatting error messages; empty when it does not check.
+  void show_event(EventPlace place, const astro::Crossing& crossing, std::string& timeText,
                   std::string& azimuthText, std::string_view routine);
   // Writes a right ascension as hours and minutes; returns the printout form.
   void write_ra(int row, double ra, std::string& text);
   void write_declination(int row, int col, double dec, std::string& text);
-  void show_no_event(Body body, int status);
+  void show_no_event(Body body, astro::EventStatus status);
 
   // "<prefix> <code> <suffix>" through the console, the line ended, a bell.
   void report_format_error(std::string_view prefix, int code, std::string_view suffix);
@@ -102,14 +110,13 @@ class ResultsPresenter final : public astro::DayListener {
   std::string format_checked(char fill, std::string_view number, std::string_view mask,
                              std::string_view prefix, std::string_view suffix);
 
-  Screen& screen_;
+  Screen* screen_;
   TextConsole& console_;
   const OutputState& output_;
   const ColorScheme& colors_;
   const DateFields& date_;
   const SiteConfig& site_;
   DayTexts& texts_;
-  StandardOutput standardOutput_;
 };
 
 }  // namespace varnel

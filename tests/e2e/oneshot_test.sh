@@ -157,6 +157,14 @@ n_case polar_2000-06-21 "70,20,1,0,3" 2000-06-21 /N
 # Polar night: no sunrise or sunset, yet twilight 6.4374 h and 16.8544 h, so
 # darkness 13.58; the Moon's 3:55 and 12:14 agree with crosscheck.py.
 n_case polar_2000-12-21 "70,20,1,0,3" 2000-12-21 /N
+# The darkness stays within the day. London with summer time on May 20 and
+# Reykjavik in spring: the evening twilight found on the date ended after
+# midnight, before the morning twilight begins, so the darkness is the time
+# between them (1.4 and 2.9 hours). At 85 N at midwinter the Sun stays deeper
+# than the twilight angle all day: 24.0 hours of darkness.
+n_case london_2026-05-20 "51.5,-0.12,0,1,3" 2026-05-20 /N
+n_case reykjavik_2026-04-05 "64.13,-21.9,0,0,3" 2026-04-05 /N
+n_case polar85_2000-12-21 "85,20,1,0,3" 2000-12-21 /N
 # No moonrise on this date; the moonset 11.3471 h is the reference value, the
 # Sun's times agree with crosscheck.py to the minute.
 n_case atlanta_2000-01-26 "$atlanta" 2000-01-26 /N

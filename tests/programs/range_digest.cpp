@@ -1,19 +1,21 @@
 // range_digest: every byte the results of the whole date range produce,
 // folded into one FNV-1a 64 digest per site and one for all of them.
 //
-// Every date 01-01-1800 .. 12-31-2200 runs at four sites the way the run loop
-// runs it (dayprep, the day count with the date's own zone, computesun and
-// computemoon into the real ResultsPresenter, printday into a printer that
-// keeps what it is sent). After each date the digest takes in the engine's
-// day statuses, every DayTexts field, the five printout lines of the date as
-// the line builders make them (long and short, whatever the run prints), the
-// bytes printday sent, the console's bells and cursor, and the whole of page
-// 0 of the video memory.
+// Every date 01-01-1800 .. 12-31-2200 runs at four sites through the
+// program's own run loop (rundates: dayprep, the day count with the date's
+// own zone, compute_day) and its own step for each date (showday: the results
+// screen drawn by the real formatter, printday into a printer that keeps what
+// it is sent). After each date the digest takes in the engine's day
+// statuses, the bytes printday sent, every DayTexts field, the five printout
+// lines of the date as the line builders make them (long and short, whatever
+// the run prints), the console's bells and cursor, and the whole of page 0 of
+// the video memory.
 //
 // The digest changes when any of those bytes changes, so it is the check that
-// a change meant only for speed left the output alone: record it before the
-// change, compare after. With --expect HEX the program exits 1 when the
-// combined digest differs.
+// a change meant to leave the output alone did: record it before the change,
+// compare after. With --expect HEX the program exits 1 when the combined
+// digest differs. Options --sites N and --step K digest only the first N
+// sites and every K-th date (for slow builds); they give other digests.
 //
 // The sites cover a named zone with daylight time, the midnight sun and the
 // polar night, the southern hemisphere east of Greenwich, and the origin; the
@@ -27,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "console/printer.h"
@@ -40,6 +43,7 @@
 #include "present/printout.h"
 #include "present/records.h"
 #include "present/results.h"
+#include "astro/day_result.h"
 
 namespace varnel {
 namespace {
@@ -68,19 +72,30 @@ class Fnv1a64 {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-// A printer that takes everything and folds it into the digest.
+// A printer that takes everything; what it was sent goes into the digest
+// when the digest takes it.
 class DigestPrinter final : public PrinterPort {
  public:
-  explicit DigestPrinter(Fnv1a64& digest) : digest_(digest) {}
   LptResult lptsend(int printerNumber, std::string_view text) override {
-    digest_.add_number(static_cast<std::uint64_t>(printerNumber));
-    digest_.add_text(text);
+    sent_.push_back({printerNumber, std::string(text)});
     return {static_cast<int>(text.size()), 0};
   }
   std::uint16_t end_job() override { return 0; }
 
+  void fold_into(Fnv1a64& digest) {
+    for (const Sent& s : sent_) {
+      digest.add_number(static_cast<std::uint64_t>(s.printerNumber));
+      digest.add_text(s.text);
+    }
+    sent_.clear();
+  }
+
  private:
-  Fnv1a64& digest_;
+  struct Sent {
+    int printerNumber;
+    std::string text;
+  };
+  std::vector<Sent> sent_;
 };
 
 // Never asked: the digest printer does not fail.
@@ -136,7 +151,13 @@ void add_texts(Fnv1a64& digest, const DayTexts& t) {
   }
 }
 
-bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
+// How much of the range a run digests.
+struct Coverage {
+  int sites = 4;
+  std::int32_t step = 1;  // every step-th date
+};
+
+bool digest_site(const SiteRun& siteRun, const Coverage& coverage, std::uint64_t& result) {
   RunState run;
   SiteConfig site;
   if (!load_site(siteRun.configLine, site)) return false;
@@ -156,25 +177,17 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
   const std::int16_t twilightAngle = 18;
 
   Fnv1a64 digest;
-  DigestPrinter printer(digest);
+  DigestPrinter printer;
   NoErrors errors;
   PrinterLink link{printer, errors, run.printerNumber};
-  ResultsPresenter presenter(screen, console, run.output, run.colors, run.date, site,
-                             run.dayTexts);
+  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site,
+                           run.dayTexts);
 
-  run.beginJd = kFirstDay;
-  run.endJd = kLastDay;
-  run.dayCounter = run.beginJd - astro::kDayCountEpoch;
-  run.date.currentJd = run.beginJd - 1;
-  const std::int32_t lastCounter = run.endJd - astro::kDayCountEpoch;
-  do {
-    nextdate(site, run);
-    const DayStatuses statuses = computeday(site, run, twilightAngle, presenter);
-    digest.add_number(static_cast<std::uint64_t>(statuses.sun));
-    digest.add_number(static_cast<std::uint64_t>(statuses.moon));
-    if (run.output.printMode != kNoPrintout) {
-      printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link);
-    }
+  const auto digest_date = [&](const astro::DayResult& day) {
+    showday(day, results, run, site, link);
+    digest.add_number(static_cast<std::uint64_t>(day.sun.events.status));
+    digest.add_number(static_cast<std::uint64_t>(day.moon.events.status));
+    printer.fold_into(digest);
     add_texts(digest, run.dayTexts);
     digest.add_text(long_jd_line(run.date));
     digest.add_text(long_sun_line(run.dayTexts));
@@ -185,9 +198,27 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
     digest.add_number(static_cast<std::uint64_t>(console.row()));
     digest.add_number(static_cast<std::uint64_t>(console.col()));
     digest.add(video.data() + VideoMemory::offset(0, 1, 1), VideoMemory::kPageBytes);
-    run.dayCounter += 1;
-  } while (run.dayCounter <= lastCounter);
+  };
+
+  if (coverage.step == 1) {
+    run.beginJd = kFirstDay;
+    run.endJd = kLastDay;
+    rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+      digest_date(day);
+      return RunStep::kNextDate;
+    });
+  } else {
+    // Runs of one date each, step dates apart.
+    for (std::int32_t jd = kFirstDay; jd <= kLastDay; jd += coverage.step) {
+      run.beginJd = run.endJd = jd;
+      rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+        digest_date(day);
+        return RunStep::kNextDate;
+      });
+    }
+  }
   endprintrun(link);
+  printer.fold_into(digest);
 
   result = digest.value();
   return true;
@@ -198,16 +229,32 @@ bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
 
 int main(int argc, char** argv) {
   const char* expected = nullptr;
-  if (argc == 3 && std::string_view(argv[1]) == "--expect") {
-    expected = argv[2];
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--expect HEX]\n", argv[0]);
+  varnel::Coverage coverage;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--expect" && hasValue) {
+      expected = argv[++i];
+    } else if (arg == "--sites" && hasValue) {
+      coverage.sites = std::atoi(argv[++i]);
+    } else if (arg == "--step" && hasValue) {
+      coverage.step = std::atoi(argv[++i]);
+    } else {
+      coverage.sites = 0;
+      break;
+    }
+  }
+  constexpr int kSiteCount = static_cast<int>(std::size(varnel::kRuns));
+  if (coverage.sites < 1 || coverage.sites > kSiteCount || coverage.step < 1) {
+    std::fprintf(stderr, "usage: %s [--expect HEX] [--sites 1..%d] [--step K]\n", argv[0],
+                 kSiteCount);
     return 2;
   }
   varnel::Fnv1a64 all;
-  for (const varnel::SiteRun& run : varnel::kRuns) {
+  for (int i = 0; i < coverage.sites; ++i) {
+    const varnel::SiteRun& run = varnel::kRuns[i];
     std::uint64_t siteDigest = 0;
-    if (!varnel::digest_site(run, siteDigest)) return 2;
+    if (!varnel::digest_site(run, coverage, siteDigest)) return 2;
     all.add_number(siteDigest);
     std::string line(run.configLine);
     line.resize(line.find('\r'));

@@ -1,94 +1,13 @@
 #pragma once
-// Helpers of the engine's tests: a listener that logs every call with its
-// arguments, in order, and the inputs of one date at a site.
+// Helpers of the engine's tests: the inputs of one date at a site.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "astro/listener.h"
 
 namespace varnel::astro::testing {
-
-struct RecordedCall {
-  std::string name;
-  std::vector<double> args;
-};
-
-// A listener that takes every value and keeps nothing: the engine alone.
-class NullListener : public DayListener {
- public:
-  void showheader() override {}
-  void settextcolors() override {}
-  void showsunpos(double, double) override {}
-  void showeqntime(float) override {}
-  void showtimsunrise(float, float) override {}
-  void showtimsunset(float, float) override {}
-  void shownosun(int) override {}
-  void showtwilite(float&, float&, int& which) override { which = 0; }
-  void shownotwilite(int) override {}
-  void showdark(float, float, int) override {}
-  void showcolong(double) override {}
-  void showmoonpos(double, double, double) override {}
-  void showphase(double) override {}
-  void showtimmoonrise(float, float, int, int) override {}
-  void showtimmoonset(float, float, int, int) override {}
-  void shownomoon(int) override {}
-};
-
-class RecordingListener : public DayListener {
- public:
-  std::vector<RecordedCall> calls;
-  // Whether showtwilite clears its flag on return, as the presentation does.
-  bool clearsTwilightFlag = true;
-  // Whether showtwilite scribbles over the times it is handed by reference.
-  bool overwritesTwilightTimes = false;
-
-  std::vector<std::string> names() const {
-    std::vector<std::string> result;
-    for (const auto& call : calls) result.push_back(call.name);
-    return result;
-  }
-  // The first call of that name, nullptr when there is none.
-  const RecordedCall* find(const std::string& name) const {
-    for (const auto& call : calls) {
-      if (call.name == name) return &call;
-    }
-    return nullptr;
-  }
-
-  void showheader() override { log("showheader", {}); }
-  void settextcolors() override { log("settextcolors", {}); }
-  void showsunpos(double ra, double dec) override { log("showsunpos", {ra, dec}); }
-  void showeqntime(float minutes) override { log("showeqntime", {minutes}); }
-  void showtimsunrise(float time, float azimuth) override { log("showtimsunrise", {time, azimuth}); }
-  void showtimsunset(float time, float azimuth) override { log("showtimsunset", {time, azimuth}); }
-  void shownosun(int status) override { log("shownosun", {double(status)}); }
-  void showtwilite(float& morning, float& evening, int& which) override {
-    log("showtwilite", {morning, evening, double(which)});
-    if (clearsTwilightFlag) which = 0;
-    if (overwritesTwilightTimes) morning = evening = -99;
-  }
-  void shownotwilite(int status) override { log("shownotwilite", {double(status)}); }
-  void showdark(float morning, float evening, int status) override {
-    log("showdark", {morning, evening, double(status)});
-  }
-  void showcolong(double colongitude) override { log("showcolong", {colongitude}); }
-  void showmoonpos(double ra, double dec, double phase) override { log("showmoonpos", {ra, dec, phase}); }
-  void showphase(double phase) override { log("showphase", {phase}); }
-  void showtimmoonrise(float time, float azimuth, int status, int count) override {
-    log("showtimmoonrise", {time, azimuth, double(status), double(count)});
-  }
-  void showtimmoonset(float time, float azimuth, int status, int count) override {
-    log("showtimmoonset", {time, azimuth, double(status), double(count)});
-  }
-  void shownomoon(int status) override { log("shownomoon", {double(status)}); }
-
- private:
-  void log(const char* name, std::vector<double> args) { calls.push_back({name, std::move(args)}); }
-};
 
 struct Site {
   double latitude;
@@ -114,8 +33,7 @@ inline DayInput day_at(const Site& site, const std::string& date, std::int16_t t
   in.day = std::stod(date.substr(3, 2));
   in.year = std::stod(date.substr(6, 4));
   in.dayNumber = datetojd(date);
-  const std::int32_t dayCounter = in.dayNumber - kDayCountEpoch;
-  in.dayCount = dayCounter - static_cast<double>(site.zone) / 24 + 1.0;
+  in.dayCount = day_count_at_date_end(in.dayNumber, site.zone);
   return in;
 }
 

@@ -1,5 +1,5 @@
-// The two day entry points: which listener calls they make, in which order,
-// with which values, in each mode.
+// compute_day: the values of one date, the statuses of its searches and the
+// crossings in time order.
 
 #include <gtest/gtest.h>
 
@@ -14,151 +14,94 @@ namespace {
 
 using testing::day_at;
 using testing::kAtlanta;
-using testing::RecordedCall;
-using testing::RecordingListener;
 using testing::Site;
 
-using Names = std::vector<std::string>;
-
-struct Day {
-  RecordingListener listener;
-  std::int16_t sunStatus = -1;
-  std::int16_t moonStatus = -1;
-  MoonResult moon;
-};
-
-void compute_day(const DayInput& in, Day& day) {
-  day.sunStatus = computesun(in, day.listener);
-  day.moonStatus = computemoon(in, day.listener, day.moon);
+std::vector<CrossingKind> kinds(const EventSearch& search) {
+  std::vector<CrossingKind> out;
+  for (const Crossing& c : search.crossings.all()) out.push_back(c.kind);
+  return out;
 }
 
-const RecordedCall& call_at(const Day& day, std::size_t index) { return day.listener.calls.at(index); }
+constexpr CrossingKind kRise = CrossingKind::kRising;
+constexpr CrossingKind kSet = CrossingKind::kSetting;
 
-TEST(Compute, ScreenModeCallsEveryShowRoutineInOrder) {
-  Day day;
-  compute_day(day_at(kAtlanta, "01-01-2000"), day);
-  const Names expected = {"showheader",     "settextcolors",   "showsunpos",     "showeqntime",
-                          "showtimsunrise", "showtimsunset",   "showtwilite",    "showtwilite",
-                          "showdark",       "showcolong",      "showmoonpos",    "showphase",
-                          "showtimmoonrise", "showtimmoonset"};
-  ASSERT_EQ(day.listener.names(), expected);
-  EXPECT_EQ(day.sunStatus, 0);
-  EXPECT_EQ(day.moonStatus, 0);
+TEST(Compute, WorkedDateHasEveryValue) {
+  const DayInput in = day_at(kAtlanta, "01-01-2000");
+  const DayResult day = compute_day(in);
+  EXPECT_EQ(day.julian_day, 2451545);
+  EXPECT_EQ(day.day_count, in.dayCount);
+  EXPECT_EQ(day.year, 2000);
+  EXPECT_EQ(day.month, 1);
+  EXPECT_EQ(day.day, 1);
 
   // Sun at local noon, in degrees; the equation of time in minutes.
-  EXPECT_NEAR(call_at(day, 2).args[0], 281.517, 5e-4);
-  EXPECT_NEAR(call_at(day, 2).args[1], -23.014, 5e-4);
-  EXPECT_NEAR(call_at(day, 3).args[0], -3.3005, 5e-5);
+  EXPECT_NEAR(day.sun.right_ascension, 281.517, 5e-4);
+  EXPECT_NEAR(day.sun.declination, -23.014, 5e-4);
+  EXPECT_NEAR(day.sun.equation_of_time, -3.3005, 5e-5);
+  EXPECT_EQ(day.sun.events.status, EventStatus::kBothFound);
+  EXPECT_EQ(kinds(day.sun.events), (std::vector<CrossingKind>{kRise, kSet}));
 
-  // Twilight: the morning call is flagged 1 with no evening yet; the evening
-  // call carries both times and the flag 0; darkness gets both and status 0.
-  const RecordedCall& morning = call_at(day, 6);
-  EXPECT_NEAR(morning.args[0], 6.2289, 5e-5);
-  EXPECT_EQ(morning.args[1], 0);
-  EXPECT_EQ(morning.args[2], 1);
-  const RecordedCall& evening = call_at(day, 7);
-  EXPECT_NEAR(evening.args[0], 6.2289, 5e-5);
-  EXPECT_NEAR(evening.args[1], 19.1491, 5e-5);
-  EXPECT_EQ(evening.args[2], 0);
-  EXPECT_EQ(call_at(day, 8).args, (std::vector<double>{evening.args[0], evening.args[1], 0}));
+  // Twilight: the morning begins, the evening ends; darkness between them.
+  EXPECT_EQ(day.twilight.angle, 18);
+  EXPECT_EQ(kinds(day.twilight.events), (std::vector<CrossingKind>{kRise, kSet}));
+  EXPECT_NEAR(day.twilight.morning, 6.2289, 5e-5);
+  EXPECT_NEAR(day.twilight.evening, 19.1491, 5e-5);
+  EXPECT_EQ(day.twilight.darkness, day.twilight.morning + 24.0f - day.twilight.evening);
 
-  // Moon: colongitude, position at the end-of-date midnight with the phase
-  // angle, then the events with the Moon status 0 and their counts.
-  EXPECT_NEAR(call_at(day, 9).args[0], 220.5470, 5e-5);
-  EXPECT_NEAR(call_at(day, 10).args[0], 230.764, 5e-4);
-  EXPECT_NEAR(call_at(day, 10).args[1], -13.381, 5e-4);
-  EXPECT_NEAR(call_at(day, 10).args[2], 310.4836, 5e-5);
-  EXPECT_EQ(call_at(day, 11).args[0], call_at(day, 10).args[2]);
-  EXPECT_EQ(call_at(day, 12).args[2], 0);
-  EXPECT_EQ(call_at(day, 12).args[3], 1);
-  EXPECT_EQ(call_at(day, 13).args[2], 0);
-  EXPECT_EQ(call_at(day, 13).args[3], 1);
-
-  EXPECT_NEAR(day.moon.ra, 230.764, 5e-4);
-  EXPECT_NEAR(day.moon.dec, -13.381, 5e-4);
-  EXPECT_NEAR(day.moon.sunLongitude, 281.1164, 5e-5);
-  EXPECT_NEAR(day.moon.sunAnomaly, 7198.6, 0.05);
+  // Moon at the end-of-date midnight; the Sun's longitude at D.
+  EXPECT_NEAR(day.moon.colongitude, 220.5470, 5e-5);
+  EXPECT_NEAR(day.moon.right_ascension, 230.764, 5e-4);
+  EXPECT_NEAR(day.moon.declination, -13.381, 5e-4);
+  EXPECT_NEAR(day.moon.phase, 310.4836, 5e-5);
+  EXPECT_NEAR(day.moon.age, 25.47, 5e-3);
+  EXPECT_NEAR(day.moon.sun_longitude, 281.1164, 5e-5);
+  EXPECT_NEAR(day.moon.sun_anomaly, 7198.6, 0.05);
+  EXPECT_EQ(day.moon.events.status, EventStatus::kBothFound);
+  EXPECT_EQ(kinds(day.moon.events), (std::vector<CrossingKind>{kRise, kSet}));
+  EXPECT_NEAR(day.moon.events.crossings.all()[0].time, 3.1259, 5e-5);
+  EXPECT_NEAR(day.moon.events.crossings.all()[1].time, 14.4330, 5e-5);
 }
 
-TEST(Compute, PrintOnlyModeLeavesTheTextColoursAlone) {
-  DayInput in = day_at(kAtlanta, "01-01-2000");
-  in.printerOnly = true;
-  Day day;
-  compute_day(in, day);
-  const Names expected = {"showheader",     "showsunpos",     "showeqntime",    "showtimsunrise",
-                          "showtimsunset",  "showtwilite",    "showtwilite",    "showdark",
-                          "showcolong",     "showmoonpos",    "showphase",      "showtimmoonrise",
-                          "showtimmoonset"};
-  EXPECT_EQ(day.listener.names(), expected);
+TEST(Compute, NoMoonriseDayHasOnlyTheSetting) {
+  const DayResult day = compute_day(day_at(kAtlanta, "01-26-2000"));
+  EXPECT_EQ(day.moon.events.status, EventStatus::kNoRising);
+  EXPECT_EQ(kinds(day.moon.events), (std::vector<CrossingKind>{kSet}));
+  EXPECT_EQ(day.moon.events.last_rising(), nullptr);
+  ASSERT_NE(day.moon.events.last_setting(), nullptr);
+  EXPECT_NEAR(day.moon.events.last_setting()->time, 11.3471, 5e-5);
 }
 
-TEST(Compute, OneLineModeMakesOnlyTheRiseSetAndTwilightCalls) {
-  DayInput in = day_at(kAtlanta, "01-01-2000");
-  in.oneLine = true;
-  Day day;
-  compute_day(in, day);
-  const Names expected = {"showheader",  "showtimsunrise", "showtimsunset",   "showtwilite",
-                          "showtwilite", "showdark",       "showtimmoonrise", "showtimmoonset"};
-  EXPECT_EQ(day.listener.names(), expected);
-  // The values themselves are those of the screen mode.
-  EXPECT_NEAR(call_at(day, 1).args[0], 7.7148, 5e-5);
-  EXPECT_NEAR(call_at(day, 7).args[0], 14.4330, 5e-5);
-  EXPECT_EQ(day.sunStatus, 0);
-  EXPECT_EQ(day.moonStatus, 0);
+TEST(Compute, MidnightSunHasNoCrossingsAndNoDarkness) {
+  const DayResult day = compute_day(day_at({70, 20, 1}, "06-21-2000"));
+  EXPECT_EQ(day.sun.events.status, EventStatus::kAboveAllDay);
+  EXPECT_TRUE(day.sun.events.crossings.all().empty());
+  EXPECT_EQ(day.twilight.events.status, EventStatus::kAboveAllDay);
+  EXPECT_EQ(day.twilight.morning, 0);
+  EXPECT_EQ(day.twilight.evening, 0);
+  EXPECT_EQ(day.twilight.darkness, 0);
 }
 
-TEST(Compute, NoMoonriseDayReportsTheMissingEventAfterTheSearch) {
-  Day day;
-  compute_day(day_at(kAtlanta, "01-26-2000"), day);
-  const Names expected = {"showheader",     "settextcolors", "showsunpos",  "showeqntime", "showtimsunrise",
-                          "showtimsunset",  "showtwilite",   "showtwilite", "showdark",    "showcolong",
-                          "showmoonpos",    "showphase",     "showtimmoonset", "shownomoon"};
-  ASSERT_EQ(day.listener.names(), expected);
-  const RecordedCall& moonset = call_at(day, 12);
-  EXPECT_EQ(moonset.args[2], 0);  // the Moon status is still 0 during the search
-  EXPECT_EQ(moonset.args[3], 1);
-  EXPECT_EQ(call_at(day, 13).args[0], 1);
-  EXPECT_EQ(day.moonStatus, 1);
-}
-
-TEST(Compute, MidnightSunInOneLineModeReportsBothStatuses) {
-  DayInput in = day_at({70, 20, 1}, "06-21-2000");
-  in.oneLine = true;
-  RecordingListener listener;
-  EXPECT_EQ(computesun(in, listener), 4);
-  const Names expected = {"showheader", "shownosun", "shownotwilite", "showdark"};
-  ASSERT_EQ(listener.names(), expected);
-  EXPECT_EQ(listener.calls[1].args[0], 4);
-  EXPECT_EQ(listener.calls[2].args[0], 4);
-  EXPECT_EQ(listener.calls[3].args, (std::vector<double>{0, 0, 4}));
-}
-
-TEST(Compute, SecondMoonriseOfADateCarriesCountTwo) {
+TEST(Compute, SecondMoonriseOfADateIsKeptInTimeOrder) {
   // At 70 N the Moon can rise twice in one calendar day: just after the
   // start midnight and again just before the end one.
-  Day day;
-  compute_day(day_at({70, 20, 1}, "06-27-2000"), day);
-  std::vector<RecordedCall> moonEvents;
-  for (const auto& call : day.listener.calls) {
-    if (call.name == "showtimmoonrise" || call.name == "showtimmoonset") moonEvents.push_back(call);
-  }
-  ASSERT_EQ(moonEvents.size(), 3u);
-  EXPECT_EQ(moonEvents[0].name, "showtimmoonrise");
-  EXPECT_EQ(moonEvents[0].args[3], 1);
-  EXPECT_EQ(moonEvents[1].name, "showtimmoonset");
-  EXPECT_EQ(moonEvents[1].args[3], 1);
-  EXPECT_EQ(moonEvents[2].name, "showtimmoonrise");
-  EXPECT_EQ(moonEvents[2].args[3], 2);
-  EXPECT_LT(moonEvents[0].args[0], moonEvents[1].args[0]);
-  EXPECT_LT(moonEvents[1].args[0], moonEvents[2].args[0]);
-  EXPECT_EQ(day.moonStatus, 0);
+  const DayResult day = compute_day(day_at({70, 20, 1}, "06-27-2000"));
+  const EventSearch& moon = day.moon.events;
+  EXPECT_EQ(moon.status, EventStatus::kBothFound);
+  ASSERT_EQ(kinds(moon), (std::vector<CrossingKind>{kRise, kSet, kRise}));
+  const auto all = moon.crossings.all();
+  EXPECT_LT(all[0].time, all[1].time);
+  EXPECT_LT(all[1].time, all[2].time);
+  EXPECT_EQ(moon.crossings.count(kRise), 2);
+  EXPECT_EQ(moon.crossings.nth(kRise, 1), &all[2]);
+  EXPECT_EQ(moon.last_rising(), &all[2]);
+  EXPECT_EQ(moon.crossings.nth(kRise, 2), nullptr);
 }
 
-TEST(Compute, RightAscensionsAreHandedOverInOneTurn) {
+TEST(Compute, RightAscensionsAreGivenInOneTurn) {
   struct Case {
     const char* date;
-    double sunRa;   // showsunpos, local noon
-    double moonRa;  // computemoon, end-of-date midnight; negative: not checked
+    double sunRa;   // local noon; negative: not checked
+    double moonRa;  // end-of-date midnight; negative: not checked
   };
   const Case cases[] = {
       {"03-20-2000", 0.365, -1},    // the theory gives 360.365
@@ -166,46 +109,57 @@ TEST(Compute, RightAscensionsAreHandedOverInOneTurn) {
       {"05-27-2000", -1, 359.097},  // the theory gives -0.903
   };
   for (const auto& c : cases) {
-    Day day;
-    compute_day(day_at(kAtlanta, c.date), day);
-    const RecordedCall* sun = day.listener.find("showsunpos");
-    ASSERT_NE(sun, nullptr);
-    const RecordedCall* moon = day.listener.find("showmoonpos");
-    ASSERT_NE(moon, nullptr);
+    const DayResult day = compute_day(day_at(kAtlanta, c.date));
     if (c.sunRa >= 0) {
-      EXPECT_NEAR(sun->args[0], c.sunRa, 5e-4) << c.date;
+      EXPECT_NEAR(day.sun.right_ascension, c.sunRa, 5e-4) << c.date;
     }
     if (c.moonRa >= 0) {
-      EXPECT_NEAR(day.moon.ra, c.moonRa, 5e-4) << c.date;
-      EXPECT_EQ(moon->args[0], day.moon.ra) << c.date;
+      EXPECT_NEAR(day.moon.right_ascension, c.moonRa, 5e-4) << c.date;
     }
-    for (double ra : {sun->args[0], day.moon.ra}) {
+    for (double ra : {day.sun.right_ascension, day.moon.right_ascension}) {
       EXPECT_GE(ra, 0) << c.date;
       EXPECT_LT(ra, 360) << c.date;
     }
   }
 }
 
-TEST(Compute, TwilightFlagAndTimesDoNotDependOnTheListener) {
-  // A listener that neither clears the flag nor leaves the times alone: the
-  // evening call is still flagged 0, and the darkness still gets the true
-  // twilight times.
-  Day day;
-  day.listener.clearsTwilightFlag = false;
-  day.listener.overwritesTwilightTimes = true;
-  compute_day(day_at(kAtlanta, "01-01-2000"), day);
-  std::vector<RecordedCall> twilight;
-  for (const auto& call : day.listener.calls) {
-    if (call.name == "showtwilite") twilight.push_back(call);
+TEST(Compute, DarknessStaysWithinTheDay) {
+  struct Case {
+    EventStatus status;
+    float morning, evening;
+    float darkness;
+  };
+  const Case cases[] = {
+      {EventStatus::kBothFound, 6.2289f, 19.1491f, 6.2289f + 24.0f - 19.1491f},
+      {EventStatus::kBothFound, 2.5f, 0.75f, 2.5f - 0.75f},  // evening twilight ended after midnight
+      {EventStatus::kBothFound, 0.0f, 0.0f, 24.0f},
+      {EventStatus::kNoRising, 0.0f, 22.0f, 0.0f},
+      {EventStatus::kNoSetting, 3.0f, 0.0f, 0.0f},
+      {EventStatus::kBelowAllDay, 0.0f, 0.0f, 24.0f},  // the Sun never that high: dark all day
+      {EventStatus::kAboveAllDay, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hours_of_darkness(c.status, c.morning, c.evening), c.darkness)
+        << static_cast<int>(c.status) << " " << c.morning << " " << c.evening;
   }
-  ASSERT_EQ(twilight.size(), 2u);
-  EXPECT_EQ(twilight[0].args[2], 1);
-  EXPECT_EQ(twilight[1].args[2], 0);
-  EXPECT_NEAR(twilight[1].args[0], 6.2289, 5e-5);
-  const RecordedCall* dark = day.listener.find("showdark");
-  ASSERT_NE(dark, nullptr);
-  EXPECT_NEAR(dark->args[0], 6.2289, 5e-5);
-  EXPECT_NEAR(dark->args[1], 19.1491, 5e-5);
+}
+
+TEST(Compute, DarknessOfDatesWhoseEveningTwilightEndsAfterMidnight) {
+  struct Case {
+    Site site;
+    const char* date;
+  };
+  // London with summer time and Reykjavik in spring: the evening twilight
+  // found on the date is the one that ended just after midnight.
+  const Case cases[] = {{{51.5, -0.12, 1}, "05-20-2026"}, {{64.13, -21.9, 0}, "04-05-2026"}};
+  for (const Case& c : cases) {
+    const TwilightDay t = compute_day(day_at(c.site, c.date)).twilight;
+    ASSERT_EQ(t.events.status, EventStatus::kBothFound) << c.date;
+    ASSERT_LT(t.evening, t.morning) << c.date;
+    EXPECT_EQ(t.darkness, t.morning - t.evening) << c.date;
+    EXPECT_GT(t.darkness, 0.0f) << c.date;
+    EXPECT_LT(t.darkness, 24.0f) << c.date;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A second implementation of the almanac's rules, written apart from the
 // program's own code (its own number texts, rounding, picture layout, Sun and
 // Moon theories, hourly search and daylight-time rule), run beside the real
-// pipeline (dayprep, computesun/computemoon, the show routines, the printout
-// line builders, the one-line output) on dates spread over the whole range at
+// pipeline (dayprep, compute_day, the results formatter, the printout line
+// builders, the one-line output) on dates spread over the whole range at
 // sites that reach every day status. Every kept text, the one line of switch N,
 // the printout lines and the characters and colours of the value rows of the
 // results screen must agree.
@@ -538,7 +538,12 @@ Texts day(const Site& site, std::int32_t jd, bool oneLine, int twilightAngle) {
     screen.text(9, 58, noMorning ? "not  " : "not ");
     screen.text(10, 58, noMorning ? "Occur" : "End ");
   }
-  const float darkness = twilightStatus != 0 ? 0.0f : morning + 24.0f - evening;
+  float darkness = 0.0f;
+  if (twilightStatus == 3) {
+    darkness = 24.0f;
+  } else if (twilightStatus == 0) {
+    darkness = evening < morning ? morning - evening : morning + 24.0f - evening;
+  }
   const std::string darkText = round_text(single_text(darkness), 1);
   screen.value(12, 57, picture(' ', darkText, "##.#"));
   std::string packed;
@@ -650,13 +655,17 @@ class ProgramRunner {
 
   void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
     run_.date.currentJd = jd;
-    run_.dayCounter = jd - astro::kDayCountEpoch;
     dayprep(site_.standardZone, site_, run_.date);
-    run_.dayNumber = run_.output.oneLine
-                         ? double(run_.dayCounter)
-                         : run_.dayCounter - static_cast<double>(site_.zoneInEffect) / 24 + 1.0;
+    run_.dayCount = run_.output.oneLine
+                        ? double(jd - astro::kDayCountEpoch)
+                        : astro::day_count_at_date_end(jd, site_.zoneInEffect);
     run_.dayTexts.clear_run_texts();
-    computeday(site_, run_, twilightAngle, presenter_);
+    const astro::DayResult result = computeday(site_, run_, twilightAngle);
+    if (run_.output.oneLine) {
+      run_.dayTexts = oneline_texts(result);
+    } else {
+      results_.show(result);
+    }
     out.texts = run_.dayTexts;
     out.nline = onelinetext(run_.dayTexts);
     for (int row = 1; row <= 25; ++row) {
@@ -678,8 +687,8 @@ class ProgramRunner {
   Screen screen_{video_};
   std::FILE* sink_ = std::tmpfile();
   TextConsole console_{screen_, sink_};
-  ResultsPresenter presenter_{screen_, console_, run_.output, run_.colors, run_.date, site_, run_.dayTexts,
-                              [](std::string_view) {}};
+  ResultsFormatter results_{&screen_, console_, run_.output, run_.colors, run_.date, site_,
+                            run_.dayTexts};
 
  public:
   ~ProgramRunner() {
@@ -799,15 +808,10 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
 // colongitude at the end-of-date midnight is 0.000514 degrees: a real date,
 // not a made-up value.
 TEST(CrossCheck, ATinyColongitudeArisesOnARealDate) {
-  astro::testing::RecordingListener listener;
   astro::testing::Site site{33.82, -84.35, -4};
-  const astro::DayInput in = astro::testing::day_at(site, "10-13-1877");
-  astro::MoonResult moon;
-  astro::computemoon(in, listener, moon);
-  const astro::testing::RecordedCall* call = listener.find("showcolong");
-  ASSERT_NE(call, nullptr);
-  EXPECT_GT(call->args.at(0), 0.0);
-  EXPECT_LT(call->args.at(0), 0.001);
+  const astro::DayResult day = astro::compute_day(astro::testing::day_at(site, "10-13-1877"));
+  EXPECT_GT(day.moon.colongitude, 0.0);
+  EXPECT_LT(day.moon.colongitude, 0.001);
 }
 
 // Its sixteen-digit text (" .0005138287538102304") is 21 characters, more
@@ -816,7 +820,7 @@ TEST(CrossCheck, ATinyColongitudeArisesOnARealDate) {
 TEST(CrossCheck, ATextTooLongForThePictureLeavesTheColongitudeFieldBlank) {
   testing_present::PresenterFixture f;
   f.output.printMode = kLongPrintout;
-  f.presenter.showcolong(0.00051382875381023041);
+  f.results.show_colongitude(0.00051382875381023041);
   for (int c = 61; c <= 63; ++c) {
     EXPECT_EQ(f.video.character(0, 20, c), ' ') << c;
     EXPECT_EQ(f.video.attribute(0, 20, c), 0x07) << c;

@@ -1,6 +1,7 @@
-// The show routines: the cells they write (characters and attributes at the
-// exact columns) and the texts they keep, in the normal run and under the
-// switches N and P.
+// The fields of the results screen: the cells each section of the formatter
+// writes (characters and attributes at the exact columns) and the texts it
+// keeps, in the normal run, without a screen (switch P), and the texts of
+// the one line (switch N).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ namespace {
 using testing_present::kTextAttr;
 using testing_present::kValueAttr;
 using testing_present::PresenterFixture;
+using testing_present::rising;
+using testing_present::setting;
+using astro::EventStatus;
 
 class FieldsTest : public ::testing::Test, protected PresenterFixture {
  protected:
@@ -44,21 +48,23 @@ struct EventRoutine {
   const char* name;
   int row;
   int azimuthCol;
-  void (*call)(ResultsPresenter&, float time, float azimuth);
+  void (*call)(ResultsFormatter&, float time, float azimuth);
   std::string DayTexts::*time;
   std::string DayTexts::*azimuth;
 };
 
 const EventRoutine kEventRoutines[] = {
-    {"showtimsunrise", 8, 39, [](ResultsPresenter& p, float t, float a) { p.showtimsunrise(t, a); },
+    {"sunrise", 8, 39,
+     [](ResultsFormatter& f, float t, float a) { f.show_sun_crossing(rising(t, a)); },
      &DayTexts::sunrise, &DayTexts::sunriseazi},
-    {"showtimsunset", 10, 39, [](ResultsPresenter& p, float t, float a) { p.showtimsunset(t, a); },
+    {"sunset", 10, 39,
+     [](ResultsFormatter& f, float t, float a) { f.show_sun_crossing(setting(t, a)); },
      &DayTexts::sunset, &DayTexts::sunsetazi},
-    {"showtimmoonrise", 18, 40,
-     [](ResultsPresenter& p, float t, float a) { p.showtimmoonrise(t, a, 0, 1); },
+    {"moonrise", 18, 40,
+     [](ResultsFormatter& f, float t, float a) { f.show_moon_crossing(rising(t, a), 1); },
      &DayTexts::moonrise, &DayTexts::moonriseazi},
-    {"showtimmoonset", 20, 40,
-     [](ResultsPresenter& p, float t, float a) { p.showtimmoonset(t, a, 0, 1); },
+    {"moonset", 20, 40,
+     [](ResultsFormatter& f, float t, float a) { f.show_moon_crossing(setting(t, a), 1); },
      &DayTexts::moonset, &DayTexts::moonsetazi},
 };
 
@@ -68,7 +74,7 @@ TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
   for (const EventRoutine& routine : kEventRoutines) {
     for (const TimeCase& c : kTimeCases) {
       SCOPED_TRACE(std::string(routine.name) + " at " + std::to_string(c.time));
-      routine.call(presenter, c.time, 90.0f);
+      routine.call(results, c.time, 90.0f);
       EXPECT_TRUE(value_at(routine.row, 23, c.hours));
       EXPECT_TRUE(value_at(routine.row, 26, c.minutes));
       EXPECT_TRUE(value_at(routine.row, 29, "EDT"));
@@ -92,7 +98,7 @@ TEST_F(FieldsTest, AzimuthsAreRoundedToOneDecimal) {
   for (const EventRoutine& routine : kEventRoutines) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(routine.name) + " azimuth " + c.shown);
-      routine.call(presenter, 7.5f, c.azimuth);
+      routine.call(results, 7.5f, c.azimuth);
       EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, c.shown));
       EXPECT_EQ(texts.*routine.azimuth, c.shown);
     }
@@ -101,7 +107,7 @@ TEST_F(FieldsTest, AzimuthsAreRoundedToOneDecimal) {
 
 TEST_F(FieldsTest, WithoutAPrintoutTheEventsAreShownButNotKept) {
   for (const EventRoutine& routine : kEventRoutines) {
-    routine.call(presenter, 7.7148f, 117.47f);
+    routine.call(results, 7.7148f, 117.47f);
     EXPECT_TRUE(value_at(routine.row, 23, " 7"));
     EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, "117.5"));
     EXPECT_EQ(texts.*routine.time, "") << routine.name;
@@ -111,10 +117,10 @@ TEST_F(FieldsTest, WithoutAPrintoutTheEventsAreShownButNotKept) {
 
 TEST_F(FieldsTest, SecondMoonEventsGoOnTheRowBelowWithTheirOwnColonAndReplaceTheTexts) {
   select_printout();
-  presenter.showtimmoonrise(0.5f, 60.0f, 0, 1);
-  presenter.showtimmoonrise(23.91f, 61.04f, 0, 2);
-  presenter.showtimmoonset(12.25f, 290.0f, 0, 1);
-  presenter.showtimmoonset(23.5f, 291.0f, 0, 2);
+  results.show_moon_crossing(rising(0.5f, 60.0f), 1);
+  results.show_moon_crossing(rising(23.91f, 61.04f), 2);
+  results.show_moon_crossing(setting(12.25f, 290.0f), 1);
+  results.show_moon_crossing(setting(23.5f, 291.0f), 2);
 
   // The first events stay where they were.
   EXPECT_TRUE(value_at(18, 23, " 0"));
@@ -141,15 +147,16 @@ TEST_F(FieldsTest, SecondMoonEventsGoOnTheRowBelowWithTheirOwnColonAndReplaceThe
 
 // --- twilight and darkness ------------------------------------------------
 
-TEST_F(FieldsTest, TwilightGoesToTheRowOfItsEventAndClearsTheFlag) {
+astro::DayResult with_darkness(float hours) {
+  astro::DayResult day;
+  day.twilight.darkness = hours;
+  return day;
+}
+
+TEST_F(FieldsTest, TwilightGoesToTheRowOfItsEvent) {
   select_printout();
-  float morning = 6.2289f, evening = 0.0f;
-  int which = 1;
-  presenter.showtwilite(morning, evening, which);
-  EXPECT_EQ(which, 0);
-  evening = 19.1491f;
-  presenter.showtwilite(morning, evening, which);
-  EXPECT_EQ(which, 0);
+  results.show_twilight_crossing(rising(6.2289f));
+  results.show_twilight_crossing(setting(19.1491f));
 
   EXPECT_TRUE(value_at(8, 57, " 6"));
   EXPECT_TRUE(value_at(8, 60, "13"));
@@ -164,25 +171,23 @@ TEST_F(FieldsTest, TwilightGoesToTheRowOfItsEventAndClearsTheFlag) {
 
 TEST_F(FieldsTest, DarknessIsRoundedToOneDecimalAndKeptInEveryMode) {
   struct Case {
-    float morning, evening;
-    int status;
+    float hours;
     const char* shown;
     const char* kept;
   };
   const Case cases[] = {
-      {0.0f, 14.54f, 0, " 9.5", " 9.5"},   // 9.46 h
-      {0.0f, 0.04f, 0, "24.0", "24.0"},    // 23.96 h
-      {0.0f, 23.1f, 0, " 0.9", "  .9"},    // below one hour the text has no leading zero
-      {6.2289f, 19.1491f, 0, "11.1", "11.1"},
-      {5.0f, 19.0f, 0, "10.0", "10.0"},
-      {6.0f, 20.0f, 1, " 0.0", " 0.0"},    // any twilight missing: no darkness
-      {6.0f, 20.0f, 4, " 0.0", " 0.0"},
+      {9.46f, " 9.5", " 9.5"},
+      {23.96f, "24.0", "24.0"},
+      {0.9f, " 0.9", "  .9"},  // below one hour the text has no leading zero
+      {10.0f, "10.0", "10.0"},
+      {0.0f, " 0.0", " 0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
-    presenter.showdark(c.morning, c.evening, c.status);
+    results.show_darkness(c.hours);
     EXPECT_TRUE(value_at(12, 57, c.shown));
     EXPECT_EQ(texts.darkhrs, c.kept);
+    EXPECT_EQ(oneline_texts(with_darkness(c.hours)).darkhrs, c.kept);
   }
 }
 
@@ -205,11 +210,11 @@ TEST_F(FieldsTest, RightAscensionsAreCutToTheMinute) {
   select_printout();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
-    presenter.showsunpos(c.ra, 0.0);
+    results.show_sun_position(c.ra, 0.0);
     EXPECT_TRUE(value_at(12, 23, c.hours));
     EXPECT_TRUE(value_at(12, 26, c.minutes));
     EXPECT_EQ(texts.sunra, c.kept);
-    presenter.showmoonpos(c.ra, 0.0, 100.0);
+    results.show_moon_position(c.ra, 0.0, astro::moon_age(100.0));
     EXPECT_TRUE(value_at(22, 23, c.hours));
     EXPECT_TRUE(value_at(22, 26, c.minutes));
     EXPECT_EQ(texts.moonra, c.kept);
@@ -229,10 +234,10 @@ TEST_F(FieldsTest, DeclinationsAreRoundedHalfAwayFromZeroToTwoDecimals) {
   select_printout();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    presenter.showsunpos(100.0, c.dec);
+    results.show_sun_position(100.0, c.dec);
     EXPECT_TRUE(value_at(14, 23, c.shown));
     EXPECT_EQ(texts.sundec, c.shown);
-    presenter.showmoonpos(100.0, c.dec, 100.0);
+    results.show_moon_position(100.0, c.dec, astro::moon_age(100.0));
     EXPECT_TRUE(value_at(22, 36, c.shown));
     EXPECT_EQ(texts.moondec, c.shown);
   }
@@ -254,7 +259,7 @@ TEST_F(FieldsTest, MoonAgeFromThePhaseAngleIsKeptWithoutAPrintout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     video.clear(' ', kTextAttr);
-    presenter.showmoonpos(200.0, -5.0, c.phase);
+    results.show_moon_position(200.0, -5.0, astro::moon_age(c.phase));
     EXPECT_EQ(text_at(0, 18, 54, 4), c.shown);
     EXPECT_TRUE(value_at(18, 54, std::string(c.shown).substr(0, 3)));
     EXPECT_EQ(texts.moonage, c.kept);
@@ -280,7 +285,7 @@ TEST_F(FieldsTest, PhaseNamesFollowTheWholeDegreesOfThePhaseAngle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     video.clear(' ', kTextAttr);
-    presenter.showphase(c.phase);
+    results.show_phase(c.phase);
     const std::string name = c.name;
     EXPECT_TRUE(value_at(22, 49, name));
     EXPECT_TRUE(field_is(0, 22, 49 + static_cast<int>(name.size()), " ", kTextAttr));
@@ -297,7 +302,7 @@ TEST_F(FieldsTest, ColongitudeDropsItsFraction) {
                         {0.4, "  0"}};
   select_printout();
   for (const Case& c : cases) {
-    presenter.showcolong(c.colongitude);
+    results.show_colongitude(c.colongitude);
     EXPECT_TRUE(value_at(20, 61, c.shown));
     EXPECT_EQ(texts.colongtext, c.shown);
   }
@@ -323,7 +328,7 @@ TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
   select_printout();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
-    presenter.showeqntime(c.minutes);
+    results.show_equation_of_time(c.minutes);
     EXPECT_TRUE(value_at(14, 56, c.minutesShown));
     EXPECT_TRUE(value_at(14, 61, c.secondsShown));
     EXPECT_EQ(texts.eqntext, c.kept);
@@ -332,7 +337,7 @@ TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
 
 TEST_F(FieldsTest, EquationOfTimeTextIsOnlyOverwrittenWhenAPrintoutIsSelected) {
   texts.eqntext = " -1m 01s";
-  presenter.showeqntime(16.4677f);
+  results.show_equation_of_time(16.4677f);
   EXPECT_TRUE(value_at(14, 56, " 16"));
   EXPECT_EQ(texts.eqntext, " -1m 01s");
 }
@@ -342,30 +347,30 @@ TEST_F(FieldsTest, EquationOfTimeTextIsOnlyOverwrittenWhenAPrintoutIsSelected) {
 TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
   struct Case {
     bool sun;
-    int status;
+    EventStatus status;
     int row;
     const char* notice;
     int noticeCol;
     bool riseMissing, setMissing;
   };
   const Case cases[] = {
-      {true, 1, 8, "Does not rise", 18, true, false},
-      {true, 2, 10, "Does not set", 18, false, true},
-      {true, 3, 9, "Down all day", 24, true, true},
-      {true, 4, 9, "Up all day", 24, true, true},
-      {false, 1, 18, "Does not rise", 18, true, false},
-      {false, 2, 20, "Does not set", 17, false, true},
-      {false, 3, 19, "Down all day", 24, true, true},
-      {false, 4, 19, "Up all day", 24, true, true},
+      {true, EventStatus::kNoRising, 8, "Does not rise", 18, true, false},
+      {true, EventStatus::kNoSetting, 10, "Does not set", 18, false, true},
+      {true, EventStatus::kBelowAllDay, 9, "Down all day", 24, true, true},
+      {true, EventStatus::kAboveAllDay, 9, "Up all day", 24, true, true},
+      {false, EventStatus::kNoRising, 18, "Does not rise", 18, true, false},
+      {false, EventStatus::kNoSetting, 20, "Does not set", 17, false, true},
+      {false, EventStatus::kBelowAllDay, 19, "Down all day", 24, true, true},
+      {false, EventStatus::kAboveAllDay, 19, "Up all day", 24, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sun ? "Sun: " : "Moon: ") + c.notice);
     video.clear(' ', kTextAttr);
     texts = DayTexts{};
     if (c.sun) {
-      presenter.shownosun(c.status);
+      results.show_no_sun(c.status);
     } else {
-      presenter.shownomoon(c.status);
+      results.show_no_moon(c.status);
     }
     EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
     const char* rise = c.riseMissing ? "-----" : "";
@@ -378,8 +383,8 @@ TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
 }
 
 TEST_F(FieldsTest, ANoticeLeavesTheOtherEventOfTheDay) {
-  presenter.showtimsunset(17.6652f, 242.58f);
-  presenter.shownosun(1);
+  results.show_sun_crossing(setting(17.6652f, 242.58f));
+  results.show_no_sun(EventStatus::kNoRising);
   EXPECT_TRUE(field_is(0, 8, 17, " ", kTextAttr));
   EXPECT_TRUE(field_is(0, 8, 18, "Does not rise", kValueAttr));
   EXPECT_TRUE(value_at(10, 23, "17"));
@@ -389,20 +394,20 @@ TEST_F(FieldsTest, ANoticeLeavesTheOtherEventOfTheDay) {
 
 TEST_F(FieldsTest, TwilightNoticesByStatus) {
   struct Case {
-    int status;
+    EventStatus status;
     const char* lines[3];
   };
   const Case cases[] = {
-      {1, {"Does ", "not  ", "Occur"}},
-      {3, {"Does ", "not  ", "Occur"}},
-      {2, {"Does", "not ", "End "}},
-      {4, {"Does", "not ", "End "}},
+      {EventStatus::kNoRising, {"Does ", "not  ", "Occur"}},
+      {EventStatus::kBelowAllDay, {"Does ", "not  ", "Occur"}},
+      {EventStatus::kNoSetting, {"Does", "not ", "End "}},
+      {EventStatus::kAboveAllDay, {"Does", "not ", "End "}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(static_cast<int>(c.status));
     video.clear(' ', kTextAttr);
     texts = DayTexts{};
-    presenter.shownotwilite(c.status);
+    results.show_no_twilight(c.status);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(text_at(0, 8 + i, 58, static_cast<int>(std::string(c.lines[i]).size())),
                 c.lines[i]);
@@ -415,9 +420,9 @@ TEST_F(FieldsTest, TwilightNoticesByStatus) {
 TEST_F(FieldsTest, StatusesOtherThanOneToFourChangeNothing) {
   const std::vector<std::uint8_t> before = page_bytes(0);
   for (int status : {0, 5, -1}) {
-    presenter.shownosun(status);
-    presenter.shownomoon(status);
-    presenter.shownotwilite(status);
+    results.show_no_sun(static_cast<EventStatus>(status));
+    results.show_no_moon(static_cast<EventStatus>(status));
+    results.show_no_twilight(static_cast<EventStatus>(status));
   }
   EXPECT_EQ(page_bytes(0), before);
   EXPECT_EQ(texts.sunrise, "");
@@ -430,15 +435,13 @@ TEST_F(FieldsTest, StatusesOtherThanOneToFourChangeNothing) {
 TEST_F(FieldsTest, ANumberTooLongToFormatIsReportedByTheRoutinesThatCheck) {
   // 1e30 has a 31-character number text: picformat refuses it with code 1.
   select_printout();
-  presenter.showtimsunrise(1e30f, 90.0f);
-  presenter.showtimsunset(1e30f, 90.0f);
-  presenter.showtimmoonrise(1e30f, 90.0f, 0, 1);  // does not check
-  presenter.showtimmoonset(1e30f, 90.0f, 0, 1);
-  presenter.showcolong(1e30);
-  float morning = 1e30f, evening = 0.0f;
-  int which = 1;
-  presenter.showtwilite(morning, evening, which);
-  presenter.showeqntime(1e30f);
+  results.show_sun_crossing(rising(1e30f, 90.0f));
+  results.show_sun_crossing(setting(1e30f, 90.0f));
+  results.show_moon_crossing(rising(1e30f, 90.0f), 1);  // does not check
+  results.show_moon_crossing(setting(1e30f, 90.0f), 1);
+  results.show_colongitude(1e30);
+  results.show_twilight_crossing(rising(1e30f));
+  results.show_equation_of_time(1e30f);
   EXPECT_EQ(console_text(),
             "error  1  in showtimsunrise\n\a"
             "error  1  in showtimsunset\n\a"
@@ -458,13 +461,13 @@ TEST_F(FieldsTest, ValuesThatAreNotNumbersDoNotBreakTheFields) {
   select_printout();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  presenter.showtimsunrise(nan, inf);
-  presenter.showdark(nan, inf, 0);
-  presenter.showphase(std::numeric_limits<double>::quiet_NaN());
-  presenter.showmoonpos(std::numeric_limits<double>::infinity(),
-                        std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::quiet_NaN());
-  presenter.showeqntime(nan);
+  results.show_sun_crossing(rising(nan, inf));
+  results.show_darkness(astro::hours_of_darkness(EventStatus::kBothFound, nan, inf));
+  results.show_phase(std::numeric_limits<double>::quiet_NaN());
+  results.show_moon_position(std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             astro::moon_age(std::numeric_limits<double>::quiet_NaN()));
+  results.show_equation_of_time(nan);
   EXPECT_EQ(texts.moonphase, "New Moon       ");
   EXPECT_EQ(texts.moonage, " 0.0");
   EXPECT_EQ(texts.darkhrs.size(), 4u);
@@ -472,88 +475,92 @@ TEST_F(FieldsTest, ValuesThatAreNotNumbersDoNotBreakTheFields) {
 
 // --- the switches N and P -------------------------------------------------
 
+// A date with every kind of field: two moonrises, no sunset (status 2).
+astro::DayResult sample_day() {
+  astro::DayResult day;
+  day.sun.right_ascension = 281.517;
+  day.sun.declination = -23.014;
+  day.sun.equation_of_time = -3.3005f;
+  day.sun.events.status = EventStatus::kBothFound;
+  day.sun.events.crossings.add(rising(6.0834f, 117.47f));
+  day.sun.events.crossings.add(setting(17.6652f, 242.58f));
+  day.twilight.events.crossings.add(rising(6.2289f));
+  day.twilight.events.crossings.add(setting(19.1491f));
+  day.twilight.morning = 6.2289f;
+  day.twilight.evening = 19.1491f;
+  day.twilight.darkness = 11.0798f;
+  day.moon.events.crossings.add(rising(3.1259f, 102.53f));
+  day.moon.events.crossings.add(setting(14.4330f, 255.42f));
+  day.moon.events.crossings.add(rising(23.1259f, 102.53f));
+  day.moon.phase = 310.4836;
+  day.moon.age = astro::moon_age(day.moon.phase);
+  return day;
+}
+
 TEST_F(FieldsTest, UnderSwitchNOnlyThePlainTimesAndTheDarknessAreKept) {
-  output.oneLine = true;
-  const std::vector<std::uint8_t> before = page_bytes(0);
-  presenter.showtimsunrise(6.0834f, 117.47f);
-  presenter.showtimsunset(17.6652f, 242.58f);
-  float morning = 6.2289f, evening = 0.0f;
-  int which = 1;
-  presenter.showtwilite(morning, evening, which);
-  EXPECT_EQ(which, 0);
-  evening = 19.1491f;
-  presenter.showtwilite(morning, evening, which);
-  presenter.showdark(morning, evening, 0);
-  presenter.showtimmoonrise(3.1259f, 102.53f, 0, 1);
-  presenter.showtimmoonrise(23.1259f, 102.53f, 0, 2);
-  presenter.showtimmoonset(14.4330f, 255.42f, 0, 1);
-  presenter.showsunpos(281.517, -23.014);
-  presenter.showeqntime(-3.3005f);
-
-  EXPECT_EQ(page_bytes(0), before);
-  EXPECT_EQ(texts.sunrise, "6:05");
-  EXPECT_EQ(texts.sunset, "17:39");
-  EXPECT_EQ(texts.twimorn, "6:13");
-  EXPECT_EQ(texts.twieve, "19:08");
-  EXPECT_EQ(texts.darkhrs, "11.1");
-  EXPECT_EQ(texts.moonrise, "23:07");
-  EXPECT_EQ(texts.moonset, "14:25");
-  EXPECT_EQ(texts.sunriseazi, "");
-  EXPECT_EQ(texts.sunra, "");
-  EXPECT_EQ(texts.eqntext, "");
+  const DayTexts kept = oneline_texts(sample_day());
+  EXPECT_EQ(kept.sunrise, "6:05");
+  EXPECT_EQ(kept.sunset, "17:39");
+  EXPECT_EQ(kept.twimorn, "6:13");
+  EXPECT_EQ(kept.twieve, "19:08");
+  EXPECT_EQ(kept.darkhrs, "11.1");
+  EXPECT_EQ(kept.moonrise, "23:07");  // the later of two
+  EXPECT_EQ(kept.moonset, "14:25");
+  EXPECT_EQ(kept.sunriseazi, "");
+  EXPECT_EQ(kept.sunra, "");
+  EXPECT_EQ(kept.eqntext, "");
+  EXPECT_EQ(kept.moonphase, "");
 }
 
-TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarkedWithoutNotices) {
-  output.oneLine = true;
-  const std::vector<std::uint8_t> before = page_bytes(0);
-  presenter.shownosun(3);
-  presenter.shownomoon(1);
-  presenter.shownotwilite(2);
-  EXPECT_EQ(page_bytes(0), before);
-  EXPECT_EQ(texts.sunrise, "-----");
-  EXPECT_EQ(texts.sunset, "-----");
-  EXPECT_EQ(texts.moonrise, "-----");
-  EXPECT_EQ(texts.moonset, "");
-  EXPECT_EQ(texts.twimorn, "-----");
-  EXPECT_EQ(texts.twieve, "-----");
+TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarked) {
+  astro::DayResult day;
+  day.sun.events.status = EventStatus::kBelowAllDay;
+  day.moon.events.status = EventStatus::kNoRising;
+  day.moon.events.crossings.add(setting(11.3471f));
+  day.twilight.events.status = EventStatus::kNoSetting;
+  day.twilight.events.crossings.add(rising(5.5f));
+  const DayTexts kept = oneline_texts(day);
+  EXPECT_EQ(kept.sunrise, "-----");
+  EXPECT_EQ(kept.sunset, "-----");
+  EXPECT_EQ(kept.moonrise, "-----");
+  EXPECT_EQ(kept.moonset, "11:20");
+  EXPECT_EQ(kept.twimorn, "-----");
+  EXPECT_EQ(kept.twieve, "-----");
 }
 
-TEST_F(FieldsTest, UnderSwitchPTheVisibleScreenStaysAsItWas) {
+TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
   output.printerOnly = true;
-  output.videoPage = 1;
   output.printMode = kLongPrintout;
-  const std::vector<std::uint8_t> before = page_bytes(0);
-  presenter.showtimsunrise(7.7148f, 117.47f);
-  presenter.showtimmoonrise(3.1259f, 102.53f, 0, 1);
-  presenter.showtimmoonrise(23.5f, 300.0f, 0, 2);
-  presenter.showsunpos(281.517, -23.014);
-  presenter.showeqntime(-3.3005f);
-  presenter.showdark(6.2289f, 19.1491f, 0);
-  presenter.showphase(310.4836);
-  presenter.shownosun(2);
-  presenter.shownomoon(4);
-  presenter.shownotwilite(1);
+  const std::vector<std::uint8_t> before0 = page_bytes(0);
+  const std::vector<std::uint8_t> before1 = page_bytes(1);
+  astro::DayResult day = sample_day();
+  day.sun.events.status = EventStatus::kNoSetting;
+  day.sun.events.crossings = {};
+  day.sun.events.crossings.add(rising(7.7148f, 117.47f));
+  day.moon.events.status = EventStatus::kAboveAllDay;
+  day.moon.events.crossings = {};
+  day.twilight.events.status = EventStatus::kNoRising;
+  textsOnly.show(day);
 
-  EXPECT_EQ(page_bytes(0), before);
-  EXPECT_TRUE(value_at(8, 23, " 7"));
-  EXPECT_TRUE(value_at(8, 26, "42"));
-  EXPECT_TRUE(value_at(8, 39, "117.5"));
-  EXPECT_TRUE(value_at(19, 23, "23"));
-  EXPECT_TRUE(value_at(12, 23, "18"));
-  EXPECT_TRUE(value_at(14, 23, "-23.01"));
-  EXPECT_TRUE(value_at(14, 56, " -3"));
-  EXPECT_TRUE(value_at(12, 57, "11.1"));
-  EXPECT_TRUE(value_at(22, 49, "Waning Crescent"));
+  EXPECT_EQ(page_bytes(0), before0);
+  EXPECT_EQ(page_bytes(1), before1);
   EXPECT_EQ(texts.sunrise, " 7:42");
+  EXPECT_EQ(texts.sunriseazi, "117.5");
   EXPECT_EQ(texts.sunset, "-----");
   EXPECT_EQ(texts.moonrise, "-----");
   EXPECT_EQ(texts.twimorn, "-----");
+  EXPECT_EQ(texts.sunra, "18:46");
+  EXPECT_EQ(texts.sundec, "-23.01");
   EXPECT_EQ(texts.eqntext, " -3m 18s");
+  EXPECT_EQ(texts.darkhrs, "11.1");
+  EXPECT_EQ(texts.moonphase, "Waning Crescent");
+  EXPECT_EQ(texts.moonage, "25.5");
+  EXPECT_EQ(console_text(), "");
 }
 
 TEST_F(FieldsTest, MonochromeValuesUseTheBrightHighlight) {
   colors.highlightFg = 15;
-  presenter.showtimsunrise(7.7148f, 117.47f);
+  results.show_sun_crossing(rising(7.7148f, 117.47f));
   EXPECT_TRUE(field_is(0, 8, 23, " 7", 0x0F));
   EXPECT_TRUE(field_is(0, 8, 39, "117.5", 0x0F));
 }

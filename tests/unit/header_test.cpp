@@ -1,11 +1,12 @@
-// showheader: the frame, the bottom line by mode, the date line and the
-// Julian day number; the header lines of switch N on standard output.
+// The header of a date: the frame, the bottom line by mode, the date line
+// and the Julian day number; the header lines of switch N.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "presenter_fixture.h"
 
 namespace varnel {
@@ -36,17 +37,16 @@ TEST_F(HeaderTest, DateLineAndJulianDayNumber) {
     SCOPED_TRACE(c.line);
     video.clear(' ', kTextAttr);
     set_date(c.month, c.day, c.year);
-    presenter.showheader();
+    results.show_header(astro::datetojd(date.monthText + "-" + date.dayText + "-" + date.yearText));
     EXPECT_TRUE(field_is(0, 4, 18, c.line, kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 49, "J.D. ", kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 54, c.jd, kValueAttr));
   }
-  EXPECT_EQ(standardOutput, "");
 }
 
 TEST_F(HeaderTest, DrawsTheFrameAndSetsTheConsoleToTheTextColours) {
   console.color(4, 1);
-  presenter.showheader();
+  results.show_header(2451545);
   EXPECT_EQ(console.attribute(), kTextAttr);
   EXPECT_EQ(video.character(0, 2, 10), 201);
   EXPECT_EQ(video.character(0, 2, 72), 187);
@@ -73,7 +73,7 @@ TEST_F(HeaderTest, BottomLineTellsWhichKeysAreOpen) {
     video.clear(' ', kTextAttr);
     output.pauseEach = c.pauseEach;
     output.rangeMode = c.rangeMode;
-    presenter.showheader();
+    results.show_header(2451545);
     EXPECT_EQ(text_at(0, 25, c.col, static_cast<int>(std::string(c.text).size())), c.text);
     EXPECT_EQ(text_at(0, 25, c.col2, static_cast<int>(std::string(c.text2).size())), c.text2);
   }
@@ -81,47 +81,41 @@ TEST_F(HeaderTest, BottomLineTellsWhichKeysAreOpen) {
 
 TEST_F(HeaderTest, ARangeRunningThroughShowsOnlyTheStarField) {
   output.rangeMode = true;
-  presenter.showheader();
+  results.show_header(2451545);
   const std::string bottom = text_at(0, 25, 1, 80);
   EXPECT_EQ(bottom.find("F3"), std::string::npos);
   EXPECT_EQ(bottom.find("Esc"), std::string::npos);
   EXPECT_NE(bottom, std::string(80, ' '));
 }
 
-TEST_F(HeaderTest, UnderSwitchNTheHeaderGoesToStandardOutputWithLineFeedThenReturn) {
-  output.oneLine = true;
+TEST_F(HeaderTest, TheHeaderLinesOfSwitchNEndWithLineFeedThenReturn) {
   set_date(1, 5, 1992);
-  const std::vector<std::uint8_t> before = page_bytes(0);
-  presenter.showheader();
   const std::string columns =
       "                   Sun                              Moon            Dark";
   ASSERT_EQ(columns.size(), 72u);
   EXPECT_EQ(columns.find("Sun"), 19u);
   EXPECT_EQ(columns.find("Moon"), 52u);
   EXPECT_EQ(columns.find("Dark"), 68u);
-  EXPECT_EQ(standardOutput, "VARNEL Version 3.6\n\r"
-                            "Sunday, January 5, 1992\n\r" +
-                                columns + "\n\r" + std::string(76, '-') + "\n\r");
-  EXPECT_EQ(page_bytes(0), before);
+  EXPECT_EQ(oneline_header(date), "VARNEL Version 3.6\n\r"
+                                  "Sunday, January 5, 1992\n\r" +
+                                      columns + "\n\r" + std::string(76, '-') + "\n\r");
 }
 
-TEST_F(HeaderTest, UnderSwitchPNothingIsShown) {
+TEST_F(HeaderTest, WithoutAScreenNothingIsShown) {
   output.printerOnly = true;
-  output.videoPage = 1;
   console.color(4, 1);
   const std::vector<std::uint8_t> page0 = page_bytes(0);
   const std::vector<std::uint8_t> page1 = page_bytes(1);
-  presenter.showheader();
+  textsOnly.show_header(2451545);
   EXPECT_EQ(page_bytes(0), page0);
   EXPECT_EQ(page_bytes(1), page1);
   EXPECT_EQ(console.attribute(), 0x14);
-  EXPECT_EQ(standardOutput, "");
 }
 
 TEST_F(HeaderTest, SetTextColorsUsesTheNormalColours) {
   colors.normalFg = 3;
   colors.normalBg = 1;
-  presenter.settextcolors();
+  results.set_text_colors();
   EXPECT_EQ(console.attribute(), 0x13);
 }
 

@@ -1,5 +1,5 @@
-// The one line of switch N, from texts set directly and from the texts the
-// show routines keep in the one-line mode.
+// The one line of switch N, from texts set directly and from the texts
+// oneline_texts makes of a date's value.
 
 #include "present/oneline.h"
 
@@ -10,7 +10,6 @@
 namespace varnel {
 namespace {
 
-using testing_present::PresenterFixture;
 
 TEST(OneLine, JoinsTheTimesAndTheDarknessAndEndsWithLineFeedThenReturn) {
   DayTexts texts;
@@ -37,21 +36,16 @@ TEST(OneLine, EventsThatDoNotHappenShowTheirDashes) {
             "Rise -----  Twi -----  Set -----  Twi -----   Rise -----  Set 11:20     0.0 Hrs\n\r");
 }
 
-class OneLineRun : public ::testing::Test, protected PresenterFixture {};
-
-TEST_F(OneLineRun, TheShowRoutinesKeepThePlainTimesOfTheLine) {
-  output.oneLine = true;
-  presenter.showtimsunrise(7.7148f, 117.47f);
-  presenter.showtimsunset(17.6652f, 242.58f);
-  float morning = 6.2289f, evening = 0.0f;
-  int which = 1;
-  presenter.showtwilite(morning, evening, which);
-  evening = 19.1491f;
-  presenter.showtwilite(morning, evening, which);
-  presenter.showdark(morning, evening, 0);
-  presenter.showtimmoonset(11.3471f, 267.42f, 0, 1);
-  presenter.shownomoon(1);
-  EXPECT_EQ(onelinetext(texts),
+TEST(OneLine, TheTextsOfADateMakeItsLine) {
+  astro::DayResult day;
+  day.sun.events.crossings.add(testing_present::rising(7.7148f, 117.47f));
+  day.sun.events.crossings.add(testing_present::setting(17.6652f, 242.58f));
+  day.twilight.events.crossings.add(testing_present::rising(6.2289f));
+  day.twilight.events.crossings.add(testing_present::setting(19.1491f));
+  day.twilight.darkness = astro::hours_of_darkness(astro::EventStatus::kBothFound, 6.2289f, 19.1491f);
+  day.moon.events.status = astro::EventStatus::kNoRising;
+  day.moon.events.crossings.add(testing_present::setting(11.3471f, 267.42f));
+  EXPECT_EQ(onelinetext(oneline_texts(day)),
             "Rise 7:42  Twi 6:13  Set 17:39  Twi 19:08   Rise -----  Set 11:20    11.1 Hrs\n\r");
 }
 

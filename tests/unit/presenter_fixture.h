@@ -1,6 +1,7 @@
 #pragma once
-// A results presenter over a fresh video memory, with the console's lines
-// and the standard output captured, for the presentation tests.
+// A results formatter over a fresh video memory, with the console's lines
+// captured, for the presentation tests; and the crossings and values they
+// hand it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "console/text_console.h"
 #include "console/video_memory.h"
 #include "present/records.h"
+#include "astro/compute.h"
+#include "astro/day_result.h"
 #include "present/results.h"
 
 namespace varnel::testing_present {
@@ -100,15 +103,16 @@ class PresenterFixture {
   DateFields date;
   SiteConfig site;
   DayTexts texts;
-  std::string standardOutput;
-  ResultsPresenter presenter{screen,
-                             console,
-                             output,
-                             colors,
-                             date,
-                             site,
-                             texts,
-                             [this](std::string_view s) { standardOutput += s; }};
+  ResultsFormatter results{&screen, console, output, colors, date, site, texts};
+  // The formatter of switch P: the same texts, nothing drawn.
+  ResultsFormatter textsOnly{nullptr, console, output, colors, date, site, texts};
 };
+
+inline astro::Crossing rising(float time, float azimuth = 90.0f) {
+  return {astro::CrossingKind::kRising, time, azimuth};
+}
+inline astro::Crossing setting(float time, float azimuth = 270.0f) {
+  return {astro::CrossingKind::kSetting, time, azimuth};
+}
 
 }  // namespace varnel::testing_present

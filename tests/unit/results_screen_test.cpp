@@ -1,4 +1,4 @@
-// Whole results screens computed by the engine and drawn by the presenter,
+// Whole results screens computed by the engine and drawn by the formatter,
 // checked field by field. The expected texts are made by the display rules
 // from the engine's values for these dates (times cut to the minute, angles
 // rounded on their decimal text):
@@ -49,21 +49,24 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
     in.dayNumber = jd;
     // The local midnight that ends the date, in days from 1980 January 0.0 UT.
     in.dayCount = (jd - 2444239) - static_cast<double>(s.zone / 24) + 1.0;
-    in.oneLine = output.oneLine;
-    in.printerOnly = output.printerOnly;
-    sunStatus = astro::computesun(in, presenter);
-    astro::MoonResult moon;
-    moonStatus = astro::computemoon(in, presenter, moon);
+    result = astro::compute_day(in);
+    sunStatus = static_cast<int>(result.sun.events.status);
+    moonStatus = static_cast<int>(result.moon.events.status);
+  }
+  void compute_and_show(const Site& s, int month, int day, int year, std::int32_t jd) {
+    compute(s, month, day, year, jd);
+    results.show(result);
   }
 
   static constexpr Site kAtlanta{33.82, -84.35, -5.0f, "EST"};
   static constexpr Site kNorthCape{70.0, 20.0, 1.0f, ""};
+  astro::DayResult result;
   int sunStatus = -1, moonStatus = -1;
 };
 
 TEST_F(ResultsScreenTest, JanuaryFirst2000AtAtlanta) {
   output.printMode = kShortPrintout;
-  compute(kAtlanta, 1, 1, 2000, 2451545);
+  compute_and_show(kAtlanta, 1, 1, 2000, 2451545);
   ASSERT_EQ(sunStatus, 0);
   ASSERT_EQ(moonStatus, 0);
 
@@ -122,9 +125,8 @@ TEST_F(ResultsScreenTest, JanuaryFirst2000AtAtlanta) {
 }
 
 TEST_F(ResultsScreenTest, JanuaryFirst2000UnderSwitchN) {
-  output.oneLine = true;
   compute(kAtlanta, 1, 1, 2000, 2451545);
-  EXPECT_EQ(standardOutput + onelinetext(texts),
+  EXPECT_EQ(oneline_header(date) + onelinetext(oneline_texts(result)),
             "VARNEL Version 3.6\n\r"
             "Saturday, January 1, 2000\n\r"
             "                   Sun                              Moon            Dark\n\r" +
@@ -135,7 +137,7 @@ TEST_F(ResultsScreenTest, JanuaryFirst2000UnderSwitchN) {
 
 TEST_F(ResultsScreenTest, MidsummerNightAt70NorthIsUpAllDayAndTwilightNeverEnds) {
   output.printMode = kLongPrintout;
-  compute(kNorthCape, 6, 21, 2000, 2451717);
+  compute_and_show(kNorthCape, 6, 21, 2000, 2451717);
   ASSERT_EQ(sunStatus, 4);
   EXPECT_TRUE(value_at(9, 24, "Up all day"));
   EXPECT_EQ(text_at(0, 8, 17, 29), std::string(29, ' '));
@@ -152,7 +154,7 @@ TEST_F(ResultsScreenTest, MidsummerNightAt70NorthIsUpAllDayAndTwilightNeverEnds)
 
 TEST_F(ResultsScreenTest, MidwinterAt70NorthIsDownAllDayWithItsTwilightShown) {
   output.printMode = kLongPrintout;
-  compute(kNorthCape, 12, 21, 2000, 2451900);
+  compute_and_show(kNorthCape, 12, 21, 2000, 2451900);
   ASSERT_EQ(sunStatus, 3);
   EXPECT_TRUE(value_at(9, 24, "Down all day"));
   EXPECT_TRUE(value_at(8, 57, " 6"));

@@ -20,8 +20,6 @@ namespace {
 
 using testing::day_at;
 using testing::kAtlanta;
-using testing::RecordedCall;
-using testing::RecordingListener;
 using testing::Site;
 
 constexpr double kNotChecked = std::numeric_limits<double>::quiet_NaN();
@@ -30,14 +28,17 @@ constexpr double kTimeTolerance = 5e-5;
 constexpr double kAzimuthTolerance = 5e-3;
 
 struct Event {
-  std::string call;
+  CrossingKind kind;
   double time;
   double azimuth;  // kNotChecked for twilight
 };
 
+constexpr CrossingKind kRise = CrossingKind::kRising;
+constexpr CrossingKind kSet = CrossingKind::kSetting;
+
 struct Twilight {
   double morning, evening;
-  int status;
+  EventStatus status;
 };
 
 struct SearchCase {
@@ -47,31 +48,22 @@ struct SearchCase {
   // Only the parts a case gives are checked.
   bool checkSun = false;
   std::vector<Event> sunEvents = {};
-  int sunStatus = 0;
+  EventStatus sunStatus = EventStatus::kBothFound;
   bool checkTwilight = false;
   Twilight twilight = {};
   bool checkMoon = false;
   std::vector<Event> moonEvents = {};
-  int moonStatus = 0;
+  EventStatus moonStatus = EventStatus::kBothFound;
 };
 
-std::vector<RecordedCall> calls_named(const RecordingListener& listener, const std::vector<std::string>& names) {
-  std::vector<RecordedCall> result;
-  for (const auto& call : listener.calls) {
-    for (const auto& name : names) {
-      if (call.name == name) result.push_back(call);
-    }
-  }
-  return result;
-}
-
-void expect_events(const std::vector<RecordedCall>& got, const std::vector<Event>& want, const char* label) {
-  ASSERT_EQ(got.size(), want.size()) << label;
+void expect_events(const EventSearch& got, const std::vector<Event>& want, const char* label) {
+  const auto all = got.crossings.all();
+  ASSERT_EQ(all.size(), want.size()) << label;
   for (std::size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(got[i].name, want[i].call) << label << " event " << i;
-    EXPECT_NEAR(got[i].args[0], want[i].time, kTimeTolerance) << label << " " << want[i].call;
+    EXPECT_EQ(all[i].kind, want[i].kind) << label << " event " << i;
+    EXPECT_NEAR(all[i].time, want[i].time, kTimeTolerance) << label << " event " << i;
     if (!std::isnan(want[i].azimuth)) {
-      EXPECT_NEAR(got[i].args[1], want[i].azimuth, kAzimuthTolerance) << label << " " << want[i].call;
+      EXPECT_NEAR(all[i].azimuth, want[i].azimuth, kAzimuthTolerance) << label << " event " << i;
     }
   }
 }
@@ -83,84 +75,77 @@ const SearchCase kCases[] = {
      .site = kAtlanta,
      .date = "01-01-2000",
      .checkSun = true,
-     .sunEvents = {{"showtimsunrise", 7.7148, 117.47}, {"showtimsunset", 17.6652, 242.58}},
-     .sunStatus = 0,
+     .sunEvents = {{kRise, 7.7148, 117.47}, {kSet, 17.6652, 242.58}},
+     .sunStatus = EventStatus::kBothFound,
      .checkTwilight = true,
-     .twilight = {6.2289, 19.1491, 0},
+     .twilight = {6.2289, 19.1491, EventStatus::kBothFound},
      .checkMoon = true,
-     .moonEvents = {{"showtimmoonrise", 3.1259, 102.53}, {"showtimmoonset", 14.4330, 255.42}},
-     .moonStatus = 0},
+     .moonEvents = {{kRise, 3.1259, 102.53}, {kSet, 14.4330, 255.42}},
+     .moonStatus = EventStatus::kBothFound},
     {.label = "Atlanta 2000-01-13, no moonset",
      .site = kAtlanta,
      .date = "01-13-2000",
      .checkMoon = true,
-     .moonEvents = {{"showtimmoonrise", 11.9962, 89.80}},
-     .moonStatus = 2},
+     .moonEvents = {{kRise, 11.9962, 89.80}},
+     .moonStatus = EventStatus::kNoSetting},
     {.label = "Atlanta 2000-01-26, no moonrise",
      .site = kAtlanta,
      .date = "01-26-2000",
      .checkMoon = true,
-     .moonEvents = {{"showtimmoonset", 11.3471, 267.42}},
-     .moonStatus = 1},
+     .moonEvents = {{kSet, 11.3471, 267.42}},
+     .moonStatus = EventStatus::kNoRising},
     {.label = "70N 2000-06-21, midnight sun",
      .site = kArctic,
      .date = "06-21-2000",
      .checkSun = true,
-     .sunStatus = 4,
+     .sunStatus = EventStatus::kAboveAllDay,
      .checkTwilight = true,
-     .twilight = {0, 0, 4}},
+     .twilight = {0, 0, EventStatus::kAboveAllDay}},
     {.label = "70N 2000-12-21, polar night with twilight",
      .site = kArctic,
      .date = "12-21-2000",
      .checkSun = true,
-     .sunStatus = 3,
+     .sunStatus = EventStatus::kBelowAllDay,
      .checkTwilight = true,
-     .twilight = {6.4374, 16.8544, 0}},
+     .twilight = {6.4374, 16.8544, EventStatus::kBothFound}},
     {.label = "85N 2000-12-21, no twilight",
      .site = {85, 20, 1},
      .date = "12-21-2000",
      .checkSun = true,
-     .sunStatus = 3,
+     .sunStatus = EventStatus::kBelowAllDay,
      .checkTwilight = true,
-     .twilight = {0, 0, 3}},
+     .twilight = {0, 0, EventStatus::kBelowAllDay}},
     {.label = "60N 2000-06-21, twilight all night",
      .site = {60, 0, 0},
      .date = "06-21-2000",
      .checkSun = true,
-     .sunEvents = {{"showtimsunrise", 2.6042, 34.83}, {"showtimsunset", 21.4735, 325.16}},
-     .sunStatus = 0,
+     .sunEvents = {{kRise, 2.6042, 34.83}, {kSet, 21.4735, 325.16}},
+     .sunStatus = EventStatus::kBothFound,
      .checkTwilight = true,
-     .twilight = {0, 0, 4}},
+     .twilight = {0, 0, EventStatus::kAboveAllDay}},
     {.label = "equator 2000-03-20",
      .site = {0, 0, 0},
      .date = "03-20-2000",
      .checkSun = true,
-     .sunEvents = {{"showtimsunrise", 6.0769, 90.01}, {"showtimsunset", 18.1853, 270.19}},
-     .sunStatus = 0},
+     .sunEvents = {{kRise, 6.0769, 90.01}, {kSet, 18.1853, 270.19}},
+     .sunStatus = EventStatus::kBothFound},
 };
 
 TEST(Search, WorkedDates) {
   for (const auto& c : kCases) {
-    const DayInput in = day_at(c.site, c.date);
-    RecordingListener listener;
-    const std::int16_t sunStatus = computesun(in, listener);
-    MoonResult moon;
-    const std::int16_t moonStatus = computemoon(in, listener, moon);
-
+    const DayResult day = compute_day(day_at(c.site, c.date));
     if (c.checkSun) {
-      expect_events(calls_named(listener, {"showtimsunrise", "showtimsunset"}), c.sunEvents, c.label);
-      EXPECT_EQ(sunStatus, c.sunStatus) << c.label;
+      expect_events(day.sun.events, c.sunEvents, c.label);
+      EXPECT_EQ(day.sun.events.status, c.sunStatus) << c.label;
     }
     if (c.checkTwilight) {
-      const RecordedCall* dark = listener.find("showdark");
-      ASSERT_NE(dark, nullptr) << c.label;
-      EXPECT_NEAR(dark->args[0], c.twilight.morning, kTimeTolerance) << c.label;
-      EXPECT_NEAR(dark->args[1], c.twilight.evening, kTimeTolerance) << c.label;
-      EXPECT_EQ(dark->args[2], c.twilight.status) << c.label;
+      EXPECT_NEAR(day.twilight.morning, c.twilight.morning, kTimeTolerance) << c.label;
+      EXPECT_NEAR(day.twilight.evening, c.twilight.evening, kTimeTolerance) << c.label;
+      EXPECT_EQ(day.twilight.events.status, c.twilight.status) << c.label;
     }
     if (c.checkMoon) {
-      expect_events(calls_named(listener, {"showtimmoonrise", "showtimmoonset"}), c.moonEvents, c.label);
-      EXPECT_EQ(moonStatus, c.moonStatus) << c.label;
+      expect_events(day.moon.events, c.moonEvents, c.label);
+      EXPECT_EQ(day.moon.events.status, c.moonStatus) << c.label;
     }
   }
 }
@@ -169,20 +154,14 @@ TEST(Search, TwilightAngleSetsTheDepth) {
   // At 60 N on the solstice the Sun gets 6.6 degrees below the horizon: a
   // 5-degree twilight begins and ends, an 18-degree one lasts all night.
   const Site site{60, 0, 0};
-  RecordingListener shallow;
-  computesun(day_at(site, "06-21-2000", 5), shallow);
-  const RecordedCall* dark = shallow.find("showdark");
-  ASSERT_NE(dark, nullptr);
-  EXPECT_EQ(dark->args[2], 0);
-  EXPECT_GT(dark->args[0], 0);       // morning, after midnight
-  EXPECT_LT(dark->args[0], 2.6042);  // before sunrise
-  EXPECT_GT(dark->args[1], 21.4735); // after sunset
+  const TwilightDay shallow = compute_day(day_at(site, "06-21-2000", 5)).twilight;
+  EXPECT_EQ(shallow.events.status, EventStatus::kBothFound);
+  EXPECT_GT(shallow.morning, 0);       // morning, after midnight
+  EXPECT_LT(shallow.morning, 2.6042);  // before sunrise
+  EXPECT_GT(shallow.evening, 21.4735); // after sunset
 
-  RecordingListener deep;
-  computesun(day_at(site, "06-21-2000", 18), deep);
-  dark = deep.find("showdark");
-  ASSERT_NE(dark, nullptr);
-  EXPECT_EQ(dark->args[2], 4);
+  const TwilightDay deep = compute_day(day_at(site, "06-21-2000", 18)).twilight;
+  EXPECT_EQ(deep.events.status, EventStatus::kAboveAllDay);
 }
 
 // A star fixed on the celestial equator (right ascension 0) seen from the
@@ -196,17 +175,17 @@ PositionTable fixed_equatorial_star() {
 double theta_for_rising_at(double hour) { return -pi() / 2 - hour * kSiderealPerHour; }
 
 std::vector<Crossing> crossings_of(const PositionTable& table, double theta0, double latitude, double zenith,
-                                   std::int16_t& status) {
+                                   EventStatus& status) {
   std::vector<Crossing> found;
   status = findcrossings(table, theta0, latitude, zenith, [&found](const Crossing& c) { found.push_back(c); });
   return found;
 }
 
 TEST(Search, FixedStarRisesDueEastAndSetsDueWest) {
-  std::int16_t status = -1;
+  EventStatus status{-1};
   const auto found = crossings_of(fixed_equatorial_star(), theta_for_rising_at(6.25), 0, pi() / 2, status);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(status, kBothFound);
+  EXPECT_EQ(status, EventStatus::kBothFound);
   EXPECT_EQ(found[0].kind, CrossingKind::kRising);
   // The parabola through the hour's three altitude values is good to a few
   // seconds of time.
@@ -222,7 +201,7 @@ TEST(Search, EventLateInHour23IsDeliveredAtOrPast24) {
   // Setting at 23.995 h: with the half minute the time is past 24.0.
   const double settingHour = 23.995;
   const double theta0 = pi() / 2 - settingHour * kSiderealPerHour;
-  std::int16_t status = -1;
+  EventStatus status{-1};
   const auto found = crossings_of(fixed_equatorial_star(), theta0, 0, pi() / 2, status);
   ASSERT_FALSE(found.empty());
   const Crossing& last = found.back();
@@ -234,16 +213,16 @@ TEST(Search, EventLateInHour23IsDeliveredAtOrPast24) {
 TEST(Search, BodiesThatNeverCrossGiveTheAllDayStatuses) {
   struct Case {
     double dec, latitude;
-    std::int16_t status;
+    EventStatus status;
   };
   const Case cases[] = {
-      {80, 60, kAboveAllDay},   // circumpolar
-      {-80, 60, kBelowAllDay},  // never rises
-      {-80, -60, kAboveAllDay},
+      {80, 60, EventStatus::kAboveAllDay},   // circumpolar
+      {-80, 60, EventStatus::kBelowAllDay},  // never rises
+      {-80, -60, EventStatus::kAboveAllDay},
   };
   for (const auto& c : cases) {
     const EquatorialPosition star{1.0, c.dec * kDR, 1};
-    std::int16_t status = -1;
+    EventStatus status{-1};
     const auto found = crossings_of({star, star, star}, 0.3, c.latitude, kSunZenith, status);
     EXPECT_TRUE(found.empty()) << c.dec << " " << c.latitude;
     EXPECT_EQ(status, c.status) << c.dec << " " << c.latitude;
