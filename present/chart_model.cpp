@@ -132,9 +132,7 @@ astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_d
   in.month = date.month;
   in.day = date.day;
   in.dayNumber = julian_day;
-  // The Moon's instant: the local midnight that ends the date, as the run does.
-  in.dayCount = static_cast<double>(julian_day - astro::kDayCountEpoch) -
-                static_cast<double>(offset) / 24 + 1.0;
+  in.dayCount = astro::day_count_at_date_end(julian_day, offset);
   return astro::compute_day(in);
 }
 
