@@ -6,6 +6,7 @@
 
 #include "astro/calendar.h"
 #include "console/images.h"
+#include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 
@@ -31,6 +32,9 @@ constexpr int kRangeFields = 6;
 // Function keys by the last character of their key string.
 constexpr char kF1 = ';', kF2 = '<', kF3 = '=', kF4 = '>', kF5 = '?', kF6 = '@', kF8 = 'B',
                kF9 = 'C', kEscape = 27;
+
+constexpr char kF7 = 'A';  // the year chart
+constexpr std::string_view kChartKeyLabel = " F7 - Year chart ";
 
 // Row 19 of the DEFAULTS panel, after the frame's "Daylight time system".
 struct DaylightLine {
@@ -118,6 +122,9 @@ void DateEntryScreen::show_defaults() {
   screen.fastwrite(site.longitudeText, page(), 19, 31 - static_cast<int>(site.longitudeText.size()),
                    highlight);
   screen.fastwrite(site.zoneName, page(), 17, 44, highlight);
+
+  // F7 sits on the frame's bottom edge, clear of the two key lines.
+  screen.fastwrite(kChartKeyLabel, page(), 24, 54, 0x07);
 
   const DaylightLine line = daylight_line(site.dstObserved == 1, site.internationalZone == 1);
   screen.fastwrite(line.text, page(), 19, line.column, highlight);
@@ -308,6 +315,9 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
         case kF6:
         case kEscape:
           return DateEntryResult::kQuit;
+        case kF7:
+          show_year_chart(ctx, beginJd, today);
+          break;
         case kF8:
           entry.f8_range_with_pause();
           break;
