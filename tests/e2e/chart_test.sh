@@ -256,4 +256,57 @@ chart_in_pane 80 25 NO_COLOR=1
 ok
 expect_text 3 $((4 + 184 / 5)) "▼"
 
+# ------------------------------------------------- F7 in the screen program
+
+# The date-entry screen of July 4, 2027 at 40.7 N, 74 W (Eastern time).
+progdir=$(new_progdir f7 "40.7,-74,-5,1,3")
+tmx kill-server 2>/dev/null || true
+rm -f "$work/status"
+tmx new-session -d -x 80 -y 25 -s t \
+  "cd '$progdir' && env LC_ALL=C.UTF-8 TZ=UTC LD_PRELOAD=$faketime_lib FAKETIME='@2027-07-04 12:00:00' ./varnel /L; echo \$? >'$work/status'; sleep 60"
+wait_for_date_entry
+# The key line keeps its classic keys; F7 is on the frame's lower edge.
+expect_text 22 11 "F1 - Help  F2 - Defaults  F3 - Definitions  F4-F5 - Printout"
+expect_text 23 11 " F6 - Exit  F8 - Multiple(Pause)  F9 - Multiple  F10 - Enter"
+expect_text 24 54 " F7 - Year chart "
+before=$(settled_capture)
+cursor_before=$(tmx display -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}')
+
+tmx send-keys -t t F7
+wait_for_text "Nights of 2027 at 40°42'N 74°00'W, zone Eastern, twilight 18°"
+expect_text 1 1 "╔═════"
+wait_for_format '#{cursor_flag}' 0 5
+expect_text 25 27 " Press any key to return "
+expect_text 23 7 " daylight  "
+# Today's mark: July 4 is date 184, five dates a column, inside the frame.
+expect_cells 4 $((2 + 3 + 184 / 5)) "▼" "fg=9 bg=0 bold=0 blink=0 reverse=0"
+# Noon of June 21 is daylight (brown, the PC's dark yellow), midnight is not.
+[ "$(cell_style 5 $((2 + 3 + june_21 / 5)))" = "fg=3 bg=3 bold=0 blink=0 reverse=0" ] ||
+  fail "noon of June 21 on the F7 chart: $(cell_style 5 $((2 + 3 + june_21 / 5)))"
+ok
+case "$(cell_style 14 $((2 + 3 + june_21 / 5)))" in
+  *"fg=3 "*"bg=3 "*) fail "midnight of June 21 on the F7 chart shows daylight" ;;
+esac
+ok
+
+tmx send-keys -t t x
+expect_screen "$before" "the date-entry screen after F7 and a key"
+[ "$(tmx display -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "$cursor_before" ] ||
+  fail "the cursor after F7: $(tmx display -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}'), before: $cursor_before"
+ok
+
+# The help of the date-entry screen names F7 (its third page).
+tmx send-keys -t t F1
+wait_for_text "HELP FOR THE INPUT SCREEN - 1"
+tmx send-keys -t t x
+wait_for_text "HELP FOR THE INPUT SCREEN - 2"
+tmx send-keys -t t x
+wait_for_text "F7 shows the year of the date entered"
+tmx send-keys -t t x
+wait_for_date_entry
+tmx send-keys -t t Escape
+poll 15 "the program to end" test -s "$work/status"
+[ "$(cat "$work/status")" = 0 ] || fail "the screen program ended with $(cat "$work/status")"
+ok
+
 e2e_finish
