@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -268,6 +269,27 @@ bool has_long_option(std::span<const char* const> args) {
   return false;
 }
 
+bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
+                          std::vector<const char*>& rest) {
+  bool found = false;
+  rest.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i] != nullptr ? args[i] : "";
+    if (arg.rfind("--", 0) != 0) {
+      rest.push_back(args[i]);
+    } else if (!found && arg.rfind("--tz=", 0) == 0) {
+      zone = std::string(arg.substr(5));
+      found = true;
+    } else if (!found && arg == "--tz" && i + 1 < args.size()) {
+      zone = args[++i];
+      found = true;
+    } else {
+      return false;
+    }
+  }
+  return found;
+}
+
 CliParse parse_cli(std::span<const char* const> args) {
   const std::vector<OptionRow>& rows = option_table();
   std::vector<option> long_options;
@@ -301,7 +323,10 @@ CliParse parse_cli(std::span<const char* const> args) {
         parse.error = word + " needs a value";
       } else if (word.rfind("--", 0) == 0) {
         const std::string name = word.substr(0, word.find('='));
-        parse.error = "unknown option " + name + " (see --help)";
+        const bool known = std::any_of(rows.begin(), rows.end(), [&](const OptionRow& row) {
+          return "--" + std::string(row.name) == name;
+        });
+        parse.error = known ? name + " takes no value" : "unknown option " + name + " (see --help)";
       } else {
         parse.error = "unknown option " + word + " (see --help)";
       }
@@ -360,8 +385,10 @@ std::string cli_help_text(std::string_view program_name) {
   text +=
       "\nWithout --lat/--lon the site is the one of the configuration file (made by\n"
       "the setup screen on the first full-screen run); a line tz=ZONE after its\n"
-      "numbers keeps a zone for every run. Exit status: 0 done, 64 bad option or\n"
-      "value, 65 bad data, 74 output error, 78 no usable configuration.\n"
+      "numbers keeps a zone for every run. With --tz ZONE alone (beside the\n"
+      "switches) the screens start with that zone's offsets. Exit status: 0 done,\n"
+      "64 bad option or"
+      " value, 74 output error, 78 no usable configuration.\n"
       "Example: " +
       std::string(program_name) +
       " --lat 40:42:46N --lon 74:00:22W --tz America/New_York \\\n"

@@ -11,13 +11,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel {
 
 // sysexits statuses of the command line for scripts.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 64;     // EX_USAGE: bad option or value
-inline constexpr int kExitData = 65;      // EX_DATAERR: input data that cannot be used
 inline constexpr int kExitOutput = 74;    // EX_IOERR: the output could not be written
 inline constexpr int kExitConfig = 78;    // EX_CONFIG: no usable configuration
 
@@ -61,6 +61,12 @@ struct CliParse {
 // True when the arguments hold a long option ("--..."): the run then belongs
 // to the command line for scripts, and the classic switches are not read.
 bool has_long_option(std::span<const char* const> args);
+
+// A screen run with a zone: the arguments hold --tz ZONE (or --tz=ZONE) and
+// no other long option. Sets zone and rest (the arguments without it, for
+// the classic switches) and returns true; false otherwise.
+bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
+                          std::vector<const char*>& rest);
 
 // Parses the arguments after the program's name.
 CliParse parse_cli(std::span<const char* const> args);

@@ -2,12 +2,20 @@
 
 #include "astro/calendar.h"
 #include "driver/dst.h"
+#include "driver/zone.h"
 
 namespace varnel {
 
 void nextdate(SiteConfig& site, RunState& run) {
   run.date.currentJd += 1;
   dayprep(site.standardZone, site, run.date);
+  if (run.zone != nullptr) {
+    const ZoneOffset offset = run.zone->date_offset(
+        {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
+         static_cast<int>(run.date.day)});
+    site.zoneInEffect = offset.hours;
+    site.zoneAbbrev = offset.abbreviation;
+  }
   run.dayCount = astro::day_count_at_date_end(run.date.currentJd, site.zoneInEffect);
 }
 

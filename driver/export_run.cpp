@@ -15,6 +15,7 @@
 #include "driver/output_file.h"
 #include "driver/zone.h"
 #include "present/export_csv.h"
+#include "present/export_format.h"
 #include "present/export_ics.h"
 #include "present/export_json.h"
 #include "present/export_text.h"
@@ -38,10 +39,26 @@ void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
 }
 
+// Digits written by hand: these texts are made several times for every date
+// of a range.
+void append_digits(std::string& out, int value, int width) {
+  char digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
 std::string iso_date(const CalendarDate& d) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buffer;
+  std::string text;
+  text.reserve(24);
+  append_digits(text, d.year, 4);
+  text += '-';
+  append_digits(text, d.month, 2);
+  text += '-';
+  append_digits(text, d.day, 2);
+  return text;
 }
 
 std::string classic_date_text(const CalendarDate& d) {
@@ -70,10 +87,12 @@ std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
   const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
   const std::int64_t minute_of_day = (local - days * kSecondsPerDay) / 60;
   std::string text = iso_date(date_of_days(days));
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "T%02d:%02d", static_cast<int>(minute_of_day / 60),
-                static_cast<int>(minute_of_day % 60));
-  return text + buffer + offset_text(offset_minutes);
+  text += 'T';
+  append_digits(text, static_cast<int>(minute_of_day / 60), 2);
+  text += ':';
+  append_digits(text, static_cast<int>(minute_of_day % 60), 2);
+  text += offset_text(offset_minutes);
+  return text;
 }
 
 // The date's value on the calendar of the date-entry screen ("today" taken
@@ -134,6 +153,8 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     run.zone = classic_zone(config);
   }
   run.site.zone_name = run.zone->name();
+  run.site.latitude_text = export_number(run.site.latitude);
+  run.site.longitude_text = export_number(run.site.longitude);
   run.site.twilight_angle = options.twilight.value_or(18);
   return {};
 }
@@ -157,11 +178,15 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
   return std::make_unique<TextExport>();
 }
 
+// Sets the event's instant and its time at the offset in effect then;
+// same_offset says the whole day searched has the date's offset.
 void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
-               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone) {
+               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone,
+               bool same_offset) {
   if (!event) return;
   event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
-  const ZoneOffset offset = zone.event_offset(event->utc_seconds, date, date_offset);
+  const ZoneOffset offset =
+      same_offset ? date_offset : zone.event_offset(event->utc_seconds, date, date_offset);
   event->time = local_time_text(event->utc_seconds, offset.minutes);
   event->offset = offset_text(offset.minutes);
   event->abbreviation = offset.abbreviation;
@@ -211,10 +236,16 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   record.zone_abbreviation = date_offset.abbreviation;
   const std::int64_t midnight_utc =
       days_of_date(date) * kSecondsPerDay - static_cast<std::int64_t>(date_offset.minutes) * 60;
+  // Offsets change at most once a day: when the 24 hours searched begin and
+  // end at the date's offset, every event of the date has it.
+  constexpr std::int64_t kSearchedSeconds = 24 * 3600 + 60;  // up to the screen's 24:00
+  const bool same_offset =
+      run.zone->event_offset(midnight_utc, date, date_offset) == date_offset &&
+      run.zone->event_offset(midnight_utc + kSearchedSeconds, date, date_offset) == date_offset;
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, midnight_utc, date, date_offset, *run.zone);
+    set_event(*event, midnight_utc, date, date_offset, *run.zone, same_offset);
   }
   return record;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/printer.h"
@@ -24,6 +25,7 @@
 #include "driver/oneshot.h"
 #include "driver/program.h"
 #include "driver/run_state.h"
+#include "driver/zone.h"
 
 namespace {
 
@@ -68,18 +70,40 @@ int main(int argc, char** argv) {
   SiteConfig site;
   run.homeDir = homedir();
   run.configPath = configpath(run.homeDir, ConfigEnvironment::from_process());
-  // A long option ("--date", "--format" ...) selects the command line for scripts.
-  if (const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));
-      has_long_option(args)) {
+  // --tz alone (beside the switches) runs the screens in that zone; any other
+  // long option ("--date", "--format" ...) selects the command line for scripts.
+  const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
+                                          static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));
+  std::string zone_text;
+  std::vector<const char*> switches = {argc > 0 ? argv[0] : "varnel"};
+  std::vector<const char*> other_args;
+  const bool screen_zone = screen_zone_argument(args, zone_text, other_args);
+  if (!screen_zone && has_long_option(args)) {
     return run_cli(args, CliEnvironment{run.configPath, todaytext()});
   }
+  switches.insert(switches.end(), other_args.begin(), other_args.end());
+  std::unique_ptr<TimeZone> zone;
+  if (screen_zone) {
+    ZoneOpen opened = open_zone(zone_text);
+    if (!opened.zone) {
+      print_line("varnel: --tz: " + opened.error);
+      return kExitUsage;
+    }
+    zone = std::move(opened.zone);
+    run.zone = zone.get();
+  }
 
-  const CommandLine line = cmdline(commandtail(argc, argv), run.configPath);
+  const CommandLine line =
+      cmdline(commandtail(static_cast<int>(switches.size()), switches.data()), run.configPath);
   if (!line.ok()) {
     print_line(line.message);
     return 1;
   }
   const RunOptions& options = line.options;
+  if (zone && (options.oneLine || options.printOnly)) {
+    print_line("varnel: --tz is for the screens; for today in a zone use --date today --tz ZONE");
+    return kExitUsage;
+  }
 
   if (options.oneLine || options.printOnly) {
     VideoMemory video;

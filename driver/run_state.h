@@ -8,6 +8,8 @@
 
 namespace varnel {
 
+class TimeZone;
+
 // What the command line set.
 struct RunOptions {
   std::int16_t twilightAngle = 18;  // degrees of the Sun below the horizon
@@ -35,6 +37,9 @@ struct RunState {
   ColorScheme colors;
 
   std::int32_t beginJd = 0, endJd = 0;  // Julian day numbers of the run's first and last date
+  // --tz of a screen run: each date's offset and abbreviation come from this
+  // zone instead of the configuration's rule; null for the configuration's.
+  const TimeZone* zone = nullptr;
   DateFields date;      // holds currentJd, the Julian day number of the date being computed
   double dayCount = 0;  // D handed to the engine (astro::day_count_at_date_end)
 

@@ -154,7 +154,7 @@ std::optional<int> fixed_offset_minutes(std::string_view text) {
   if (colon) {
     if (digits.size() != 4) return std::nullopt;
   } else if (digits.size() == 1 || digits.size() == 2) {
-    digits += "00";
+    digits = (digits.size() == 1 ? "0" : "") + digits + "00";
   } else if (digits.size() == 3 || digits.size() == 4) {
     if (digits.size() == 3) digits.insert(0, "0");
   } else {
@@ -199,10 +199,12 @@ bool is_zone_file(const std::string& path) {
 
 std::string offset_text(int minutes) {
   const int magnitude = std::abs(minutes);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", minutes < 0 ? '-' : '+', magnitude / 60,
-                magnitude % 60);
-  return buffer;
+  const int hours = magnitude / 60 % 100;
+  const int rest = magnitude % 60;
+  const char text[] = {minutes < 0 ? '-' : '+', static_cast<char>('0' + hours / 10),
+                       static_cast<char>('0' + hours % 10), ':',
+                       static_cast<char>('0' + rest / 10), static_cast<char>('0' + rest % 10)};
+  return std::string(text, sizeof text);
 }
 
 ZoneOpen open_zone(const std::string& text, const std::string& zoneinfo_dir) {

@@ -49,8 +49,8 @@ std::string CsvExport::day(const ExportSite& site, const ExportRecord& r) {
   add_field(row, r.date);
   add_field(row, r.weekday);
   add_field(row, std::to_string(r.julian_day));
-  add_field(row, export_number(site.latitude));
-  add_field(row, export_number(site.longitude));
+  add_field(row, site.latitude_text);
+  add_field(row, site.longitude_text);
   add_field(row, site.zone_name);
   add_field(row, r.zone_offset);
   add_field(row, r.zone_abbreviation);

@@ -79,9 +79,9 @@ std::string IcsExport::begin(const ExportSite&) {
 std::string IcsExport::end() { return ics_folded("END:VCALENDAR"); }
 
 std::string IcsExport::day(const ExportSite& site, const ExportRecord& r) {
-  const std::string place = export_number(site.latitude) + "," + export_number(site.longitude);
+  const std::string place = site.latitude_text + "," + site.longitude_text;
   // The UID's site part has no comma, which a TEXT value would have to escape.
-  const std::string uid_place = export_number(site.latitude) + "_" + export_number(site.longitude);
+  const std::string uid_place = site.latitude_text + "_" + site.longitude_text;
   const std::string angle = std::to_string(site.twilight_angle);
   struct Item {
     const std::optional<ExportEvent>* event;
@@ -117,7 +117,7 @@ std::string IcsExport::day(const ExportSite& site, const ExportRecord& r) {
     out += ics_folded("DTSTART:" + utc_stamp(e.utc_seconds));
     out += ics_folded("SUMMARY:" + ics_escaped(summary));
     out += ics_folded("DESCRIPTION:" + ics_escaped(description));
-    out += ics_folded("GEO:" + export_number(site.latitude) + ";" + export_number(site.longitude));
+    out += ics_folded("GEO:" + site.latitude_text + ";" + site.longitude_text);
     out += ics_folded("TRANSP:TRANSPARENT");
     out += ics_folded("END:VEVENT");
   }

@@ -1,77 +1,146 @@
 #include "present/export_json.h"
 
-#include <charconv>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace varnel {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// One JSON object written straight into a line: a whole range streams at
+// the speed of the engine, without a document tree per date. Keys are
+// written in a fixed order; strings are escaped as RFC 8259 asks.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) {}
 
-// A number the screen shows, as a JSON number with the same digits; null
-// when the screen shows none.
-Json number_or_null(const std::string& text) {
-  if (text.empty()) return nullptr;
-  if (text.find('.') == std::string::npos) {
-    long long whole = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return whole;
+  void open() {
+    out_ += '{';
+    first_ = true;
   }
-  double value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return nullptr;
-  return value;
-}
+  void close() {
+    out_ += '}';
+    first_ = false;
+  }
+  // "key": ready for a value.
+  void key(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    string(name);
+    out_ += ':';
+  }
+  void object(std::string_view name) {
+    key(name);
+    open();
+  }
+  void text(std::string_view name, std::string_view value) {
+    key(name);
+    string(value);
+  }
+  void text_or_null(std::string_view name, std::string_view value) {
+    key(name);
+    if (value.empty()) {
+      out_ += "null";
+    } else {
+      string(value);
+    }
+  }
+  // A number text of the screen (already in JSON's number form) or null.
+  void number_or_null(std::string_view name, std::string_view value) {
+    key(name);
+    out_ += value.empty() ? std::string_view("null") : value;
+  }
+  void raw(std::string_view name, std::string_view value) {
+    key(name);
+    out_ += value;
+  }
 
-Json text_or_null(const std::string& text) {
-  if (text.empty()) return nullptr;
-  return text;
-}
+ private:
+  void string(std::string_view value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    for (char c : value) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += c;
+      } else if (byte < 0x20) {
+        out_ += "\\u00";
+        out_ += kHex[byte >> 4];
+        out_ += kHex[byte & 15];
+      } else {
+        out_ += c;
+      }
+    }
+    out_ += '"';
+  }
 
-Json event_json(const std::optional<ExportEvent>& event, bool with_azimuth) {
-  if (!event) return nullptr;
-  Json out;
-  out["time"] = event->time;
-  out["offset"] = event->offset;
-  out["abbreviation"] = text_or_null(event->abbreviation);
-  if (with_azimuth) out["azimuth"] = number_or_null(event->azimuth);
-  return out;
+  std::string& out_;
+  bool first_ = true;
+};
+
+void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEvent>& e,
+           bool with_azimuth) {
+  if (!e) {
+    w.raw(name, "null");
+    return;
+  }
+  w.object(name);
+  w.text("time", e->time);
+  w.text("offset", e->offset);
+  w.text_or_null("abbreviation", e->abbreviation);
+  if (with_azimuth) w.number_or_null("azimuth", e->azimuth);
+  w.close();
 }
 
 }  // namespace
 
 std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
-  Json out;
-  out["date"] = r.date;
-  out["weekday"] = r.weekday;
-  out["julian_day"] = r.julian_day;
-  out["site"] = {{"latitude", site.latitude},
-                 {"longitude", site.longitude},
-                 {"zone", site.zone_name},
-                 {"offset", r.zone_offset},
-                 {"abbreviation", text_or_null(r.zone_abbreviation)}};
-  out["sun"] = {{"state", r.sun_state},
-                {"rise", event_json(r.sunrise, true)},
-                {"set", event_json(r.sunset, true)},
-                {"right_ascension", text_or_null(r.sun_ra)},
-                {"declination", number_or_null(r.sun_dec)},
-                {"equation_of_time", text_or_null(r.equation_of_time)}};
-  out["twilight"] = {{"angle", site.twilight_angle},
-                     {"state", r.twilight_state},
-                     {"begin", event_json(r.twilight_begin, false)},
-                     {"end", event_json(r.twilight_end, false)},
-                     {"darkness_hours", number_or_null(r.darkness)}};
-  out["moon"] = {{"state", r.moon_state},
-                 {"rise", event_json(r.moonrise[0], true)},
-                 {"rise2", event_json(r.moonrise[1], true)},
-                 {"set", event_json(r.moonset[0], true)},
-                 {"set2", event_json(r.moonset[1], true)},
-                 {"right_ascension", text_or_null(r.moon_ra)},
-                 {"declination", number_or_null(r.moon_dec)},
-                 {"age_days", number_or_null(r.moon_age)},
-                 {"phase", r.moon_phase},
-                 {"colongitude", number_or_null(r.colongitude)}};
-  std::string line = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string line;
+  line.reserve(1280);
+  ObjectWriter w(line);
+  w.open();
+  w.text("date", r.date);
+  w.text("weekday", r.weekday);
+  w.raw("julian_day", std::to_string(r.julian_day));
+
+  w.object("site");
+  w.raw("latitude", site.latitude_text);
+  w.raw("longitude", site.longitude_text);
+  w.text("zone", site.zone_name);
+  w.text("offset", r.zone_offset);
+  w.text_or_null("abbreviation", r.zone_abbreviation);
+  w.close();
+
+  w.object("sun");
+  w.text("state", r.sun_state);
+  event(w, "rise", r.sunrise, true);
+  event(w, "set", r.sunset, true);
+  w.text_or_null("right_ascension", r.sun_ra);
+  w.number_or_null("declination", r.sun_dec);
+  w.text_or_null("equation_of_time", r.equation_of_time);
+  w.close();
+
+  w.object("twilight");
+  w.raw("angle", std::to_string(site.twilight_angle));
+  w.text("state", r.twilight_state);
+  event(w, "begin", r.twilight_begin, false);
+  event(w, "end", r.twilight_end, false);
+  w.number_or_null("darkness_hours", r.darkness);
+  w.close();
+
+  w.object("moon");
+  w.text("state", r.moon_state);
+  event(w, "rise", r.moonrise[0], true);
+  event(w, "rise2", r.moonrise[1], true);
+  event(w, "set", r.moonset[0], true);
+  event(w, "set2", r.moonset[1], true);
+  w.text_or_null("right_ascension", r.moon_ra);
+  w.number_or_null("declination", r.moon_dec);
+  w.number_or_null("age_days", r.moon_age);
+  w.text("phase", r.moon_phase);
+  w.number_or_null("colongitude", r.colongitude);
+  w.close();
+
+  w.close();
   line += '\n';
   return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// JSON Lines: one object per date. Events that do not happen are null.
+// JSON Lines: one object per date, its keys always in the same order.
+// Events that do not happen are null; numbers carry the screen's digits.
 
 #include "present/export_format.h"
 

@@ -27,6 +27,9 @@ std::string trimmed(std::string_view text) {
 std::string plain_number(std::string_view text) {
   std::string out = trimmed(text);
   if (!out.empty() && out.front() == '+') out.erase(0, 1);
+  // The number texts write no zero before the point (".5", "-.25").
+  const std::size_t digits = !out.empty() && out.front() == '-' ? 1 : 0;
+  if (out.size() > digits && out[digits] == '.') out.insert(digits, "0");
   return out;
 }
 
@@ -146,7 +149,7 @@ ExportRecord export_record(const astro::DayResult& day) {
     r.twilight_begin = shown(twilight.events.last_rising(), false);
     r.twilight_end = shown(twilight.events.last_setting(), false);
   }
-  r.darkness = trimmed(rounded(numtext(twilight.darkness), 1));
+  r.darkness = plain_number(rounded(numtext(twilight.darkness), 1));
 
   // The Moon's rows: the first rising and setting, then the last of each on
   // the row below when there is more than one.

@@ -27,6 +27,7 @@ struct ExportEvent {
 // The site and zone of an export run.
 struct ExportSite {
   double latitude = 0, longitude = 0;
+  std::string latitude_text, longitude_text;  // as export_number writes them
   std::string zone_name;          // "Europe/London", "UTC+05:45", "Eastern"
   std::int16_t twilight_angle = 18;
 };

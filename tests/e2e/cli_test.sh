@@ -33,7 +33,7 @@ screen_case() {
   local dir
   dir=$(new_progdir "$name" "$config")
   runs=$((runs + 1))
-  tmx send-keys -t t "clear; cd '$dir' && LD_PRELOAD=$faketime_lib FAKETIME='@$date 12:00:00' ./varnel /L; echo \"run-$runs-ended-\$?\"" Enter
+  tmx send-keys -t t "clear; cd '$dir' && LD_PRELOAD=$faketime_lib FAKETIME='@$date 12:00:00' ./varnel /L ${screen_args:-}; echo \"run-$runs-ended-\$?\"" Enter
   wait_for_format '#{alternate_on}' 1
   wait_for_date_entry
   tmx send-keys -t t F10
@@ -69,6 +69,25 @@ screen_case sydney_autumn '-33.87,151.21,10,0,8' 2026-04-05 --tz Australia/Sydne
 screen_case sydney_spring '-33.87,151.21,10,1,8' 2026-10-04 --tz Australia/Sydney
 # Before 1883 the zone database gives New York's local mean time, -4:56.
 screen_case new_york_1850 '40.71,-74.01,-4.933333333333,0,8' 1850-06-01 --tz America/New_York
+
+# The screens run in a zone with --tz: each date's results at the zone's
+# offset of that date, its abbreviation beside every time.
+screen_args='--tz Europe/London'
+screen_case screen_tz_summer '51.5,-0.12,0,0,8' 2026-07-01 --tz Europe/London
+grep -q 'Rises .* BST' "$work/screen_tz_summer.screen" || fail "--tz: the screen does not show BST"
+ok
+screen_case screen_tz_winter '51.5,-0.12,0,0,8' 2026-01-01 --tz Europe/London
+grep -q 'Rises .* GMT' "$work/screen_tz_winter.screen" || fail "--tz: the screen does not show GMT"
+ok
+screen_args=''
+# A zone the database does not know ends the screen run before it starts.
+set +e
+"$work/atlanta/varnel" --tz Europe/Atlantis /L >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 64 ] && grep -qF "unknown time zone 'Europe/Atlantis'" "$work/err" ||
+  fail "screen run with an unknown zone: status $status, $(cat "$work/err")"
+ok
 
 # ----------------------------------------------- the formats agree and parse
 

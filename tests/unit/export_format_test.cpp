@@ -1,0 +1,205 @@
+// The export formatters: the record's values as the screen shows them, the
+// quoting and line ends of CSV, the folding and escaping of iCalendar, and
+// the nulls of events that do not happen.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "present/export_csv.h"
+#include "present/export_ics.h"
+#include "present/export_json.h"
+#include "present/export_record.h"
+#include "present/export_text.h"
+
+namespace varnel {
+namespace {
+
+using astro::Crossing;
+using astro::CrossingKind;
+using astro::EventStatus;
+
+astro::DayResult sample_day() {
+  astro::DayResult day;
+  day.julian_day = 2451545;
+  day.sun.right_ascension = 281.6;  // 18.7733 h: 18:46
+  day.sun.declination = -23.0149;
+  day.sun.equation_of_time = -3.31f;
+  day.sun.events.crossings.add({CrossingKind::kRising, 7.7083f, 117.54f});
+  day.sun.events.crossings.add({CrossingKind::kSetting, 17.6583f, 242.56f});
+  day.twilight.events.crossings.add({CrossingKind::kRising, 6.2250f, 0});
+  day.twilight.events.crossings.add({CrossingKind::kSetting, 19.1417f, 0});
+  day.twilight.darkness = 11.083f;
+  day.moon.events.crossings.add({CrossingKind::kRising, 0.79f, 42.94f});
+  day.moon.events.crossings.add({CrossingKind::kSetting, 21.6f, 346.06f});
+  day.moon.events.crossings.add({CrossingKind::kRising, 23.2667f, 8.84f});
+  day.moon.right_ascension = 38.8;
+  day.moon.declination = 20.084;
+  day.moon.phase = 347.3;
+  day.moon.age = 28.49f;
+  day.moon.colongitude = 257.9;
+  return day;
+}
+
+TEST(ExportRecord, ValuesAsTheScreenShowsThem) {
+  const ExportRecord r = export_record(sample_day());
+  ASSERT_TRUE(r.sunrise && r.sunset);
+  EXPECT_EQ(r.sunrise->shown_minutes, 7 * 60 + 42);
+  EXPECT_EQ(r.sunrise->azimuth, "117.5");
+  EXPECT_EQ(r.sunset->azimuth, "242.6");
+  EXPECT_EQ(r.sun_ra, "18:46");
+  EXPECT_EQ(r.sun_dec, "-23.01");
+  EXPECT_EQ(r.equation_of_time, "-3m 18s");
+  EXPECT_EQ(r.twilight_begin->shown_minutes, 6 * 60 + 13);
+  EXPECT_EQ(r.darkness, "11.1");
+  EXPECT_EQ(r.moonrise[0]->shown_minutes, 47);
+  EXPECT_EQ(r.moonrise[1]->shown_minutes, 23 * 60 + 16);
+  EXPECT_EQ(r.moonrise[1]->azimuth, "8.8");
+  EXPECT_FALSE(r.moonset[1]);
+  EXPECT_EQ(r.moon_ra, "2:35");
+  EXPECT_EQ(r.moon_dec, "20.08");
+  EXPECT_EQ(r.moon_age, "28.5");
+  EXPECT_EQ(r.moon_phase, "Waning Crescent");
+  EXPECT_EQ(r.colongitude, "257");  // the fraction dropped, not rounded
+  EXPECT_EQ(r.sun_state, "rises_and_sets");
+}
+
+TEST(ExportRecord, TimesAreCutToTheMinuteNotRounded) {
+  astro::DayResult day;
+  day.sun.events.crossings.add({CrossingKind::kRising, 7.99999f, 90});
+  day.sun.events.crossings.add({CrossingKind::kSetting, 24.005f, 270});
+  day.sun.right_ascension = 15 * 5.999;
+  const ExportRecord r = export_record(day);
+  EXPECT_EQ(r.sunrise->shown_minutes, 7 * 60 + 59);
+  EXPECT_EQ(r.sunset->shown_minutes, 24 * 60);  // the screen's 24:00
+  EXPECT_EQ(r.sun_ra, "5:59");
+}
+
+TEST(ExportRecord, StatesAndMissingEvents) {
+  astro::DayResult day;
+  day.sun.events.status = EventStatus::kAboveAllDay;
+  day.twilight.events.status = EventStatus::kAboveAllDay;
+  day.moon.events.status = EventStatus::kNoRising;
+  day.moon.events.crossings.add({CrossingKind::kSetting, 5.5f, 300});
+  // A twilight notice covers both times when either is missing.
+  day.twilight.events.status = EventStatus::kNoSetting;
+  day.twilight.events.crossings.add({CrossingKind::kRising, 3.0f, 0});
+  const ExportRecord r = export_record(day);
+  EXPECT_EQ(r.sun_state, "always_up");
+  EXPECT_FALSE(r.sunrise);
+  EXPECT_FALSE(r.sunset);
+  EXPECT_EQ(r.twilight_state, "no_set");
+  EXPECT_FALSE(r.twilight_begin);
+  EXPECT_EQ(r.moon_state, "no_rise");
+  EXPECT_FALSE(r.moonrise[0]);
+  EXPECT_TRUE(r.moonset[0]);
+  EXPECT_EQ(r.moon_age, "0.0");  // a phase below 1.3 degrees
+  EXPECT_EQ(twilight_state_name(EventStatus::kBelowAllDay), "always_dark");
+  EXPECT_EQ(twilight_state_name(EventStatus::kAboveAllDay), "never_dark");
+  EXPECT_EQ(event_state_name(EventStatus::kBelowAllDay), "always_down");
+}
+
+ExportSite sample_site() {
+  ExportSite site;
+  site.latitude = 40.71;
+  site.longitude = -74.01;
+  site.latitude_text = "40.71";
+  site.longitude_text = "-74.01";
+  site.zone_name = "America/New_York";
+  return site;
+}
+
+ExportRecord dated_record() {
+  ExportRecord r = export_record(sample_day());
+  r.date = "2000-01-01";
+  r.weekday = "Saturday";
+  r.zone_offset = "-05:00";
+  r.zone_abbreviation = "EST";
+  for (auto* e : {&r.sunrise, &r.sunset, &r.twilight_begin, &r.twilight_end, &r.moonrise[0],
+                  &r.moonrise[1], &r.moonset[0]}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2000-01-01T%02d:%02d-05:00", (*e)->shown_minutes / 60,
+                  (*e)->shown_minutes % 60);
+    (*e)->time = text;
+    (*e)->offset = "-05:00";
+    (*e)->abbreviation = "EST";
+    (*e)->utc_seconds = 946684800 + ((*e)->shown_minutes + 300) * 60;
+  }
+  return r;
+}
+
+TEST(ExportJson, OneObjectPerLineWithNulls) {
+  JsonExport json;
+  const std::string line = json.day(sample_site(), dated_record());
+  ASSERT_EQ(line.back(), '\n');
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  const nlohmann::json day = nlohmann::json::parse(line);
+  EXPECT_EQ(day["sun"]["rise"]["time"], "2000-01-01T07:42-05:00");
+  EXPECT_EQ(day["sun"]["rise"]["azimuth"].get<double>(), 117.5);
+  EXPECT_TRUE(day["moon"]["set2"].is_null());
+  EXPECT_FALSE(day["twilight"]["begin"].contains("azimuth"));
+  EXPECT_EQ(day["moon"]["colongitude"], 257);
+  EXPECT_EQ(day["site"]["abbreviation"], "EST");
+  // The digits of the screen's texts, never more: 242.6, not 242.60000000000002.
+  EXPECT_NE(line.find("\"azimuth\":242.6}"), std::string::npos) << line;
+}
+
+TEST(ExportCsv, HeaderThenRowsWithQuotingAndCrLf) {
+  CsvExport csv;
+  ExportSite site = sample_site();
+  site.zone_name = "Zone, \"quoted\"";
+  const std::string header = csv.begin(site);
+  EXPECT_EQ(header.rfind("date,weekday,julian_day,", 0), 0u);
+  EXPECT_EQ(header.substr(header.size() - 2), "\r\n");
+  const std::string row = csv.day(site, dated_record());
+  EXPECT_NE(row.find(",\"Zone, \"\"quoted\"\"\","), std::string::npos) << row;
+  EXPECT_NE(row.find(",2000-01-01T23:16-05:00,8.8,2000-01-01T21:36-05:00,346.1,,,"),
+            std::string::npos)
+      << row;
+  // As many fields as the header names (no field of this row holds a comma but the zone).
+  std::size_t commas = 0;
+  for (char c : row) commas += c == ',';
+  EXPECT_EQ(commas, csv_columns().size() - 1 + 1);
+}
+
+TEST(ExportText, HeaderNamesSiteZoneAndAngle) {
+  TextExport text;
+  const std::string header = text.begin(sample_site());
+  EXPECT_EQ(header.rfind("Site: 40.71 N, 74.01 W   Zone: America/New_York   Twilight: 18 degrees", 0),
+            0u);
+  const std::string line = text.day(sample_site(), dated_record());
+  EXPECT_EQ(line.rfind("2000-01-01 Sat 2451545 -05:00 EST 07:42   117.5", 0), 0u) << line;
+  EXPECT_NE(line.find("second moonrise 23:16 azimuth 8.8"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+}
+
+TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
+  const std::string folded = ics_folded("DESCRIPTION:" + std::string(100, 'a'));
+  EXPECT_EQ(folded, "DESCRIPTION:" + std::string(63, 'a') + "\r\n " + std::string(37, 'a') +
+                        "\r\n");
+  // A two-octet character is never split across lines.
+  const std::string degrees = ics_folded(std::string(74, 'x') + "\u00b0");
+  EXPECT_EQ(degrees, std::string(74, 'x') + "\r\n \u00b0\r\n");
+  EXPECT_EQ(ics_escaped("a,b;c\\d\ne"), "a\\,b\\;c\\\\d\\ne");
+}
+
+TEST(ExportIcs, OneEventPerTimeWithStableUids) {
+  IcsExport ics("20260101T000000Z");
+  const std::string text = ics.begin(sample_site()) + ics.day(sample_site(), dated_record()) +
+                           ics.end();
+  std::size_t events = 0;
+  for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+       at = text.find("BEGIN:VEVENT", at + 1)) {
+    ++events;
+  }
+  EXPECT_EQ(events, 7u);
+  EXPECT_NE(text.find("UID:20000101-sunrise-40.71_-74.01@varnel\r\n"), std::string::npos);
+  EXPECT_NE(text.find("UID:20000101-moonrise2-40.71_-74.01@varnel\r\n"), std::string::npos);
+  EXPECT_NE(text.find("UID:20000101-twilight18-begin-40.71_-74.01@varnel\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\n"), std::string::npos);
+  EXPECT_EQ(text.rfind("END:VCALENDAR\r\n"), text.size() - 15);
+}
+
+}  // namespace
+}  // namespace varnel

@@ -1,0 +1,126 @@
+// Zones: the offsets of the database on both sides of a changeover, local
+// mean time before standard time, fixed offsets, the classic zone, and the
+// names that are refused.
+
+#include "driver/zone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <tuple>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+std::unique_ptr<TimeZone> opened(const std::string& text) {
+  ZoneOpen open = open_zone(text);
+  EXPECT_TRUE(open.zone) << text << ": " << open.error;
+  return std::move(open.zone);
+}
+
+// Seconds from 1970 of a UTC date and time.
+std::int64_t utc(int y, int m, int d, int hours, int minutes) {
+  const std::chrono::sys_days days = std::chrono::year_month_day{
+      std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+      std::chrono::day(static_cast<unsigned>(d))};
+  return days.time_since_epoch().count() * 86400LL + hours * 3600 + minutes * 60;
+}
+
+TEST(Zone, DateOffsetIsTheOneAtLocalNoon) {
+  struct Case {
+    const char* zone;
+    CalendarDate date;
+    int minutes;
+    const char* abbreviation;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Europe/London", {2026, 1, 1}, 0, "GMT"},
+           {"Europe/London", {2026, 7, 1}, 60, "BST"},
+           {"Europe/London", {2026, 3, 29}, 60, "BST"},   // changeover at 01:00 UTC
+           {"Europe/London", {2026, 10, 25}, 0, "GMT"},
+           {"Australia/Sydney", {2026, 1, 15}, 660, "AEDT"},
+           {"Australia/Sydney", {2026, 7, 15}, 600, "AEST"},
+           {"Australia/Sydney", {2026, 4, 5}, 600, "AEST"},
+           {"America/New_York", {2027, 3, 14}, -240, "EDT"},
+           {"America/New_York", {2027, 11, 7}, -300, "EST"},
+           {"America/New_York", {2150, 7, 1}, -240, "EDT"},  // beyond the file's table: its rule
+           {"America/New_York", {1850, 6, 1}, -296, "LMT"},  // -4:56:02 to the minute
+           {"Asia/Kathmandu", {2026, 6, 1}, 345, "+0545"},
+       }) {
+    const auto zone = opened(c.zone);
+    const ZoneOffset offset = zone->date_offset(c.date);
+    EXPECT_EQ(offset.minutes, c.minutes) << c.zone << " " << c.date.year << "-" << c.date.month;
+    EXPECT_EQ(offset.abbreviation, c.abbreviation) << c.zone;
+    EXPECT_FLOAT_EQ(offset.hours, static_cast<float>(c.minutes / 60.0));
+  }
+}
+
+TEST(Zone, EventsKeepTheOffsetOfTheirOwnInstant) {
+  const auto zone = opened("America/New_York");
+  const CalendarDate date{2027, 3, 14};
+  const ZoneOffset noon = zone->date_offset(date);
+  // 2 a.m. EST is 07:00 UTC: a minute before keeps EST, a minute after is EDT.
+  EXPECT_EQ(zone->event_offset(utc(2027, 3, 14, 6, 59), date, noon).abbreviation, "EST");
+  EXPECT_EQ(zone->event_offset(utc(2027, 3, 14, 7, 0), date, noon).abbreviation, "EDT");
+}
+
+TEST(Zone, FixedOffsets) {
+  for (const auto& [text, minutes, name] : std::vector<std::tuple<const char*, int, const char*>>{
+           {"+05:45", 345, "UTC+05:45"},
+           {"-3", -180, "UTC-03:00"},
+           {"UTC-3", -180, "UTC-03:00"},
+           {"UTC+5:30", 330, "UTC+05:30"},
+           {"+0545", 345, "UTC+05:45"},
+           {"UTC", 0, "UTC"},
+           {"Z", 0, "UTC"},
+           {"+14:00", 840, "UTC+14:00"}}) {
+    const auto zone = opened(text);
+    EXPECT_EQ(zone->name(), name) << text;
+    EXPECT_EQ(zone->date_offset({2026, 6, 1}).minutes, minutes) << text;
+    EXPECT_EQ(zone->event_offset(0, {2026, 6, 1}, {}).minutes, minutes) << text;
+  }
+}
+
+TEST(Zone, RefusedNamesSayWhy) {
+  for (const char* text : {"Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Europe//London",
+                           "Europe/./London", "Europe/London/", "zone.tab", "", "+15:00",
+                           "+05:60", "UTC+", "-5:3", "+123456"}) {
+    const ZoneOpen open = open_zone(text);
+    EXPECT_FALSE(open.zone) << text;
+    EXPECT_FALSE(open.error.empty()) << text;
+  }
+  EXPECT_NE(open_zone("Mars/Olympus").error.find("unknown time zone 'Mars/Olympus'"),
+            std::string::npos);
+}
+
+TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
+  SiteConfig eastern;
+  eastern.standardZone = -5;
+  eastern.dstObserved = 1;
+  eastern.zoneName = "Eastern";
+  eastern.zoneAbbrev = "EST";
+  const auto zone = classic_zone(eastern);
+  EXPECT_EQ(zone->name(), "Eastern");
+  const ZoneOffset summer = zone->date_offset({2027, 3, 14});  // the changeover Sunday
+  EXPECT_EQ(summer, (ZoneOffset{-240, -4.0f, "EDT"}));
+  EXPECT_EQ(zone->date_offset({2027, 3, 13}), (ZoneOffset{-300, -5.0f, "EST"}));
+  EXPECT_EQ(zone->date_offset({2027, 11, 7}), (ZoneOffset{-300, -5.0f, "EST"}));
+  EXPECT_EQ(zone->event_offset(utc(2027, 3, 14, 5, 0), {2027, 3, 14}, summer), summer);
+
+  SiteConfig international;
+  international.standardZone = 5.5f;
+  international.dstObserved = 1;
+  international.internationalZone = 1;
+  const ZoneOffset offset = classic_zone(international)->date_offset({2026, 1, 1});
+  EXPECT_EQ(offset, (ZoneOffset{390, 6.5f, ""}));
+}
+
+TEST(Zone, OffsetText) {
+  EXPECT_EQ(offset_text(0), "+00:00");
+  EXPECT_EQ(offset_text(-296), "-04:56");
+  EXPECT_EQ(offset_text(345), "+05:45");
+}
+
+}  // namespace
+}  // namespace varnel
