@@ -14,7 +14,13 @@ void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::stri
   const std::string date = astro::jdtodate(julianDay);  // mm-dd-yyyy
   const int year = std::stoi(date.substr(6));
   if (!chart::chart_year_valid(year)) return;
-  const std::unique_ptr<TimeZone> zone = classic_zone(ctx.site);
+  // The zone of --tz when the screens run in one, else the configuration's rule.
+  std::unique_ptr<TimeZone> classic;
+  const TimeZone* zone = ctx.run.zone;
+  if (zone == nullptr) {
+    classic = classic_zone(ctx.site);
+    zone = classic.get();
+  }
   const chart::YearChart chart = chart::build_year_chart(
       chart_request(ctx.site.latitude, ctx.site.longitude, *zone, year, ctx.twilightAngle, today));
 
