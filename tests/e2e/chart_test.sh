@@ -177,6 +177,11 @@ ok
 [ "$(wc -l <"$work/plain.txt")" = 24 ] || fail "the plain chart has $(wc -l <"$work/plain.txt") lines"
 grep -q '█' "$work/plain.txt" || fail "no darkness shade in the plain chart"
 ok
+# --output without --format svg: the same plain chart, in a file.
+"$varnel" --chart "${site[@]}" --date 2027-01-01 --output "$work/plain-file.txt" >"$work/plain-file.out"
+[ -s "$work/plain-file.out" ] && fail "--output also wrote to standard output"
+cmp -s "$work/plain.txt" "$work/plain-file.txt" || fail "the chart written by --output differs"
+ok
 
 # ------------------------------------------------------------- terminal
 
