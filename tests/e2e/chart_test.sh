@@ -140,6 +140,12 @@ ok
 ok
 grep -q 'fill="#d7191c">today<' "$work/newyork.svg" && fail "a today's line in a year that is not this year"
 ok
+# This year's chart has it, on today's column (July 4, 2027: date 184).
+LD_PRELOAD=$faketime_lib FAKETIME='@2027-07-04 12:00:00' \
+  "$varnel" --chart --lat 40.7 --lon -74 --tz America/New_York --format svg --output "$work/thisyear.svg"
+grep -q "<line x1=\"$(awk 'BEGIN { printf "%g", 64 + 184 * 2.6 + 1.3 }')\"[^>]*stroke=\"#d7191c\"" "$work/thisyear.svg" ||
+  fail "no today's line on July 4 in this year's SVG"
+ok
 
 # ------------------------------------------------------------ bad input
 
