@@ -3,7 +3,7 @@
 # database ($TZDIR, by default /usr/share/zoneinfo).
 
 _varnel_options='--help --version --date --from --to --format --output --lat --lon --tz
---twilight --next --wait --offset --poll'
+--twilight --next --wait --offset --poll --chart'
 _varnel_events='sunrise sunset dawn dusk moonrise moonset darkness-start darkness-end'
 
 # Zone names, one a line: the zones and links of tzdata.zi, else the zone
@@ -23,7 +23,7 @@ _varnel_zones() {
 # The words that may follow an option, one a line ("" for a free value).
 _varnel_values() {
   case $1 in
-    --format) printf '%s\n' text json csv ics ;;
+    --format) printf '%s\n' text json csv ics svg ;;
     --next | --wait) printf '%s\n' $_varnel_events ;;
     --twilight) printf '%s\n' civil nautical astronomical ;;
     --date | --from | --to) echo today ;;

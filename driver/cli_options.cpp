@@ -38,11 +38,12 @@ std::string store_event(std::string_view value, std::optional<SkyEvent>& slot) {
 }
 
 std::string store_format(std::string_view value, CliOptions& options) {
-  constexpr std::array<std::pair<std::string_view, ExportFormat>, 4> kFormats = {{
+  constexpr std::array<std::pair<std::string_view, ExportFormat>, 5> kFormats = {{
       {"text", ExportFormat::kText},
       {"json", ExportFormat::kJson},
       {"csv", ExportFormat::kCsv},
       {"ics", ExportFormat::kIcs},
+      {"svg", ExportFormat::kSvg},
   }};
   for (const auto& [name, format] : kFormats) {
     if (value == name) {
@@ -51,7 +52,7 @@ std::string store_format(std::string_view value, CliOptions& options) {
       return {};
     }
   }
-  return "'" + std::string(value) + "' is not a format (text, json, csv or ics)";
+  return "'" + std::string(value) + "' is not a format (text, json, csv, ics, or svg with --chart)";
 }
 
 const std::vector<OptionRow>& option_table() {
@@ -66,13 +67,19 @@ const std::vector<OptionRow>& option_table() {
          o.version = true;
          return std::string();
        }},
+      {"chart", {}, "the year of --date or --from (default this year) at a glance",
+       "--chart --date 2027-01-01 --format svg --output night-2027.svg",
+       [](std::string_view, CliOptions& o) {
+         o.chart = true;
+         return std::string();
+       }},
       {"date", "DATE", "one date: YYYY-MM-DD, MM-DD-YYYY or today", "--date 2027-03-14",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.date); }},
       {"from", "DATE", "first date of a range (with --to)", "--from 2027-03-01",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.from); }},
       {"to", "DATE", "last date of a range, included", "--to 2027-03-31",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.to); }},
-      {"format", "FORMAT", "text (default), json (JSON Lines), csv or ics (iCalendar)",
+      {"format", "FORMAT", "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart",
        "--format json", store_format},
       {"output", "FILE", "write to FILE (replaced whole) instead of standard output",
        "--output almanac.ics",
@@ -416,6 +423,10 @@ CliParse parse_cli(std::span<const char* const> args) {
     parse.error = "--date cannot be combined with --from/--to";
   } else if (o.from.has_value() != o.to.has_value()) {
     parse.error = o.from ? "--from needs --to" : "--to needs --from";
+  } else if (o.format == ExportFormat::kSvg && !o.chart) {
+    parse.error = "--format svg needs --chart";
+  } else if (o.chart && o.format != ExportFormat::kText && o.format != ExportFormat::kSvg) {
+    parse.error = "--chart is drawn as text or svg";
   } else if (o.latitude.has_value() != o.longitude.has_value()) {
     parse.error = o.latitude ? "--lat needs --lon" : "--lon needs --lat";
   } else if (std::string error = event_combination_error(o); !error.empty()) {

@@ -27,7 +27,7 @@ inline constexpr int kExitConfig = 78;    // EX_CONFIG: no usable configuration
 inline constexpr int kFirstYear = 1800;
 inline constexpr int kLastYear = 2200;
 
-enum class ExportFormat { kText, kJson, kCsv, kIcs };
+enum class ExportFormat { kText, kJson, kCsv, kIcs, kSvg };  // svg: only for --chart
 
 struct CalendarDate {
   int year = 2000, month = 1, day = 1;
@@ -44,6 +44,7 @@ struct DateArgument {
 struct CliOptions {
   bool help = false;
   bool version = false;
+  bool chart = false;  // the year of --date / --from (default this year) as a chart
   std::optional<DateArgument> date, from, to;
   ExportFormat format = ExportFormat::kText;
   std::optional<std::string> output;     // file path; standard output when unset

@@ -8,6 +8,7 @@
 #include "astro/calendar.h"
 #include "console/images.h"
 #include "console/video_memory.h"
+#include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 
@@ -39,6 +40,9 @@ const std::string kF6Key{'\0', kF6};
 
 // The frame area the help and definitions pages are drawn over.
 constexpr int kFrameTop = 8, kFrameLeft = 10, kFrameBottom = 24, kFrameRight = 72;
+
+constexpr char kF7 = 'A';  // the year chart
+constexpr std::string_view kChartKeyLabel = " F7 - Year chart ";
 
 // Row 19 of the DEFAULTS panel, after the frame's "Daylight time system".
 struct DaylightLine {
@@ -127,6 +131,9 @@ void DateEntryScreen::show_defaults() {
   screen.fastwrite(site.longitudeText, page(), 19, 31 - static_cast<int>(site.longitudeText.size()),
                    highlight);
   screen.fastwrite(site.zoneName, page(), 17, 44, highlight);
+
+  // F7 sits on the frame's bottom edge, clear of the two key lines.
+  screen.fastwrite(kChartKeyLabel, page(), 24, 54, 0x07);
 
   const DaylightLine line = daylight_line(site.dstObserved == 1, site.internationalZone == 1);
   screen.fastwrite(line.text, page(), 19, line.column, highlight);
@@ -327,6 +334,9 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
         case kF6:
         case kEscape:
           return DateEntryResult::kQuit;
+        case kF7:
+          show_year_chart(ctx, beginJd, today);
+          break;
         case kF8:
           entry.f8_range_with_pause();
           break;

@@ -12,6 +12,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "driver/chart_run.h"
 #include "driver/cli_options.h"
 #include "driver/config.h"
 #include "driver/event_run.h"
@@ -191,7 +192,9 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
       std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
       return std::make_unique<IcsExport>(stamp);
     }
-    case ExportFormat::kText: break;
+    case ExportFormat::kText:
+    case ExportFormat::kSvg:  // the chart's; refused without --chart
+      break;
   }
   return std::make_unique<TextExport>();
 }
@@ -356,6 +359,15 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   // A closed pipe is a write error to report, not a signal that ends the run.
   std::signal(SIGPIPE, SIG_IGN);
+  if (options.chart) {
+    ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first->year,
+                                 run.site.twilight_angle, env.today),
+                   options.format == ExportFormat::kSvg, options.output.value_or(std::string()), env.out};
+    std::string error;
+    const int status = run_chart(chart, error);
+    if (status != kExitOk) report(env.err, error);
+    return status;
+  }
   std::optional<InterruptGuard> interrupts;
   if (options.output) interrupts.emplace();
   std::string error;

@@ -33,7 +33,7 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
       run_(run),
       site_(site),
       editor_(io_.screen, io_.console, io_.keyboard, editMode_, editor_cursor_shapes(run), 0),
-      screens_{io_.screen, io_.console, io_.keyboard, editor_, pickBox_, run_, site_},
+      screens_{io_.screen, io_.console, io_.keyboard, editor_, pickBox_, run_, site_, options.twilightAngle},
       results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.dayTexts),
       printerErrors_(run_.output, io_.screen, io_.keyboard, io_.console),
       printerLink_{io_.printer, printerErrors_, run_.printerNumber} {}

@@ -4,6 +4,8 @@
 // state and site. The program object owns all of them and hands the screens
 // this bundle of references.
 
+#include <cstdint>
+
 #include "console/keyboard.h"
 #include "console/pickbox.h"
 #include "console/screen.h"
@@ -22,6 +24,7 @@ struct ScreenContext {
   PickBoxState& pickBox;
   RunState& run;
   SiteConfig& site;
+  std::int16_t twilightAngle = 18;  // of the command line, for the year chart (F7)
 };
 
 // The editor's cursor shapes from the run's colour scheme and adapter.

@@ -128,7 +128,7 @@ expect_completion() {
 }
 expect_completion '--format --from' --f
 expect_completion '--next' --ne
-expect_completion 'csv ics json text' --format ''
+expect_completion 'csv ics json svg text' --format ''
 expect_completion 'json' --format j
 expect_completion 'json' --format = j              # --format=j as bash splits it
 expect_completion 'darkness-end darkness-start dawn dusk' --wait d
@@ -166,7 +166,7 @@ expect_zsh() {
 zsh -n "$zsh_dir/_varnel" || fail "the zsh completion does not parse"
 expect_zsh '--next' --ne
 expect_zsh '--format --from' --f
-expect_zsh 'csv ics json text' --format ''
+expect_zsh 'csv ics json svg text' --format ''
 expect_zsh 'darkness-end darkness-start dawn dusk' --wait d
 expect_zsh 'astronomical civil nautical' --twilight ''
 # Zone names come a part at a time: the region, then the place in it.

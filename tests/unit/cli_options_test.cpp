@@ -126,7 +126,7 @@ TEST(CliOptions, FaultsNameTheOption) {
            {{"--nope=3"}, "unknown option --nope (see --help)"},
            {{"--date"}, "--date needs a value"},
            {{"--help=yes"}, "--help takes no value"},
-           {{"--format", "pdf"}, "--format: 'pdf' is not a format (text, json, csv or ics)"},
+           {{"--format", "pdf"}, "--format: 'pdf' is not a format (text, json, csv, ics, or svg with --chart)"},
            {{"--date", "today", "--from", "today", "--to", "today"},
             "--date cannot be combined with --from/--to"},
            {{"--to", "2027-01-01"}, "--to needs --from"},

@@ -108,10 +108,11 @@ TEST_F(DateEntryTest, ARangeGivesBothDates) {
   EXPECT_TRUE(run.output.pauseEach);
 }
 
-TEST_F(DateEntryTest, F6AndEscQuitF7AndF10Accept) {
+TEST_F(DateEntryTest, F6AndEscQuitF10Accepts) {
   EXPECT_EQ(enter({F(6)}), DateEntryResult::kQuit);
   EXPECT_EQ(enter({kEsc}), DateEntryResult::kQuit);
-  EXPECT_EQ(enter({F(7)}), DateEntryResult::kAccepted);
+  // F7 shows the year chart and comes back to the form.
+  EXPECT_EQ(enter({F(7), "x", F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(enter({F(10)}), DateEntryResult::kAccepted);
 }
 

@@ -1,0 +1,42 @@
+#include "driver/chart_view.h"
+
+#include <vector>
+
+#include "astro/calendar.h"
+#include "console/video_memory.h"
+#include "driver/chart_run.h"
+#include "driver/zone.h"
+#include "present/chart_screen.h"
+
+namespace varnel {
+
+void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::string& today) {
+  const std::string date = astro::jdtodate(julianDay);  // mm-dd-yyyy
+  const int year = std::stoi(date.substr(6));
+  if (!chart::chart_year_valid(year)) return;
+  // The zone of --tz when the screens run in one, else the configuration's rule.
+  std::unique_ptr<TimeZone> classic;
+  const TimeZone* zone = ctx.run.zone;
+  if (zone == nullptr) {
+    classic = classic_zone(ctx.site);
+    zone = classic.get();
+  }
+  const chart::YearChart chart = chart::build_year_chart(
+      chart_request(ctx.site.latitude, ctx.site.longitude, *zone, year, ctx.twilightAngle, today));
+
+  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
+  std::vector<std::uint16_t> saved;
+  ctx.screen.screensave(kColumns, 1, 1, kRows, kColumns, saved);
+  const bool cursor = ctx.console.cursor_visible();
+  ctx.console.set_cursor_visible(false);
+
+  chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.videoSegment == kColourSegment);
+  float no_time_limit = 0;
+  ctx.keyboard.WAITASEC(no_time_limit);
+  ctx.keyboard.KBCLEAR();
+
+  ctx.screen.screenrest(kColumns, 1, 1, kRows, kColumns, saved);
+  ctx.console.set_cursor_visible(cursor);
+}
+
+}  // namespace varnel

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sstream>
+#include <string>
+
+#include "astro/calendar.h"
+#include "present/chart_command.h"
+#include "present/chart_grid.h"
+#include "present/chart_svg.h"
+#include "present/chart_terminal.h"
+
+namespace varnel::chart {
+namespace {
+
+YearChart chart_at(double latitude, double longitude, float offset, int year = 2027) {
+  ChartRequest request;
+  request.year = year;
+  request.site = {latitude, longitude, "Test/Zone"};
+  request.offset_on = [offset](std::int32_t) { return offset; };
+  return build_year_chart(request);
+}
+
+int count_tone(const ChartGrid& grid, int col, Sky sky) {
+  const ChartLayout& l = grid.layout;
+  int halves = 0;
+  for (int r = l.plot_top; r < l.plot_top + l.plot_rows; ++r) {
+    halves += grid.at(r, col).top.sky == sky;
+    halves += grid.at(r, col).bottom.sky == sky;
+  }
+  return halves;
+}
+
+TEST(ChartGrid, WidthDecidesHowManyDatesShareAColumn) {
+  const YearChart chart = chart_at(0, 0, 0);
+  struct Case {
+    int width, dates_per_column, plot_left;
+  };
+  for (const Case c : {Case{80, 5, 3}, Case{60, 7, 3}, Case{40, 7, 3}, Case{200, 2, 3}, Case{366, 1, 1}, Case{365, 1, 0},
+                       Case{368, 1, 3}, Case{500, 1, 3}}) {
+    const ChartGrid grid = lay_out_chart(chart, c.width, 25);
+    EXPECT_EQ(grid.width(), std::max(c.width, kMinChartWidth)) << c.width;
+    EXPECT_EQ(grid.layout.dates_per_column, c.dates_per_column) << c.width;
+    EXPECT_EQ(grid.layout.plot_left, c.plot_left) << c.width;
+    EXPECT_LE(grid.layout.plot_left + grid.layout.plot_columns, grid.width()) << c.width;
+    EXPECT_EQ(column_of_date(grid.layout, 364), grid.layout.plot_left + grid.layout.plot_columns - 1);
+  }
+}
+
+TEST(ChartGrid, EquatorColumnsAreHalfNightAndMonthsAreNamed) {
+  const YearChart chart = chart_at(0, 0, 0);
+  const ChartGrid grid = lay_out_chart(chart, 80, 24);
+  const ChartLayout& l = grid.layout;
+  EXPECT_EQ(l.plot_rows, 19);
+  for (int c = l.plot_left; c < l.plot_left + l.plot_columns; ++c) {
+    const int night = 2 * l.plot_rows - count_tone(grid, c, Sky::kDaylight);
+    EXPECT_NEAR(night, l.plot_rows, 1.5) << c;
+    // Midnight is the middle of the plot: dark.
+    EXPECT_NE(grid.at(l.plot_top + l.plot_rows / 2, c).top.sky, Sky::kDaylight);
+  }
+  auto text_at = [&](int row, int col, int count) {
+    std::u32string text;
+    for (int i = 0; i < count; ++i) text += grid.at(row, col + i).ch;
+    return text;
+  };
+  EXPECT_EQ(text_at(l.month_row, column_of_date(l, 0), 3), U"Jan");
+  EXPECT_EQ(text_at(l.month_row, column_of_date(l, chart.month_start[5]), 3), U"Jun");
+  EXPECT_EQ(text_at(l.plot_top, 0, 2), U"12");
+  EXPECT_EQ(text_at(l.plot_top + l.plot_rows / 2, 0, 2), U"00");
+  EXPECT_EQ(text_at(l.title_row, l.plot_left, 13), U"Nights of 202");
+  EXPECT_EQ(text_at(l.legend_row, l.plot_left + 2, 9), U" daylight");
+}
+
+TEST(ChartGrid, MarksTodayAndClockChanges) {
+  ChartRequest request;
+  request.year = 2027;
+  request.site = {51.5, 0, "Europe/London"};
+  const std::int32_t spring = astro::datetojd("03-28-2027"), autumn = astro::datetojd("10-31-2027");
+  request.offset_on = [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; };
+  request.today_julian_day = astro::datetojd("08-15-2027");
+  const YearChart chart = build_year_chart(request);
+  const ChartGrid grid = lay_out_chart(chart, 200, 49);
+  const ChartLayout& l = grid.layout;
+  const int first = astro::datetojd("01-01-2027");
+  EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, spring - first)).ch, kClockChangeMark);
+  EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, autumn - first)).ch, kClockChangeMark);
+  EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, chart.today_index)).ch, kTodayMark);
+  EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, chart.today_index)).ink, Ink::kToday);
+  int marks = 0;
+  for (int c = 0; c < grid.width(); ++c) marks += grid.at(l.mark_row, c).ch != U' ';
+  EXPECT_EQ(marks, 3);
+}
+
+TEST(ChartTerminal, ColoursFollowTheTerminal) {
+  EXPECT_EQ(terminal_colours(false, nullptr, "xterm-256color", nullptr), TerminalColours::kMonochrome);
+  EXPECT_EQ(terminal_colours(true, "1", "xterm-256color", nullptr), TerminalColours::kMonochrome);
+  EXPECT_EQ(terminal_colours(true, "", "xterm-256color", nullptr), TerminalColours::k256);
+  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", "truecolor"), TerminalColours::k256);
+  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", nullptr), TerminalColours::kSixteen);
+  EXPECT_EQ(terminal_colours(true, nullptr, "dumb", nullptr), TerminalColours::kMonochrome);
+  EXPECT_EQ(terminal_colours(true, nullptr, nullptr, nullptr), TerminalColours::kMonochrome);
+}
+
+TEST(ChartTerminal, MonochromeHasNoEscapesAndShadesTheNight) {
+  const ChartGrid grid = lay_out_chart(chart_at(78.2, 15.6, 1), 80, 24);
+  const std::string text = render_terminal(grid, TerminalColours::kMonochrome);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  std::istringstream lines(text);
+  std::string line;
+  int count = 0;
+  std::vector<std::string> all;
+  while (std::getline(lines, line)) all.push_back(line);
+  count = static_cast<int>(all.size());
+  EXPECT_EQ(count, 24);
+  // Midnight in December at 78 N: the last columns are dark, not blank.
+  const std::string& midnight = all[static_cast<std::size_t>(grid.layout.plot_top + grid.layout.plot_rows / 2)];
+  EXPECT_NE(midnight.find("█"), std::string::npos);
+  EXPECT_TRUE(midnight.ends_with("█") || midnight.ends_with("▒")) << midnight;
+}
+
+TEST(ChartTerminal, ColourCellsAreHalfBlocksInThePalette) {
+  const ChartGrid grid = lay_out_chart(chart_at(0, 0, 0), 80, 24);
+  const std::string sixteen = render_terminal(grid, TerminalColours::kSixteen);
+  EXPECT_EQ(sixteen.find("38;5;"), std::string::npos);
+  EXPECT_NE(sixteen.find("▀"), std::string::npos);
+  const std::string many = render_terminal(grid, TerminalColours::k256);
+  EXPECT_NE(many.find("\x1b[0;38;5;" + std::to_string(tone_colour({Sky::kDaylight, 0}, TerminalColours::k256)) +
+                      ";48;5;"),
+            std::string::npos);
+  // Every line ends with the colours reset.
+  std::istringstream lines(many);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find('\x1b') != std::string::npos) {
+      EXPECT_TRUE(line.ends_with("\x1b[0m")) << line;
+    }
+  }
+  // The tones are told apart in both palettes.
+  for (const TerminalColours colours : {TerminalColours::kSixteen, TerminalColours::k256}) {
+    const int day = tone_colour({Sky::kDaylight, 0}, colours);
+    const int twilight = tone_colour({Sky::kTwilight, 0}, colours);
+    const int dark = tone_colour({Sky::kDarkness, 0}, colours);
+    const int moon = tone_colour({Sky::kDarkness, 3}, colours);
+    EXPECT_NE(day, twilight);
+    EXPECT_NE(twilight, dark);
+    EXPECT_NE(dark, moon);
+    EXPECT_NE(moon, day);
+  }
+}
+
+TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
+  ChartRequest request;
+  request.year = 2027;
+  request.site = {-33.87, 151.21, "A&B <zone>"};
+  request.offset_on = [](std::int32_t) { return 10.0f; };
+  const std::string svg = render_svg(build_year_chart(request));
+  EXPECT_TRUE(svg.starts_with("<?xml"));
+  EXPECT_NE(svg.find("A&amp;B &lt;zone&gt;"), std::string::npos);
+  EXPECT_EQ(svg.find("A&B"), std::string::npos);
+  EXPECT_NE(svg.find("33&#176;52'S 151&#176;13'E"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"2.6\""), std::string::npos);
+}
+
+TEST(ChartCommand, RefusesYearsOutsideTheRange) {
+  ChartRequest request;
+  request.offset_on = [](std::int32_t) { return 0.0f; };
+  for (const int year : {1799, 2201, -5}) {
+    request.year = year;
+    const ChartText out = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+    EXPECT_NE(out.error.find(std::to_string(year)), std::string::npos);
+    EXPECT_TRUE(out.text.empty());
+  }
+  request.year = 2200;
+  const ChartText last = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+  EXPECT_EQ(last.error, "");
+  EXPECT_TRUE(last.text.ends_with("</svg>\n"));
+}
+
+TEST(ChartCommand, TerminalChartKeepsARowForThePrompt) {
+  ChartRequest request;
+  request.year = 2027;
+  request.offset_on = [](std::int32_t) { return 0.0f; };
+  OutputTerminal terminal;
+  terminal.columns = 120;
+  terminal.rows = 40;
+  const std::string text = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 39);
+  terminal.columns = 50;  // too narrow: drawn at 80 all the same
+  terminal.rows = 0;      // unknown: 25
+  const std::string narrow = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '\n'), 24);
+  EXPECT_EQ(narrow.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnel::chart
