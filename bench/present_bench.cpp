@@ -15,9 +15,9 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "console/screen.h"
-#include "console/text_console.h"
-#include "console/video_memory.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 #include "present/records.h"
 #include "present/results.h"
 

@@ -14,7 +14,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "console/printer.h"
+#include "platform/printer.h"
 #include "present/printout.h"
 #include "tests/support/sample_results.h"
 #include "bench/bench_support.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/text_console.h"
-#include "console/video_memory.h"
+#include "platform/printer.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 #include "driver/day.h"
 #include "driver/run_state.h"
 #include "present/printerror.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/video_memory.h"
+#include "screen/video_memory.h"
 #include "driver/chart_run.h"
 #include "driver/zone.h"
 #include "present/chart_screen.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/utils.h"
+#include "text/words.h"
 
 namespace varnel {
 namespace {

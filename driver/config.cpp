@@ -16,8 +16,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/numtext.h"
-#include "console/utils.h"
+#include "text/numtext.h"
+#include "platform/files.h"
+#include "text/words.h"
 
 namespace varnel {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/images.h"
-#include "console/video_memory.h"
+#include "screen/images.h"
+#include "screen/video_memory.h"
 #include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "astro/calendar.h"
-#include "console/numtext.h"
+#include "text/numtext.h"
 #include "present/names.h"
 
 namespace varnel {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/images.h"
+#include "screen/images.h"
 
 namespace varnel {
 namespace {

@@ -5,8 +5,8 @@
 // character, so the plain capitals "I" (PgUp's scan code) and "H" (Up's)
 // page back too.
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "platform/keyboard.h"
+#include "screen/screen.h"
 
 namespace varnel {
 

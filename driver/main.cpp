@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "console/keyboard.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/terminal.h"
-#include "console/text_console.h"
-#include "console/video_memory.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "screen/screen.h"
+#include "terminal/terminal.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 #include "driver/cmdline.h"
 #include "driver/config.h"
 #include "driver/cli_options.h"  // the exit statuses

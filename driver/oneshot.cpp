@@ -5,9 +5,9 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/video_memory.h"
+#include "platform/keyboard.h"
+#include "screen/screen.h"
+#include "screen/video_memory.h"
 #include "driver/config.h"
 #include "driver/day.h"
 #include "present/oneline.h"

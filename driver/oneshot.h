@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/printer.h"
-#include "console/text_console.h"
+#include "platform/printer.h"
+#include "screen/text_console.h"
 #include "driver/run_state.h"
 
 namespace varnel {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/images.h"
+#include "screen/images.h"
 #include "driver/dateentry.h"
 #include "driver/day.h"
 #include "driver/help.h"

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/pickbox.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/text_console.h"
-#include "driver/formedit.h"
+#include "platform/keyboard.h"
+#include "screen/pickbox.h"
+#include "platform/printer.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/formedit.h"
 #include "driver/run_state.h"
 #include "driver/screen_context.h"
 #include "present/printerror.h"

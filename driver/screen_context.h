@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "console/keyboard.h"
-#include "console/pickbox.h"
-#include "console/screen.h"
-#include "console/text_console.h"
-#include "driver/formedit.h"
+#include "platform/keyboard.h"
+#include "screen/pickbox.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/formedit.h"
 #include "driver/run_state.h"
 #include "present/records.h"
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/images.h"
-#include "console/numtext.h"
-#include "console/picture.h"
+#include "screen/images.h"
+#include "text/numtext.h"
+#include "text/picture.h"
 #include "driver/config.h"
 #include "driver/help.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "console/cp437.h"
-#include "console/video_memory.h"
+#include "text/cp437.h"
+#include "screen/video_memory.h"
 #include "present/chart_grid.h"
 
 namespace varnel::chart {

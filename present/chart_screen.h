@@ -4,7 +4,7 @@
 // the PC's sixteen colours (half blocks), or in shades on a monochrome
 // display.
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "present/chart_grid.h"
 
 namespace varnel::chart {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "astro/angles.h"
-#include "console/numtext.h"
-#include "console/picture.h"
+#include "text/numtext.h"
+#include "text/picture.h"
 
 namespace varnel {
 namespace {

@@ -12,9 +12,10 @@
 #include <string_view>
 
 #include "astro/angles.h"
-#include "console/images.h"
-#include "console/numtext.h"
-#include "console/picture.h"
+#include "screen/images.h"
+#include "text/numtext.h"
+#include "screen/picture_field.h"
+#include "text/picture.h"
 #include "present/results.h"
 
 namespace varnel {

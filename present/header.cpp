@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/images.h"
-#include "console/numtext.h"
-#include "console/picture.h"
-#include "console/utils.h"
+#include "screen/images.h"
+#include "text/numtext.h"
+#include "screen/picture_field.h"
+#include "text/picture.h"
 #include "present/names.h"
 #include "present/results.h"
 

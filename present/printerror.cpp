@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/images.h"
+#include "screen/images.h"
 
 namespace varnel {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/text_console.h"
+#include "platform/keyboard.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
 #include "present/records.h"
 
 namespace varnel {

@@ -1,6 +1,6 @@
 #include "present/printout.h"
 
-#include "console/numtext.h"
+#include "text/numtext.h"
 
 namespace varnel {
 namespace {

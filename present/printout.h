@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/printer.h"
+#include "platform/printer.h"
 #include "present/printerror.h"
 #include "present/records.h"
 

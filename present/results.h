@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "astro/day_result.h"
-#include "console/screen.h"
-#include "console/text_console.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
 #include "present/records.h"
 
 namespace varnel {

@@ -33,7 +33,7 @@ once() {
     END { flush() }'
 }
 set +e
-tree="^$root/(astro|console|present|driver|tools|tests|bench)/"
+tree="^$root/(astro|text|platform|screen|terminal|present|driver|tools|tests|bench)/"
 run-clang-tidy -quiet -j "${VARNEL_JOBS:-$(nproc)}" -p "$dir" -extra-arg=-Wno-error \
   -header-filter="$tree" "$tree" 2>&1 |
   grep -v -E "^($esc\[[0-9;]*m)*[0-9]+ warnings? generated\.|^clang-tidy(-[0-9]+)? .* -p=" |

@@ -21,11 +21,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/terminal.h"
-#include "console/text_console.h"
-#include "console/video_memory.h"
+#include "platform/keyboard.h"
+#include "screen/screen.h"
+#include "terminal/terminal.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 
 namespace {
 

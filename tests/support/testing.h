@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace varnel {
 

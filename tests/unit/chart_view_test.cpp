@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/images.h"
+#include "screen/images.h"
 #include "driver/config.h"
 #include "driver/dateentry.h"
 #include "present/chart_screen.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "console/utils.h"
+#include "platform/files.h"
 
 namespace varnel {
 namespace {

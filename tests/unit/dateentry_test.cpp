@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "console/images.h"
+#include "screen/images.h"
 #include "tests/support/testing.h"
 #include "driver/config.h"
 #include "tests/unit/screen_rig.h"

@@ -1,4 +1,4 @@
-#include "driver/formedit.h"
+#include "screen/formedit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/images.h"
+#include "screen/images.h"
 #include "tests/support/testing.h"
 
 namespace varnel {

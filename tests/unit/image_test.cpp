@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console/image.h"
-#include "console/image_art.h"
-#include "console/image_record.h"
-#include "console/screen.h"
-#include "console/video_memory.h"
+#include "screen/image.h"
+#include "screen/image_art.h"
+#include "screen/image_record.h"
+#include "screen/screen.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 namespace {

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/image_art.h"
-#include "console/image_catalogue.h"
-#include "console/image_record.h"
-#include "console/images.h"
-#include "console/screen.h"
-#include "console/video_memory.h"
+#include "text/cp437.h"
+#include "screen/image_art.h"
+#include "screen/image_catalogue.h"
+#include "screen/image_record.h"
+#include "screen/images.h"
+#include "screen/screen.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 namespace {

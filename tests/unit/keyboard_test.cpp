@@ -1,4 +1,4 @@
-#include "console/keyboard.h"
+#include "platform/keyboard.h"
 
 #include <gtest/gtest.h>
 

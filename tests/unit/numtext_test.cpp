@@ -1,4 +1,4 @@
-#include "console/numtext.h"
+#include "text/numtext.h"
 
 #include <gtest/gtest.h>
 

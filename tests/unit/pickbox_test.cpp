@@ -1,4 +1,4 @@
-#include "console/pickbox.h"
+#include "screen/pickbox.h"
 
 #include <gtest/gtest.h>
 

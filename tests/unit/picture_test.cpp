@@ -1,4 +1,5 @@
-#include "console/picture.h"
+#include "screen/picture_field.h"
+#include "text/picture.h"
 
 #include <gtest/gtest.h>
 

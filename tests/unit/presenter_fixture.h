@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/text_console.h"
-#include "console/video_memory.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 #include "present/records.h"
 #include "astro/compute.h"
 #include "astro/day_result.h"

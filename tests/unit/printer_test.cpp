@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "platform/printer.h"
 
 #include <gtest/gtest.h>
 #include <linux/lp.h>

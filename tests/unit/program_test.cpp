@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/images.h"
+#include "screen/images.h"
 #include "tests/support/testing.h"
 #include "driver/config.h"
-#include "driver/formedit.h"
+#include "screen/formedit.h"
 #include "driver/program.h"
 #include "driver/setupscreen.h"
 #include "tests/unit/screen_rig.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "console/pickbox.h"
-#include "console/screen.h"
+#include "screen/pickbox.h"
+#include "screen/screen.h"
 #include "tests/support/testing.h"
-#include "console/text_console.h"
-#include "driver/formedit.h"
+#include "screen/text_console.h"
+#include "screen/formedit.h"
 #include "driver/run_state.h"
 #include "driver/screen_context.h"
 

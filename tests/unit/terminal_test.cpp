@@ -1,7 +1,9 @@
 // The parts of the terminal that need no terminal: glyphs, colours, key
 // decoding and the too-small message.
 
-#include "console/terminal.h"
+#include "terminal/terminal.h"
+
+#include "platform/key_decoding.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace varnel {
 namespace {

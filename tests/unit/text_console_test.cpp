@@ -1,4 +1,4 @@
-#include "console/text_console.h"
+#include "screen/text_console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "console/utils.h"
+#include "platform/files.h"
+#include "text/words.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

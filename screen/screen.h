@@ -1,0 +1,113 @@
+#pragma once
+// Direct screen output over VideoMemory: the fast-write group (fastwrite,
+// paintattr, drawbox, screensave, screenrest, and picwrite in
+// text/picture.h), the image group's adapter state (imageseg,
+// monoimages, sysinfo, dissolve) and the stand-alone helpers (readcell,
+// COLRAT, CLEAR, MHTBINIT).
+//
+// On this platform the adapter is always a VGA: nothing waits for a display
+// retrace, and a "segment" is only a tag that says colour (B800h) or
+// monochrome (B000h).
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "screen/video_memory.h"
+
+namespace varnel {
+
+inline constexpr int kColourSegment = 0xB800;
+inline constexpr int kMonoSegment = 0xB000;
+// The tag the image group reports while it draws into an off-screen buffer.
+inline constexpr int kOffscreenSegment = 0x2000;
+
+struct CursorShapes {
+  int segment = kColourSegment;
+  int normalStart = 6, normalEnd = 7;
+  int insertStart = 4, insertEnd = 7;
+};
+
+struct SysInfo {
+  int delayCount = 1000;
+  int imageSegment = kColourSegment;
+};
+
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+};
+
+class Screen {
+ public:
+  // monochromeDisplay stands for the BIOS equipment bits 4-5 = 11: a display
+  // with no colours.
+  explicit Screen(VideoMemory& video, bool monochromeDisplay = false);
+
+  VideoMemory& video() { return video_; }
+  const VideoMemory& video() const { return video_; }
+  bool monochrome_display() const { return monochromeDisplay_; }
+
+  // --- fast-write group ---
+  // Writes past the end of a row go on into the next row (and past the end
+  // of a page into the next page), as on the adapter; whatever falls outside
+  // the four pages is dropped. A page outside 0-3 writes nothing.
+  void fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr);
+  void paintattr(int page, int row, int col, std::uint8_t attr, int count);
+  // A frame wider than the cells of all four pages (no screen area) is not
+  // drawn; the same holds for CLEAR.
+  void drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1, int col1,
+               int row2, int col2);
+  // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
+  // char | attr << 8 per cell, packed row after row. screensave grows the
+  // buffer as needed; screenrest copies only the words the buffer holds.
+  // A reversed or empty rectangle, or one of more cells than the whole
+  // video memory holds, copies nothing.
+  void screensave(int columns, int top, int left, int bottom, int right,
+                  std::vector<std::uint16_t>& buffer);
+  void screenrest(int columns, int top, int left, int bottom, int right,
+                  const std::vector<std::uint16_t>& buffer);
+
+  // --- image group ---
+  // imageseg(nullptr) points image drawing back at the screen; otherwise at
+  // an off-screen 80 x 25 buffer (its page 0).
+  void imageseg(VideoMemory* buffer);
+  VideoMemory& image_target();
+  void monoimages();
+  bool mono_images() const { return monoImages_; }
+  SysInfo sysinfo();
+  // Copies page 0 of buffer to page 0 of the image target (the screen unless
+  // imageseg pointed it elsewhere) cell by cell in the fixed dissolve order;
+  // between cells it calls pace(delayCount) when delayCount is positive (the
+  // caller decides how long that is in real time). A buffer word of 0 leaves
+  // the cell as it is.
+  void dissolve(const VideoMemory& buffer, int delayCount,
+                const std::function<void(int)>& pace = {});
+
+  // --- stand-alone ---
+  // The cell of the active display page (always page 0 here); 0 / 0 outside.
+  Cell readcell(int row, int col) const;
+  void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t charCode, std::uint8_t attr);
+  CursorShapes MHTBINIT() const;
+
+ private:
+  void detect_image_group();
+
+  VideoMemory& video_;
+  bool monochromeDisplay_;
+  // image group
+  VideoMemory* imageBuffer_ = nullptr;
+  int imageSegment_ = 0;
+  int screenRows_ = 0;
+  int screenColumns_ = 0;
+  bool monoImages_ = false;
+};
+
+std::uint8_t COLRAT(int fg, int bg);
+
+// The fixed permutation of the 2000 even cell offsets 0..3998 used by dissolve.
+std::span<const std::uint16_t, 2000> dissolve_order();
+
+}  // namespace varnel

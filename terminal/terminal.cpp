@@ -1,0 +1,497 @@
+// The one module that talks to ncurses.
+
+#include "terminal/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <utility>
+
+#include "platform/key_decoding.h"
+#include "platform/signals.h"
+#include "text/cp437.h"
+
+namespace varnel {
+
+static_assert(kNeededColumns == VideoMemory::kColumns && kNeededRows == VideoMemory::kRows);
+
+bool input_hung_up(int fd) {
+  pollfd input{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&input, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool terminal_available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+namespace {
+
+// A terminfo string capability, or "" when the terminal has none.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
+
+void prepare_emergency_restore() {
+  std::string bytes = capability("sgr0") + capability("op") + capability("cnorm") +
+                      capability("rmkx");
+  const std::string leaveAlternate = capability("rmcup");
+  bytes += leaveAlternate.empty() ? std::string("\r\n") : leaveAlternate;
+  set_restore_bytes(bytes);
+}
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Polls are shown at most this often; waits are shown at once.
+constexpr std::chrono::milliseconds kFrameInterval{33};
+// A long wait is cut into reads of this length so that Ctrl-Z and resizes
+// are noticed even where the library would not wake up for them.
+constexpr int kWaitSliceMs = 250;
+// How long the bytes of a key's escape sequence may take to arrive before an
+// Esc counts as a key of its own: long enough for a function key that comes
+// over an ordinary remote link in several pieces, short enough that Esc
+// still feels prompt. A user's ESCDELAY replaces it.
+constexpr int kEscapeDelayMs = 100;
+// The longest escape sequence looked at; anything longer is not a key.
+constexpr std::size_t kLongestEscape = 32;
+
+struct RawInput {
+  bool named = false;  // a key code the library decoded, not a character
+  wint_t code = 0;
+};
+
+}  // namespace
+
+// ===================================================== the terminal
+
+struct Terminal::Impl {
+  explicit Impl(VideoMemory& v) : video(v) {}
+
+  VideoMemory& video;
+  TextConsole* console = nullptr;
+  SCREEN* screen = nullptr;
+  bool open = false;
+  ColourDepth depth = ColourDepth::Monochrome;
+  bool utf8 = false;
+  std::array<char32_t, 256> glyphs{};
+
+  struct Look {
+    bool ready = false;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    bool invisible = false;
+  };
+  std::array<Look, 256> looks{};
+  // Colour pairs by terminal foreground 0-15 and background 0-7: 0 = not
+  // allocated yet, -1 = the terminal has run out of pairs.
+  std::array<std::array<short, 8>, 16> pairs{};
+  int nextPair = 1;
+
+  static constexpr int kCells = VideoMemory::kRows * VideoMemory::kColumns;
+  std::array<std::uint16_t, kCells> shown{};
+  bool shownValid = false;
+  std::uint64_t shownGeneration = 0;
+
+  struct CursorState {
+    bool visible = false;
+    bool insert = false;
+    int row = 1;
+    int col = 1;
+    bool operator==(const CursorState&) const = default;
+  };
+  CursorState shownCursor;
+  bool cursorValid = false;
+  int cursorMode = -1;  // the last curs_set argument
+
+  bool tooSmall = false;
+  SteadyTime lastPresent{};
+  std::deque<RawInput> pending;
+
+  void close();
+  void check_size();
+  void show_too_small(int rows, int columns);
+  void redraw_whole();
+  void present();
+  void resume_after_stop();
+  void wait_until_big_enough();
+  bool next_input(int waitMs, RawInput& raw);
+  std::string decode(const RawInput& raw);
+  std::string decode_after_escape();
+  const Look& look(std::uint8_t attribute);
+  short pair_for(int fg, int bg);
+  void set_cursor_mode(int mode);
+};
+
+namespace {
+Terminal::Impl* gOpenTerminal = nullptr;
+}
+
+short Terminal::Impl::pair_for(int fg, int bg) {
+  short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+  if (pair == 0) {
+    if (nextPair < COLOR_PAIRS && nextPair <= SHRT_MAX &&
+        init_pair(static_cast<short>(nextPair), static_cast<short>(fg), static_cast<short>(bg)) == OK) {
+      pair = static_cast<short>(nextPair++);
+    } else {
+      pair = -1;
+    }
+  }
+  return pair < 0 ? 0 : pair;
+}
+
+const Terminal::Impl::Look& Terminal::Impl::look(std::uint8_t attribute) {
+  Look& entry = looks[attribute];
+  if (entry.ready) return entry;
+  const CellStyle style = cell_style(attribute, depth);
+  entry.attrs = A_NORMAL;
+  if (style.bold) entry.attrs |= A_BOLD;
+  if (style.blink) entry.attrs |= A_BLINK;
+  if (style.reverse) entry.attrs |= A_REVERSE;
+  if (style.underline) entry.attrs |= A_UNDERLINE;
+  entry.invisible = style.invisible;
+  entry.pair = depth == ColourDepth::Monochrome ? 0 : pair_for(style.fg, style.bg);
+  entry.ready = true;
+  return entry;
+}
+
+void Terminal::Impl::set_cursor_mode(int mode) {
+  if (mode == cursorMode) return;
+  // A terminal without a separate block cursor shows the normal one.
+  if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+  cursorMode = mode;
+}
+
+void Terminal::Impl::show_too_small(int rows, int columns) {
+  werase(stdscr);
+  const std::vector<std::string> lines = too_small_message(columns, rows);
+  const int count = std::min(static_cast<int>(lines.size()), rows);
+  const int top = std::max(0, (rows - count) / 2);
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    const int left = std::max(0, (columns - static_cast<int>(line.size())) / 2);
+    mvwaddnstr(stdscr, top + i, left, line.c_str(), columns - left);
+  }
+  set_cursor_mode(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  shownValid = false;
+  cursorValid = false;
+}
+
+void Terminal::Impl::redraw_whole() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shownValid = false;
+  cursorValid = false;
+  present();
+}
+
+void Terminal::Impl::check_size() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  const bool small = rows < kNeededRows || columns < kNeededColumns;
+  if (small) {
+    tooSmall = true;
+    show_too_small(rows, columns);
+  } else {
+    tooSmall = false;
+    redraw_whole();
+  }
+}
+
+void Terminal::Impl::present() {
+  lastPresent = std::chrono::steady_clock::now();
+  if (!open || tooSmall) return;
+
+  CursorState cursor;
+  int bells = 0;
+  if (console != nullptr) {
+    cursor = {console->cursor_visible(), console->insert_shape(), console->row(), console->col()};
+    bells = console->take_bells();
+  }
+  const bool cellsCurrent = shownValid && video.generation() == shownGeneration;
+  if (cellsCurrent && cursorValid && cursor == shownCursor && bells == 0) return;
+
+  if (!cellsCurrent) {
+    const VideoMemory& screenCells = video;
+    for (int row = 1; row <= VideoMemory::kRows; ++row) {
+      for (int col = 1; col <= VideoMemory::kColumns; ++col) {
+        const std::uint8_t ch = screenCells.character(0, row, col);
+        const std::uint8_t attr = screenCells.attribute(0, row, col);
+        const auto word = static_cast<std::uint16_t>(ch | (attr << 8));
+        auto& last = shown[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + col - 1)];
+        if (shownValid && last == word) continue;
+        last = word;
+        const Look& style = look(attr);
+        const wchar_t text[2] = {style.invisible ? L' ' : static_cast<wchar_t>(glyphs[ch]), L'\0'};
+        cchar_t cell;
+        setcchar(&cell, text, style.attrs, style.pair, nullptr);
+        // The bottom right cell cannot move the cursor on; the cell is
+        // still written, so the ERR is of no interest.
+        mvwadd_wch(stdscr, row - 1, col - 1, &cell);
+      }
+    }
+    shownValid = true;
+    shownGeneration = video.generation();
+  }
+
+  if (cursor.visible) {
+    wmove(stdscr, cursor.row - 1, cursor.col - 1);
+    set_cursor_mode(cursor.insert ? 2 : 1);
+  } else {
+    wmove(stdscr, 0, 0);
+    set_cursor_mode(0);
+  }
+  shownCursor = cursor;
+  cursorValid = true;
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (bells > 0) beep();
+}
+
+void Terminal::Impl::resume_after_stop() {
+  // The stop handler gave the terminal back; end the library's own idea of
+  // full-screen mode too, so its next refresh takes the terminal again
+  // (program modes, alternate screen, keypad) and draws everything.
+  endwin();
+  cursorMode = -1;
+  check_size();
+}
+
+void Terminal::Impl::wait_until_big_enough() {
+  while (open && tooSmall) {
+    if (take_resumed_after_stop()) {
+      resume_after_stop();
+      continue;
+    }
+    RawInput raw;
+    if (!next_input(kWaitSliceMs, raw)) continue;
+    if (raw.named && raw.code == KEY_RESIZE) check_size();
+    // Anything else typed at a screen nobody can see is dropped.
+  }
+  pending.clear();
+}
+
+bool Terminal::Impl::next_input(int waitMs, RawInput& raw) {
+  if (!pending.empty()) {
+    raw = pending.front();
+    pending.pop_front();
+    return true;
+  }
+  wtimeout(stdscr, waitMs);
+  wint_t code = 0;
+  const int result = wget_wch(stdscr, &code);
+  if (result == ERR) {
+    // No key, or no terminal any more: a hung-up line reads as end of input
+    // at once, every time, and would turn every wait into a busy loop.
+    if (input_hung_up(STDIN_FILENO)) {
+      close();
+      throw TerminalHangup();
+    }
+    return false;
+  }
+  raw.named = result == KEY_CODE_YES;
+  raw.code = code;
+  return true;
+}
+
+std::string Terminal::Impl::decode_after_escape() {
+  std::u32string following;
+  RawInput stopper;
+  bool haveStopper = false;
+  while (following.size() < kLongestEscape) {
+    if (!pending.empty()) {
+      if (pending.front().named) break;
+      following.push_back(static_cast<char32_t>(pending.front().code));
+      pending.pop_front();
+      continue;
+    }
+    RawInput next;
+    if (!next_input(0, next)) break;
+    if (next.named) {
+      stopper = next;
+      haveStopper = true;
+      break;
+    }
+    following.push_back(static_cast<char32_t>(next.code));
+  }
+  const EscapeKey escape = decode_escape(following);
+  // What did not belong to the Esc is read again as keys of its own.
+  for (std::size_t i = following.size(); i > escape.consumed; --i) {
+    pending.push_front({false, static_cast<wint_t>(following[i - 1])});
+  }
+  if (haveStopper) pending.push_back(stopper);
+  return escape.key;
+}
+
+std::string Terminal::Impl::decode(const RawInput& raw) {
+  if (raw.named) {
+    const char* name = keyname(static_cast<int>(raw.code));
+    return name == nullptr ? "" : key_string_for_name(name);
+  }
+  if (raw.code == 27) return decode_after_escape();
+  return key_string_for_char(static_cast<char32_t>(raw.code));
+}
+
+void Terminal::Impl::close() {
+  if (!open) return;
+  open = false;
+  set_full_screen_active(false);
+  endwin();
+  // What was typed for the program and not read (the rest of a key's escape
+  // sequence, keys typed ahead) is thrown away instead of reaching the shell.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  delscreen(screen);
+  screen = nullptr;
+  remove_restore_signal_handlers();
+  if (gOpenTerminal == this) gOpenTerminal = nullptr;
+}
+
+// ----------------------------------------------------- Terminal
+
+Terminal::Terminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Terminal::~Terminal() { close(); }
+
+std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error) {
+  auto fail = [error](std::string message) -> std::unique_ptr<Terminal> {
+    if (error != nullptr) *error = std::move(message);
+    return nullptr;
+  };
+  if (gOpenTerminal != nullptr) return fail("the terminal is already in use");
+  if (!terminal_available()) return fail("standard input and output are not a terminal");
+
+  // Only the character type comes from the user's locale: numbers keep
+  // their "." whatever the locale says.
+  std::setlocale(LC_CTYPE, "");
+  save_shell_modes();
+  // Ours before the library starts, so it leaves these signals to us.
+  install_restore_signal_handlers();
+
+  auto impl = std::make_unique<Impl>(video);
+  impl->screen = newterm(nullptr, stdout, stdin);
+  if (impl->screen == nullptr) {
+    remove_restore_signal_handlers();
+    const char* type = std::getenv("TERM");
+    return fail(std::string("the terminal type \"") + (type ? type : "") + "\" is not known");
+  }
+  set_term(impl->screen);
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(impl->screen);
+    remove_restore_signal_handlers();
+    return fail("this terminal cannot place the cursor");
+  }
+  impl->open = true;
+
+  cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  impl->cursorMode = -1;
+  impl->set_cursor_mode(0);
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // the too-small message in the user's own colours
+    impl->depth = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  impl->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  impl->glyphs = glyph_table(impl->utf8, [](char32_t ch) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
+  });
+
+  prepare_emergency_restore();
+  install_restore_at_exit();
+  set_full_screen_active(true);
+  gOpenTerminal = impl.get();
+
+  impl->check_size();
+  return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
+}
+
+void Terminal::attach_console(TextConsole* console) {
+  impl_->console = console;
+  impl_->cursorValid = false;
+}
+
+bool Terminal::monochrome() const { return impl_->depth == ColourDepth::Monochrome; }
+
+void Terminal::present() { impl_->present(); }
+
+std::string Terminal::read_key(int timeoutMs) {
+  Impl& t = *impl_;
+  if (!t.open) return "";
+  const SteadyTime start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (take_resumed_after_stop()) t.resume_after_stop();
+    if (t.tooSmall) {
+      t.wait_until_big_enough();
+      if (!t.open) return "";
+    }
+
+    int waitMs = 0;
+    if (timeoutMs == 0) {
+      if (std::chrono::steady_clock::now() - t.lastPresent >= kFrameInterval) t.present();
+    } else {
+      t.present();
+      if (timeoutMs < 0) {
+        waitMs = kWaitSliceMs;
+      } else {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+        const long long remaining = static_cast<long long>(timeoutMs) - elapsed;
+        if (remaining <= 0) return "";
+        waitMs = static_cast<int>(std::min<long long>(remaining, kWaitSliceMs));
+      }
+    }
+
+    RawInput raw;
+    if (!t.next_input(waitMs, raw)) {
+      if (timeoutMs == 0) return "";
+      continue;
+    }
+    if (raw.named && raw.code == KEY_RESIZE) {
+      t.check_size();
+      continue;
+    }
+    std::string key = t.decode(raw);
+    if (!key.empty()) return key;
+    // A key nobody knows: look again for the rest of the time.
+  }
+}
+
+void Terminal::play(const Tone* /*tones*/, int /*count*/) {
+  if (impl_->open) beep();
+}
+
+void Terminal::close() { impl_->close(); }
+
+}  // namespace varnel

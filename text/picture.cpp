@@ -1,0 +1,206 @@
+#include "text/picture.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace varnel {
+namespace {
+
+// More decimals than this make no number text the program could show; the
+// cap keeps a wild argument from growing the text without bound.
+constexpr int kMaxRoundDecimals = 255;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// What the mask asks for.
+struct MaskPlan {
+  std::size_t size = 0;
+  std::optional<std::size_t> point;  // index of the last "."
+  bool grouping = false;             // a "," anywhere
+  bool leadingPlus = false;          // "+" first and nowhere else
+  char trailingSign = 0;             // '-' or '+' when the mask ends in one
+  bool floatingDollar = false;       // "$$" anywhere
+  bool fixedDollar = false;          // a single "$" and no "$$"
+};
+
+// One pass over the mask (at most kMaxPictureText characters).
+MaskPlan plan_mask(std::string_view mask) {
+  MaskPlan plan;
+  plan.size = mask.size();
+  bool anyDollar = false;
+  bool plusAfterFirst = false;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '.') plan.point = i;
+    if (c == ',') plan.grouping = true;
+    if (c == '+' && i > 0) plusAfterFirst = true;
+    if (c == '$') {
+      if (i > 0 && mask[i - 1] == '$') plan.floatingDollar = true;
+      anyDollar = true;
+    }
+  }
+  if (mask.back() == '-' || mask.back() == '+') plan.trailingSign = mask.back();
+  plan.leadingPlus =
+      mask.front() == '+' && !plusAfterFirst && !(plan.trailingSign && mask.size() == 1);
+  plan.fixedDollar = !plan.floatingDollar && anyDollar;
+  return plan;
+}
+
+// A field of at most kMaxPictureText characters, laid out without touching
+// the heap.
+using Field = PictureField;
+
+// The field is filled right to left; when a character finds no position left
+// the first position shows "%" and the layout stops.
+class RightToLeft {
+ public:
+  RightToLeft(char* field, std::ptrdiff_t next) : field_(field), next_(next) {}
+  bool put(char c) {
+    if (overflowed_) return false;
+    if (next_ < 0) {
+      field_[0] = '%';
+      overflowed_ = true;
+      return false;
+    }
+    field_[next_--] = c;
+    return true;
+  }
+  bool overflowed() const { return overflowed_; }
+  std::ptrdiff_t next() const { return next_; }
+
+ private:
+  char* field_;
+  std::ptrdiff_t next_;
+  bool overflowed_ = false;
+};
+
+void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& result) {
+  if (!number.empty() && number.back() == '\0') number.remove_suffix(1);
+  if (!number.empty() && number.back() == '.') number.remove_suffix(1);
+  bool negative = false;
+  std::size_t numberPoint = number.size();
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    if (number[i] == '-') negative = true;
+    if (number[i] == '.' && numberPoint == number.size()) numberPoint = i;
+  }
+
+  char* field = result.text;
+  result.size = plan.size;
+  std::fill(field, field + plan.size, fill);
+  std::size_t numberEnd = plan.size;  // one past the last position for the number
+  if (plan.trailingSign) {
+    --numberEnd;
+    field[numberEnd] = negative ? '-' : (plan.trailingSign == '+' ? '+' : ' ');
+  }
+
+  std::size_t integerEnd = numberEnd;  // one past the last integer position
+  if (plan.point && *plan.point < numberEnd) {
+    integerEnd = *plan.point;
+    field[*plan.point] = '.';
+    std::size_t from = numberPoint + 1;
+    for (std::size_t pos = *plan.point + 1; pos < numberEnd; ++pos) {
+      if (from < number.size() && is_digit(number[from])) {
+        field[pos] = number[from++];
+      } else {
+        from = number.size();  // the decimals end at the first non-digit
+        field[pos] = '0';
+      }
+    }
+  }
+
+  RightToLeft out(field, static_cast<std::ptrdiff_t>(integerEnd) - 1);
+  int placed = 0;
+  for (std::size_t i = numberPoint; i > 0 && is_digit(number[i - 1]); --i) {
+    if (placed > 0 && placed % 3 == 0 && plan.grouping && !out.put(',')) break;
+    if (!out.put(number[i - 1])) break;
+    ++placed;
+  }
+  if (placed == 0) out.put('0');
+  if (plan.floatingDollar) out.put('$');
+  if (negative && plan.trailingSign != '-' && plan.trailingSign != '+') {
+    out.put('-');
+  } else if (!negative && plan.leadingPlus) {
+    out.put('+');
+  }
+  // Whatever is left of the number keeps the fill character already there,
+  // except that a single "$" takes the first position when it is free.
+  if (!out.overflowed() && plan.fixedDollar && out.next() >= 0) field[0] = '$';
+}
+
+// picformat's checks and layout into a Field.
+int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+  if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
+  if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
+  lay_out(fill, number, plan_mask(mask), field);
+  return kPictureOk;
+}
+
+// roundstr on a number text that holds no NUL (and is not empty).
+void round_number(std::string& number, int decimals) {
+  const auto keep = static_cast<std::size_t>(std::min(decimals, kMaxRoundDecimals));
+
+  const std::size_t point = number.find('.');
+  if (point == std::string::npos) {
+    number += '.';
+    number.append(keep, '0');
+  } else if (number.size() - point - 1 <= keep) {
+    number.append(keep - (number.size() - point - 1), '0');
+  } else {
+    const char roundingDigit = number[point + 1 + keep];
+    number.resize(point + 1 + keep);
+    if (roundingDigit >= '5') {
+      // Carry from the last kept digit leftwards, stepping over the point.
+      std::ptrdiff_t i = static_cast<std::ptrdiff_t>(number.size()) - 1;
+      bool carry = true;
+      for (; i >= 0 && carry; --i) {
+        char& c = number[static_cast<std::size_t>(i)];
+        if (c == '.') continue;
+        if (!is_digit(c)) break;
+        if (c == '9') {
+          c = '0';
+        } else {
+          ++c;
+          carry = false;
+        }
+      }
+      if (carry) {
+        // i + 1 is where the digits begin; i is the character before them.
+        if (i >= 0 && number[static_cast<std::size_t>(i)] == ' ')
+          number[static_cast<std::size_t>(i)] = '1';
+        else
+          number.insert(static_cast<std::size_t>(i + 1), 1, '1');
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void roundstr(std::string& text, int decimals) {
+  if (decimals <= 0) return;
+  // The number ends at a NUL when there is one; the NUL is kept after it.
+  const std::size_t nul = text.find('\0');
+  if (nul == std::string::npos) {
+    if (!text.empty()) round_number(text, decimals);
+    return;
+  }
+  if (nul == 0) return;
+  std::string number = text.substr(0, nul);
+  round_number(number, decimals);
+  text = std::move(number);
+  text += '\0';
+}
+
+int picformat(char fill, std::string_view number, std::string_view mask, std::string& out) {
+  Field field;
+  const int result = format_field(fill, number, mask, field);
+  if (result == kPictureOk) out.assign(field.view());
+  return result;
+}
+
+int picture_field(char fill, std::string_view number, std::string_view mask,
+                  PictureField& field) {
+  return format_field(fill, number, mask, field);
+}
+
+}  // namespace varnel
