@@ -89,10 +89,10 @@ void append_two_digits(std::string& text, std::int64_t value) {
 
 }  // namespace
 
-std::int32_t datetojd(std::string_view dateText) {
-  const std::int32_t m = field_integer(dateText, 0, 2);
-  const std::int32_t d = field_integer(dateText, 3, 2);
-  const std::int32_t y = field_integer(dateText, 6, 4);
+std::int32_t datetojd(std::string_view date_text) {
+  const std::int32_t m = field_integer(date_text, 0, 2);
+  const std::int32_t d = field_integer(date_text, 3, 2);
+  const std::int32_t y = field_integer(date_text, 6, 4);
 
   std::int32_t mm = 0;
   std::int32_t yy = 0;
@@ -111,10 +111,10 @@ std::int32_t datetojd(std::string_view dateText) {
   return static_cast<std::int32_t>(std::nearbyint(sum));
 }
 
-std::string jdtodate(std::int32_t dayNumber) {
+std::string jdtodate(std::int32_t day_number) {
   // 64-bit products: the same figures as 32-bit ones over every accepted day
   // number, and no overflow for a day number far outside it.
-  const std::int64_t j = dayNumber;
+  const std::int64_t j = day_number;
   const std::int64_t t = 4 * (j - 1721119);
   const auto y = static_cast<std::int64_t>(floor_quotient(double(t - 1), 146097));
   auto d = static_cast<std::int64_t>(floor_quotient(double(t - 146097 * y - 1), 4));
@@ -169,10 +169,10 @@ double ymdtojd(double year, double month, double day) {
   return j + fraction;
 }
 
-double day_count_at_date_end(std::int32_t julianDay, float zone) {
+double day_count_at_date_end(std::int32_t julian_day, float zone) {
   // The days since the epoch are counted in whole days first, then widened.
-  const std::int32_t daysSinceEpoch = julianDay - kDayCountEpoch;
-  return daysSinceEpoch - static_cast<double>(zone) / 24 + 1.0;
+  const std::int32_t days_since_epoch = julian_day - kDayCountEpoch;
+  return days_since_epoch - static_cast<double>(zone) / 24 + 1.0;
 }
 
 }  // namespace varnel::astro

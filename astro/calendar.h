@@ -10,13 +10,13 @@ namespace varnel::astro {
 inline constexpr std::int32_t kDayCountEpoch = 2444239;  // day number of 1979-12-31
 inline constexpr double kJ2000 = 2451545.0;
 
-std::int32_t datetojd(std::string_view dateText);
-std::string jdtodate(std::int32_t dayNumber);
+std::int32_t datetojd(std::string_view date_text);
+std::string jdtodate(std::int32_t day_number);
 double ymdtojd(double year, double month, double day);
 
 // The day count D of a date: the instant for which the Moon's age, phase and
 // colongitude are given, in days from 1980 January 0.0 UT. It is the local
-// midnight that ends the date (julianDay) on a clock zone hours ahead of UT.
-double day_count_at_date_end(std::int32_t julianDay, float zone);
+// midnight that ends the date (julian_day) on a clock zone hours ahead of UT.
+double day_count_at_date_end(std::int32_t julian_day, float zone);
 
 }  // namespace varnel::astro

@@ -14,7 +14,7 @@ namespace {
 // The moments the Sun's and the Moon's tables start from.
 struct DayInstants {
   double theta0 = 0;      // local sidereal time at the start midnight, radians
-  double startDays = 0;   // the start midnight in days from J2000.0
+  double start_days = 0;   // the start midnight in days from J2000.0
 };
 
 DayInstants day_instants(const DayInput& in) {
@@ -25,13 +25,13 @@ DayInstants day_instants(const DayInput& in) {
   double d0 = jd0 - kJ2000;
   instants.theta0 = sidtime(d0, ut, lon).theta;
   d0 = d0 + ut;
-  instants.startDays = d0;
+  instants.start_days = d0;
   return instants;
 }
 
 template <typename Theory>
-PositionTable position_table(double startDays, Theory theory) {
-  return {theory(startDays), theory(startDays + 0.5), theory(startDays + 1)};
+PositionTable position_table(double start_days, Theory theory) {
+  return {theory(start_days), theory(start_days + 0.5), theory(start_days + 1)};
 }
 
 // A right ascension in radians as the degrees shown: in [0, 360).
@@ -70,34 +70,34 @@ DayResult compute_day(const DayInput& in) {
   result.year = in.year;
   result.month = in.month;
   result.day = in.day;
-  result.julian_day = in.dayNumber;
-  result.day_count = in.dayCount;
+  result.julian_day = in.day_number;
+  result.day_count = in.day_count;
 
   const DayInstants instants = day_instants(in);
 
-  PositionTable sun_table = position_table(instants.startDays, sunpos);
+  PositionTable sun_table = position_table(instants.start_days, sunpos);
   result.sun.right_ascension = shown_right_ascension(sun_table[1].ra);
   result.sun.declination = sun_table[1].dec / kDR;
-  result.sun.equation_of_time = eqntime(in.dayNumber);
+  result.sun.equation_of_time = eqntime(in.day_number);
   unwrap_right_ascensions(sun_table);
   const DayTrack sun_track = track_day(sun_table, instants.theta0, in.latitude);
   search_events(sun_track, kSunZenith, result.sun.events);
 
   TwilightDay& twilight = result.twilight;
-  twilight.angle = in.twilightAngle;
-  search_events(sun_track, twilight_zenith(in.twilightAngle), twilight.events);
+  twilight.angle = in.twilight_angle;
+  search_events(sun_track, twilight_zenith(in.twilight_angle), twilight.events);
   if (const Crossing* morning = twilight.events.last_rising()) twilight.morning = morning->time;
   if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
   twilight.darkness = hours_of_darkness(twilight.events.status, twilight.morning, twilight.evening);
 
-  PositionTable moon_table = position_table(instants.startDays, moonpos);
+  PositionTable moon_table = position_table(instants.start_days, moonpos);
   MoonDay& moon = result.moon;
   moon.right_ascension = shown_right_ascension(moon_table[2].ra);
   moon.declination = moon_table[2].dec / kDR;
-  const SunLongitude sun = sunlong(in.dayCount);
+  const SunLongitude sun = sunlong(in.day_count);
   moon.sun_longitude = sun.longitude;
   moon.sun_anomaly = sun.anomaly;
-  const MoonLongitude moon_longitude = moonlong(sun.longitude, sun.anomaly, in.dayCount);
+  const MoonLongitude moon_longitude = moonlong(sun.longitude, sun.anomaly, in.day_count);
   moon.phase = moon_longitude.phase;
   moon.colongitude = colong(sun.longitude, moon_longitude.longitude);
   moon.age = moon_age(moon.phase);

@@ -65,33 +65,33 @@ EquatorialPosition moonpos(double d) {
   return position;
 }
 
-MoonLongitude moonlong(double sunLongitude, double sunAnomaly, double dayCount) {
+MoonLongitude moonlong(double sun_longitude, double sun_anomaly, double day_count) {
   const double k = degrees_per_radian();
   const auto sine = [k](double degrees) { return std::sin(degrees / k); };
 
-  double l = modrange(single(13.1764f) * dayCount + single(64.9755f), 360);         // mean longitude
-  double anomaly = modrange(l - single(0.111404f) * dayCount - single(349.383f), 360);
-  double node = modrange(single(151.9504f) - single(0.0529539f) * dayCount, 360);
+  double l = modrange(single(13.1764f) * day_count + single(64.9755f), 360);         // mean longitude
+  double anomaly = modrange(l - single(0.111404f) * day_count - single(349.383f), 360);
+  double node = modrange(single(151.9504f) - single(0.0529539f) * day_count, 360);
 
-  const double evection = single(1.2739f) * sine(2 * (l - sunLongitude) - anomaly);
-  const double annual = single(0.1858f) * sine(sunAnomaly);
-  const double third = single(0.37f) * sine(sunAnomaly);
+  const double evection = single(1.2739f) * sine(2 * (l - sun_longitude) - anomaly);
+  const double annual = single(0.1858f) * sine(sun_anomaly);
+  const double third = single(0.37f) * sine(sun_anomaly);
   anomaly = anomaly + evection - annual - third;
   l = l + evection + single(6.2886f) * sine(anomaly) - annual + single(0.214f) * sine(2 * anomaly);
-  l = l + single(0.6583f) * sine(2 * (l - sunLongitude));  // true orbital longitude, not reduced
-  node = node - single(0.16f) * sine(sunAnomaly);
+  l = l + single(0.6583f) * sine(2 * (l - sun_longitude));  // true orbital longitude, not reduced
+  node = node - single(0.16f) * sine(sun_anomaly);
 
   const double y = sine(l - node) * std::cos(single(5.145396f) / k);
   const double x = std::cos((l - node) / k);
 
   MoonLongitude result;
   result.longitude = modrange(k * arctan2(y, x) + node, 360);
-  result.phase = modrange(l - sunLongitude, 360);
+  result.phase = modrange(l - sun_longitude, 360);
   return result;
 }
 
-double colong(double sunLongitude, double moonLongitude) {
-  return modrange(moonLongitude - sunLongitude + 270, 360);
+double colong(double sun_longitude, double moon_longitude) {
+  return modrange(moon_longitude - sun_longitude + 270, 360);
 }
 
 }  // namespace varnel::astro

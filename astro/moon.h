@@ -14,11 +14,11 @@ struct MoonLongitude {
   double phase = 0;      // elongation from the Sun, degrees in (0, 360]; 360 is new moon
 };
 
-// sunLongitude, sunAnomaly: sunlong at the same instant (degrees);
-// dayCount: days from 1980 January 0.0 UT.
-MoonLongitude moonlong(double sunLongitude, double sunAnomaly, double dayCount);
+// sun_longitude, sun_anomaly: sunlong at the same instant (degrees);
+// day_count: days from 1980 January 0.0 UT.
+MoonLongitude moonlong(double sun_longitude, double sun_anomaly, double day_count);
 
 // Selenographic longitude of the morning terminator, degrees in (0, 360].
-double colong(double sunLongitude, double moonLongitude);
+double colong(double sun_longitude, double moon_longitude);
 
 }  // namespace varnel::astro

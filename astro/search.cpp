@@ -39,7 +39,7 @@ double azimuth_of(double sin_h, double cos_h, double sin_dec, double cos_dec, do
 
 // The search of findcrossings with the caller's handler called directly.
 template <typename OnCrossing>
-EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& onCrossing) {
+EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& on_crossing) {
   const double cos_zenith = std::cos(zenith);
   bool rising_found = false;
   bool setting_found = false;
@@ -55,7 +55,7 @@ EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& on
       const double sin_dec1 = std::sin(step.dec1);
       const double cos_dec1 = std::cos(step.dec1);
       const double v1 =
-          track.sinLatitude * sin_dec1 + track.cosLatitude * cos_dec1 * std::cos(h1) - cos_zenith;
+          track.sin_latitude * sin_dec1 + track.cos_latitude * cos_dec1 * std::cos(h1) - cos_zenith;
       const bool rising = v0 < 0 && v2 > 0;
       const bool setting = v0 > 0 && v2 < 0;
       double fraction = 0;
@@ -66,14 +66,14 @@ EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& on
         crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
         const double h7 = step.h0 + fraction * (step.h2 - step.h0);
         crossing.azimuth = static_cast<float>(azimuth_of(std::sin(h7), std::cos(h7), sin_dec1,
-                                                         cos_dec1, track.sinLatitude,
-                                                         track.cosLatitude));
+                                                         cos_dec1, track.sin_latitude,
+                                                         track.cos_latitude));
         if (rising) {
           rising_found = true;
         } else {
           setting_found = true;
         }
-        onCrossing(crossing);
+        on_crossing(crossing);
       }
     }
     v0 = v2;
@@ -108,8 +108,8 @@ bool crossing_fraction(double v0, double v1, double v2, double& fraction) {
   return true;
 }
 
-double event_azimuth(double hourAngle, double dec, double latitude) {
-  return azimuth_of(std::sin(hourAngle), std::cos(hourAngle), std::sin(dec), std::cos(dec),
+double event_azimuth(double hour_angle, double dec, double latitude) {
+  return azimuth_of(std::sin(hour_angle), std::cos(hour_angle), std::sin(dec), std::cos(dec),
                     std::sin(latitude * kDR), std::cos(latitude * kDR));
 }
 
@@ -121,10 +121,10 @@ void unwrap_right_ascensions(PositionTable& table) {
 DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
   DayTrack track;
   track.latitude = latitude;
-  track.sinLatitude = std::sin(latitude * kDR);
-  track.cosLatitude = std::cos(latitude * kDR);
-  const auto altitude_sine = [&track](double dec, double hourAngle) {
-    return track.sinLatitude * std::sin(dec) + track.cosLatitude * std::cos(dec) * std::cos(hourAngle);
+  track.sin_latitude = std::sin(latitude * kDR);
+  track.cos_latitude = std::cos(latitude * kDR);
+  const auto altitude_sine = [&track](double dec, double hour_angle) {
+    return track.sin_latitude * std::sin(dec) + track.cos_latitude * std::cos(dec) * std::cos(hour_angle);
   };
 
   double ra0 = table[0].ra;
@@ -149,13 +149,13 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
 }
 
 EventStatus findcrossings(const DayTrack& track, double zenith,
-                          const std::function<void(const Crossing&)>& onCrossing) {
-  return find_crossings(track, zenith, onCrossing);
+                          const std::function<void(const Crossing&)>& on_crossing) {
+  return find_crossings(track, zenith, on_crossing);
 }
 
 EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                          const std::function<void(const Crossing&)>& onCrossing) {
-  return findcrossings(track_day(table, theta0, latitude), zenith, onCrossing);
+                          const std::function<void(const Crossing&)>& on_crossing) {
+  return findcrossings(track_day(table, theta0, latitude), zenith, on_crossing);
 }
 
 void search_events(const DayTrack& track, double zenith, EventSearch& search) {
@@ -164,7 +164,7 @@ void search_events(const DayTrack& track, double zenith, EventSearch& search) {
       find_crossings(track, zenith, [&search](const Crossing& c) { search.crossings.add(c); });
 }
 
-double twilight_zenith(std::int16_t twilightAngle) { return (twilightAngle + 90) * kDR; }
+double twilight_zenith(std::int16_t twilight_angle) { return (twilight_angle + 90) * kDR; }
 
 double moon_zenith(double distance) {
   return (single(90.567f) - single(41.685f) / distance) * kDR;

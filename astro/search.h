@@ -30,8 +30,8 @@ inline constexpr double kHalfMinute = 0.008333333767950535;
 bool crossing_fraction(double v0, double v1, double v2, double& fraction);
 
 // Azimuth in degrees from north through east, in [0, 360], of a body at
-// hourAngle and declination dec (radians) seen from latitude (degrees).
-double event_azimuth(double hourAngle, double dec, double latitude);
+// hour_angle and declination dec (radians) seen from latitude (degrees).
+double event_azimuth(double hour_angle, double dec, double latitude);
 
 // Makes the right ascensions increase through the table by adding a turn to
 // entry 2 and then entry 3 where they do not.
@@ -49,8 +49,8 @@ struct HourStep {
 
 struct DayTrack {
   double latitude = 0;  // degrees
-  double sinLatitude = 0;
-  double cosLatitude = 0;
+  double sin_latitude = 0;
+  double cos_latitude = 0;
   double altitude0 = 0;  // the altitude sine at the start midnight
   std::array<HourStep, 24> hours{};
 };
@@ -61,12 +61,12 @@ struct DayTrack {
 DayTrack track_day(const PositionTable& table, double theta0, double latitude);
 
 // The search over the 24 hours for crossings of the zenith distance zenith
-// (radians). Each crossing is handed to onCrossing in time order; returns
+// (radians). Each crossing is handed to on_crossing in time order; returns
 // how the search went.
 EventStatus findcrossings(const DayTrack& track, double zenith,
-                          const std::function<void(const Crossing&)>& onCrossing);
+                          const std::function<void(const Crossing&)>& on_crossing);
 EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                          const std::function<void(const Crossing&)>& onCrossing);
+                          const std::function<void(const Crossing&)>& on_crossing);
 
 // The search of findcrossings with every crossing kept, in time order, into
 // search (filled in place: the day's result holds it).
@@ -74,7 +74,7 @@ void search_events(const DayTrack& track, double zenith, EventSearch& search);
 
 // Zenith distances (radians) of twilight and of the Moon's rising, whose
 // distance in Earth radii is that of the table's noon entry.
-double twilight_zenith(std::int16_t twilightAngle);
+double twilight_zenith(std::int16_t twilight_angle);
 double moon_zenith(double distance);
 
 }  // namespace varnel::astro

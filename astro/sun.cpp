@@ -34,9 +34,9 @@ EquatorialPosition sunpos(double d) {
   return position;
 }
 
-SunLongitude sunlong(double dayCount) {
+SunLongitude sunlong(double day_count) {
   const double k = degrees_per_radian();
-  const double n = single(0.9856474f) * dayCount;
+  const double n = single(0.9856474f) * day_count;
   const double m = n - 3.7628629999999816;
   const double centre = std::sin(m / k) * k * single(0.033436f);
   SunLongitude result;
@@ -55,8 +55,8 @@ SiderealTime sidtime(double d, double ut, double lon) {
   return result;
 }
 
-float eqntime(std::int32_t dayNumber) {
-  const double t = (static_cast<double>(dayNumber) - 2415020.0) / 36525;
+float eqntime(std::int32_t day_number) {
+  const double t = (static_cast<double>(day_number) - 2415020.0) / 36525;
   const double l = revolutions_to_radians(single(0.77693f) + 100.0021359 * t);
   const double m = revolutions_to_radians(single(0.99577f) + 99.99736042 * t);
   const double e = single(0.01675104f) - single(0.0000418f) * t;

@@ -24,8 +24,8 @@ struct SunLongitude {
   double anomaly = 0;    // mean anomaly, degrees, not reduced
 };
 
-// dayCount: days from 1980 January 0.0 UT.
-SunLongitude sunlong(double dayCount);
+// day_count: days from 1980 January 0.0 UT.
+SunLongitude sunlong(double day_count);
 
 struct SiderealTime {
   double centuries = 0;  // from J2000.0
@@ -38,6 +38,6 @@ SiderealTime sidtime(double d, double ut, double lon);
 
 // The equation of time at 12h UT of the date, in minutes of time, positive
 // when the apparent Sun is ahead of the mean Sun.
-float eqntime(std::int32_t dayNumber);
+float eqntime(std::int32_t day_number);
 
 }  // namespace varnel::astro

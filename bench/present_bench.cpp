@@ -40,13 +40,13 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
     const std::string text = astro::jdtodate(jd);
     BenchDay day;
-    day.date.monthText = text.substr(0, 2);
-    day.date.dayText = text.substr(3, 2);
-    day.date.yearText = text.substr(6, 4);
-    day.date.month = std::stod(day.date.monthText);
-    day.date.day = std::stod(day.date.dayText);
-    day.date.year = std::stod(day.date.yearText);
-    day.date.currentJd = jd;
+    day.date.month_text = text.substr(0, 2);
+    day.date.day_text = text.substr(3, 2);
+    day.date.year_text = text.substr(6, 4);
+    day.date.month = std::stod(day.date.month_text);
+    day.date.day = std::stod(day.date.day_text);
+    day.date.year = std::stod(day.date.year_text);
+    day.date.current_jd = jd;
     astro::DayInput& in = day.input;
     in.latitude = latitude;
     in.longitude = longitude;
@@ -54,26 +54,26 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
     in.month = day.date.month;
     in.day = day.date.day;
     in.year = day.date.year;
-    in.dayNumber = jd;
-    in.dayCount = astro::day_count_at_date_end(jd, zone);
+    in.day_number = jd;
+    in.day_count = astro::day_count_at_date_end(jd, zone);
     days.push_back(day);
   }
   return days;
 }
 
 void run_every_date(benchmark::State& state, double latitude, double longitude, float zone,
-                    const char* zoneAbbrev) {
+                    const char* zone_abbrev) {
   const std::vector<BenchDay> days = every_date(latitude, longitude, zone);
   VideoMemory video;
   Screen screen(video);
   TextConsole console(screen, stderr);
   OutputState output;
-  output.printMode = kShortPrintout;
-  output.rangeMode = true;
+  output.print_mode = kShortPrintout;
+  output.range_mode = true;
   ColorScheme colors;
   DateFields date;
   SiteConfig site;
-  site.zoneAbbrev = zoneAbbrev;
+  site.zone_abbrev = zone_abbrev;
   DayTexts texts;
   ResultsFormatter results(&screen, console, output, colors, date, site, texts);
   for (auto _ : state) {

@@ -32,19 +32,19 @@ std::vector<DateFields> every_date() {
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
     const std::string text = astro::jdtodate(jd);  // mm-dd-yyyy
     DateFields date;
-    date.monthText = text.substr(0, 2);
-    date.dayText = text.substr(3, 2);
-    date.yearText = text.substr(6, 4);
-    date.month = std::stod(date.monthText);
-    date.day = std::stod(date.dayText);
-    date.year = std::stod(date.yearText);
-    date.currentJd = jd;
+    date.month_text = text.substr(0, 2);
+    date.day_text = text.substr(3, 2);
+    date.year_text = text.substr(6, 4);
+    date.month = std::stod(date.month_text);
+    date.day = std::stod(date.day_text);
+    date.year = std::stod(date.year_text);
+    date.current_jd = jd;
     dates.push_back(date);
   }
   return dates;
 }
 
-void sweep_printout(benchmark::State& state, int printMode) {
+void sweep_printout(benchmark::State& state, int print_mode) {
   const std::vector<DateFields> dates = every_date();
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();
@@ -58,13 +58,13 @@ void sweep_printout(benchmark::State& state, int printMode) {
     file.empty();
     state.ResumeTiming();
     OutputState output;
-    output.printMode = printMode;
-    output.rangeMode = true;
-    page.headerPrinted = false;
+    output.print_mode = print_mode;
+    output.range_mode = true;
+    page.header_printed = false;
     for (const DateFields& date : dates) {
       benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
     }
-    if (printMode != kNoPrintout) endprintrun(link);
+    if (print_mode != kNoPrintout) endprintrun(link);
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
@@ -90,9 +90,9 @@ void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
   PrintState page;
   for (auto _ : state) {
     OutputState output;
-    output.printMode = kShortPrintout;
-    output.rangeMode = true;
-    page.headerPrinted = false;
+    output.print_mode = kShortPrintout;
+    output.range_mode = true;
+    page.header_printed = false;
     for (const DateFields& date : dates) {
       benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
     }
@@ -105,7 +105,7 @@ void BM_ShortPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, 
 void BM_LongPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kLongPrintout); }
 
 // The engine over every date, each date followed by its printout (or not).
-void sweep_engine(benchmark::State& state, int printMode) {
+void sweep_engine(benchmark::State& state, int print_mode) {
   const std::vector<DateFields> dates = every_date();
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();
@@ -115,12 +115,12 @@ void sweep_engine(benchmark::State& state, int printMode) {
     astro::DayInput in;
     in.latitude = site.latitude;
     in.longitude = site.longitude;
-    in.zone = site.zoneInEffect;
+    in.zone = site.zone_in_effect;
     in.year = date.year;
     in.month = date.month;
     in.day = date.day;
-    in.dayNumber = date.currentJd;
-    in.dayCount = astro::day_count_at_date_end(date.currentJd, in.zone);
+    in.day_number = date.current_jd;
+    in.day_count = astro::day_count_at_date_end(date.current_jd, in.zone);
     inputs.push_back(in);
   }
   bench::ScratchFile file;
@@ -133,17 +133,17 @@ void sweep_engine(benchmark::State& state, int printMode) {
     file.empty();
     state.ResumeTiming();
     OutputState output;
-    output.printMode = printMode;
-    output.rangeMode = true;
-    page.headerPrinted = false;
+    output.print_mode = print_mode;
+    output.range_mode = true;
+    page.header_printed = false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
       const astro::DayResult day = astro::compute_day(inputs[i]);
       benchmark::DoNotOptimize(&day);
-      if (output.printMode != kNoPrintout) {
+      if (output.print_mode != kNoPrintout) {
         benchmark::DoNotOptimize(printday({output, page, texts, dates[i], site}, link));
       }
     }
-    if (printMode != kNoPrintout) endprintrun(link);
+    if (print_mode != kNoPrintout) endprintrun(link);
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));

@@ -38,9 +38,9 @@ constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
 constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
 
 // destination: empty for no printout.
-void run_range(benchmark::State& state, const std::string& destination, bool plainFile) {
+void run_range(benchmark::State& state, const std::string& destination, bool plain_file) {
   bench::ScratchFile file;
-  const std::string target = plainFile ? file.path() : destination;
+  const std::string target = plain_file ? file.path() : destination;
   const bool printing = !target.empty();
   Printer printer(target);
   bench::CountingReport report;
@@ -51,28 +51,28 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
   console.set_screen_mode(true);
   RunState run;
   SiteConfig site = samples::atlanta();
-  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site, run.dayTexts);
-  PrinterLink link{printer, report, run.printerNumber};
-  const std::int16_t twilightAngle = 18;
+  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site, run.day_texts);
+  PrinterLink link{printer, report, run.printer_number};
+  const std::int16_t twilight_angle = 18;
 
   for (auto _ : state) {
-    if (plainFile) {
+    if (plain_file) {
       state.PauseTiming();
       file.empty();
       state.ResumeTiming();
     }
-    run.output.printMode = printing ? kShortPrintout : kNoPrintout;
-    run.output.rangeMode = true;
-    run.output.pauseEach = false;
+    run.output.print_mode = printing ? kShortPrintout : kNoPrintout;
+    run.output.range_mode = true;
+    run.output.pause_each = false;
     run.print = PrintState{};
-    run.dayTexts.clear_run_texts();
-    run.beginJd = kFirstDay;
-    run.endJd = kLastDay;
-    rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+    run.day_texts.clear_run_texts();
+    run.begin_jd = kFirstDay;
+    run.end_jd = kLastDay;
+    rundates(site, run, twilight_angle, [&](const astro::DayResult& day) {
       showday(day, results, run, site, link);
       return RunStep::kNextDate;
     });
-    if (run.output.printMode != kNoPrintout) {
+    if (run.output.print_mode != kNoPrintout) {
       endprintrun(link);
     } else {
       printer.end_job();

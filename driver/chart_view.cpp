@@ -10,8 +10,8 @@
 
 namespace varnel {
 
-void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::string& today) {
-  const std::string date = astro::jdtodate(julianDay);  // mm-dd-yyyy
+void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today) {
+  const std::string date = astro::jdtodate(julian_day);  // mm-dd-yyyy
   const int year = std::stoi(date.substr(6));
   if (!chart::chart_year_valid(year)) return;
   // The zone of --tz when the screens run in one, else the configuration's rule.
@@ -22,7 +22,7 @@ void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::stri
     zone = classic.get();
   }
   const chart::YearChart chart = chart::build_year_chart(
-      chart_request(ctx.site.latitude, ctx.site.longitude, *zone, year, ctx.twilightAngle, today));
+      chart_request(ctx.site.latitude, ctx.site.longitude, *zone, year, ctx.twilight_angle, today));
 
   constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
   std::vector<std::uint16_t> saved;
@@ -30,7 +30,7 @@ void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::stri
   const bool cursor = ctx.console.cursor_visible();
   ctx.console.set_cursor_visible(false);
 
-  chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.videoSegment == kColourSegment);
+  chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.video_segment == kColourSegment);
   float no_time_limit = 0;
   ctx.keyboard.WAITASEC(no_time_limit);
   ctx.keyboard.KBCLEAR();

@@ -10,9 +10,9 @@
 
 namespace varnel {
 
-// Shows the chart of the year of julianDay at the site of ctx and waits for a
+// Shows the chart of the year of julian_day at the site of ctx and waits for a
 // key. today is the clock's date as "mm-dd-yyyy" (its date is marked when it
 // falls in that year).
-void show_year_chart(ScreenContext& ctx, std::int32_t julianDay, const std::string& today);
+void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today);
 
 }  // namespace varnel

@@ -39,7 +39,7 @@ std::string upper_tail(std::string_view tail) {
 }
 
 CommandLine failed(CommandLine line, int code, std::string_view message) {
-  line.errorCode = code;
+  line.error_code = code;
   line.message = std::string(message);
   return line;
 }
@@ -66,7 +66,7 @@ CommandLine cmdline(std::string_view tail) {
   int count = kMostWords;
   PARSE(words, count, text);
 
-  std::int32_t angle = line.options.twilightAngle;
+  std::int32_t angle = line.options.twilight_angle;
   RunOptions& options = line.options;
   for (int n = 1; n <= count && n < static_cast<int>(words.size()); ++n) {
     std::string word = words[static_cast<std::size_t>(n)];
@@ -77,30 +77,30 @@ CommandLine cmdline(std::string_view tail) {
     word.resize(static_cast<std::size_t>(trimstr(word)));
     if (word == "C") {
       options.reconfigure = true;
-      line.needSetup = true;
+      line.need_setup = true;
     } else if (word == "N") {
-      options.oneLine = true;
+      options.one_line = true;
     } else if (word == "P") {
-      options.printOnly = true;
+      options.print_only = true;
     } else if (word == "S") {
-      options.snowSuppression = true;
+      options.snow_suppression = true;
     } else if (word == "M") {
       options.monochrome = true;
     } else if (word == "L") {
-      options.quickStart = true;
+      options.quick_start = true;
     }
   }
 
-  const bool console = options.snowSuppression || options.monochrome;
-  if (options.oneLine && (console || options.printOnly)) {
+  const bool console = options.snow_suppression || options.monochrome;
+  if (options.one_line && (console || options.print_only)) {
     return failed(line, 1, kIncompatibleSwitches);
   }
-  if (options.printOnly && (console || options.oneLine)) {
+  if (options.print_only && (console || options.one_line)) {
     return failed(line, 1, kIncompatibleSwitches);
   }
   // 0 included: twilight at the horizon is no twilight at all.
   if (angle < 5 || angle > 25) return failed(line, 2, kAngleOutOfRange);
-  options.twilightAngle = static_cast<std::int16_t>(angle);
+  options.twilight_angle = static_cast<std::int16_t>(angle);
   return line;
 }
 

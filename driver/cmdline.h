@@ -15,12 +15,12 @@ inline constexpr std::string_view kAngleOutOfRange =
 inline constexpr std::string_view kDecimalAngle = "Decimals not allowed in twilight angle";
 
 struct CommandLine {
-  int errorCode = 0;    // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
+  int error_code = 0;    // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
   std::string message;  // the error's line, printed before the program ends
   RunOptions options;   // the switches read (also when an error followed them)
-  bool needSetup = false;  // switch C: the setup runs first, as on a first run
+  bool need_setup = false;  // switch C: the setup runs first, as on a first run
 
-  bool ok() const { return errorCode == 0; }
+  bool ok() const { return error_code == 0; }
 };
 
 // The arguments after the program's name, joined by blanks: the command tail.

@@ -61,9 +61,9 @@ bool make_directories(const std::string& dir) {
 struct ConfigValues {
   double latitude = 0;
   double longitude = 0;
-  double standardZone = 0;
-  double dstObserved = 0;
-  double runCount = 0;
+  double standard_zone = 0;
+  double dst_observed = 0;
+  double run_count = 0;
 };
 
 constexpr std::array<const char*, 5> kFieldNames = {"latitude", "longitude", "time zone",
@@ -116,16 +116,16 @@ bool is_number(std::string_view token) {
 }
 
 // Reads the file's first bytes; nullopt (errno set) when it cannot be read,
-// and notRegular set for anything but a plain file (a FIFO, a device, a
+// and not_regular set for anything but a plain file (a FIFO, a device, a
 // directory), which is opened without waiting for a writer and never read.
-std::optional<std::string> read_file_text(const std::string& path, bool& notRegular) {
-  notRegular = false;
+std::optional<std::string> read_file_text(const std::string& path, bool& not_regular) {
+  not_regular = false;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = errno;
-    notRegular = true;
+    not_regular = true;
     close(fd);
     errno = error;
     return std::nullopt;
@@ -162,8 +162,8 @@ ConfigResult parse_values(const std::string& path, std::string_view text, Config
   skip_blanks();
   if (i == text.size()) return failure(describe(path, "is empty"));
 
-  std::array<double*, 5> targets = {&values.latitude, &values.longitude, &values.standardZone,
-                                    &values.dstObserved, &values.runCount};
+  std::array<double*, 5> targets = {&values.latitude, &values.longitude, &values.standard_zone,
+                                    &values.dst_observed, &values.run_count};
   for (std::size_t field = 0; field < targets.size(); ++field) {
     skip_blanks();
     if (i == text.size()) return failure(describe(path, "holds fewer than five numbers"));
@@ -187,8 +187,8 @@ ConfigResult parse_values(const std::string& path, std::string_view text, Config
 
 // Checks that the values are finite and could describe a site.
 ConfigResult check_values(const std::string& path, const ConfigValues& v) {
-  const std::array<double, 5> all = {v.latitude, v.longitude, v.standardZone, v.dstObserved,
-                                     v.runCount};
+  const std::array<double, 5> all = {v.latitude, v.longitude, v.standard_zone, v.dst_observed,
+                                     v.run_count};
   for (std::size_t field = 0; field < all.size(); ++field) {
     if (!std::isfinite(all[field])) {
       return failure(describe(path, std::string("has a ") + kFieldNames[field] +
@@ -201,16 +201,16 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
   };
   if (std::fabs(v.latitude) > 90) return outside("latitude", v.latitude, "-90 to 90");
   if (std::fabs(v.longitude) > 180) return outside("longitude", v.longitude, "-180 to 180");
-  if (v.standardZone < -12 || v.standardZone > 14) {
-    return outside("time zone", v.standardZone, "-12 to 14 hours");
+  if (v.standard_zone < -12 || v.standard_zone > 14) {
+    return outside("time zone", v.standard_zone, "-12 to 14 hours");
   }
-  if (v.dstObserved != 0 && v.dstObserved != 1) {
-    return failure(describe(path, "has the daylight-time flag " + numtext_bare(v.dstObserved) +
+  if (v.dst_observed != 0 && v.dst_observed != 1) {
+    return failure(describe(path, "has the daylight-time flag " + numtext_bare(v.dst_observed) +
                                       ", which must be 0 or 1"));
   }
-  const double count = std::nearbyint(v.runCount);
+  const double count = std::nearbyint(v.run_count);
   if (count < INT16_MIN || count > INT16_MAX) {
-    return outside("run count", v.runCount, "-32768 to 32767");
+    return outside("run count", v.run_count, "-32768 to 32767");
   }
   return {};
 }
@@ -222,9 +222,9 @@ ConfigResult read_values(const std::string& path, ConfigValues& values) {
     missing.status = ConfigStatus::kMissing;
     return missing;
   }
-  bool notRegular = false;
-  const std::optional<std::string> text = read_file_text(path, notRegular);
-  if (notRegular) return failure(describe(path, "is not a plain file"));
+  bool not_regular = false;
+  const std::optional<std::string> text = read_file_text(path, not_regular);
+  if (not_regular) return failure(describe(path, "is not a plain file"));
   if (!text) {
     return failure("The configuration file " + visible_excerpt(path, path.size()) +
                    " cannot be read: " + std::strerror(errno) + ".");
@@ -239,12 +239,12 @@ ConfigResult read_values(const std::string& path, ConfigValues& values) {
 void apply_values(const ConfigValues& values, SiteConfig& site) {
   site.latitude = values.latitude;
   site.longitude = values.longitude;
-  site.standardZone = static_cast<float>(values.standardZone);
-  site.dstObserved = static_cast<std::int16_t>(values.dstObserved);
-  site.runCount = static_cast<std::int16_t>(std::nearbyint(values.runCount));
-  site.zoneInEffect = site.standardZone;
-  site.latitudeText = degreesminutes(site.latitude, 3);
-  site.longitudeText = degreesminutes(site.longitude, 4);
+  site.standard_zone = static_cast<float>(values.standard_zone);
+  site.dst_observed = static_cast<std::int16_t>(values.dst_observed);
+  site.run_count = static_cast<std::int16_t>(std::nearbyint(values.run_count));
+  site.zone_in_effect = site.standard_zone;
+  site.latitude_text = degreesminutes(site.latitude, 3);
+  site.longitude_text = degreesminutes(site.longitude, 4);
 }
 
 struct NamedZone {
@@ -264,15 +264,15 @@ constexpr std::array<NamedZone, 5> kNamedZones = {{{-4, "Atlantic", "AST"},
 void name_zone(SiteConfig& site) {
   if (site.latitude > 18.0) {
     for (const NamedZone& zone : kNamedZones) {
-      if (site.standardZone == zone.offset) {
-        site.zoneName = zone.name;
-        site.zoneAbbrev = zone.abbrev;
+      if (site.standard_zone == zone.offset) {
+        site.zone_name = zone.name;
+        site.zone_abbrev = zone.abbrev;
         return;
       }
     }
   }
-  site.internationalZone = 1;
-  const float offset = site.standardZone;
+  site.international_zone = 1;
+  const float offset = site.standard_zone;
   std::string text;
   if (offset > 0) {
     text = "+" + numtext_bare(offset);
@@ -281,8 +281,8 @@ void name_zone(SiteConfig& site) {
   } else {
     text = numtext(offset);
   }
-  site.zoneName = text + " Hours";
-  site.zoneAbbrev = numtext(offset);
+  site.zone_name = text + " Hours";
+  site.zone_abbrev = numtext(offset);
 }
 
 // ----------------------------------------------------------------- writing
@@ -316,13 +316,13 @@ bool write_all(int fd, std::string_view text) {
 }
 
 // Opens a new temporary file beside path; -1 (errno set) when none can be made.
-int create_temporary(const std::string& path, std::string& tempPath) {
+int create_temporary(const std::string& path, std::string& temp_path) {
   const std::string dir = directory_of(path);
   const std::string name = path.substr(dir.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = dir + "." + name + ".new-" + std::to_string(getpid()) + "-" +
+    temp_path = dir + "." + name + ".new-" + std::to_string(getpid()) + "-" +
                std::to_string(attempt);
-    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -339,7 +339,7 @@ ConfigResult write_failure(const std::string& path, int error) {
   ConfigResult result = failure("The configuration file " + visible_excerpt(path, path.size()) +
                                 " cannot be written: " + std::strerror(error) +
                                 ". The old file is kept.");
-  result.systemError = error;
+  result.system_error = error;
   return result;
 }
 
@@ -463,7 +463,7 @@ std::string homedir() {
 
 ConfigEnvironment ConfigEnvironment::from_process() {
   ConfigEnvironment env;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) env.xdgConfigHome = xdg;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) env.xdg_config_home = xdg;
   if (const char* home = std::getenv("HOME")) env.home = home;
   if (env.home.empty()) {
     std::array<char, 4096> buffer{};
@@ -478,8 +478,8 @@ ConfigEnvironment ConfigEnvironment::from_process() {
 }
 
 std::string userconfigdir(const ConfigEnvironment& env) {
-  if (!env.xdgConfigHome.empty() && env.xdgConfigHome.front() == '/') {
-    return with_slash(env.xdgConfigHome) + "varnel/";
+  if (!env.xdg_config_home.empty() && env.xdg_config_home.front() == '/') {
+    return with_slash(env.xdg_config_home) + "varnel/";
   }
   if (!env.home.empty()) return with_slash(env.home) + ".config/varnel/";
   return {};
@@ -505,26 +505,26 @@ bool can_save_at(const std::string& path) {
 
 }  // namespace
 
-ConfigPaths configpaths(const std::string& homeDir, const ConfigEnvironment& env) {
-  const std::string homeFile = existing_file(homeDir);
-  const std::string userDir = userconfigdir(env);
-  const std::string userFile = userDir.empty() ? std::string() : existing_file(userDir);
-  const bool homeWritable = can_save_at(homeFile.empty() ? homeDir + std::string(kConfigFileName)
-                                                         : homeFile);
+ConfigPaths configpaths(const std::string& home_dir, const ConfigEnvironment& env) {
+  const std::string home_file = existing_file(home_dir);
+  const std::string user_dir = userconfigdir(env);
+  const std::string user_file = user_dir.empty() ? std::string() : existing_file(user_dir);
+  const bool home_writable = can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName)
+                                                         : home_file);
   ConfigPaths paths;
-  if (homeWritable || userDir.empty()) {
-    paths.save = homeFile.empty() ? homeDir + std::string(kConfigFileName) : homeFile;
+  if (home_writable || user_dir.empty()) {
+    paths.save = home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file;
   } else {
-    paths.save = userFile.empty() ? userDir + std::string(kConfigFileName) : userFile;
+    paths.save = user_file.empty() ? user_dir + std::string(kConfigFileName) : user_file;
   }
   // A file of the user's own, saved because the program's folder could not
   // be written, comes before the one left in that folder.
-  if (!homeWritable && !userFile.empty()) {
-    paths.read = userFile;
-  } else if (!homeFile.empty()) {
-    paths.read = homeFile;
-  } else if (!userFile.empty()) {
-    paths.read = userFile;
+  if (!home_writable && !user_file.empty()) {
+    paths.read = user_file;
+  } else if (!home_file.empty()) {
+    paths.read = home_file;
+  } else if (!user_file.empty()) {
+    paths.read = user_file;
   } else {
     paths.read = paths.save;
   }
@@ -560,14 +560,14 @@ std::string degreesminutes(double angle, std::size_t width) {
   }
   if (degrees.size() < width) degrees.insert(0, width - degrees.size(), ' ');
   const int minutes = static_cast<int>(std::fabs(angle - whole) * 60 + 0.5);
-  std::string minutesText = std::to_string(minutes);
-  if (minutesText.size() < 2) minutesText.insert(0, "0");
-  return degrees + ":" + minutesText;
+  std::string minutes_text = std::to_string(minutes);
+  if (minutes_text.size() < 2) minutes_text.insert(0, "0");
+  return degrees + ":" + minutes_text;
 }
 
 std::string configline(const SiteConfig& site, std::int16_t count) {
   return numtext_bare(site.latitude) + "," + numtext_bare(site.longitude) + "," +
-         numtext_bare(site.standardZone) + "," + std::to_string(site.dstObserved) + "," +
+         numtext_bare(site.standard_zone) + "," + std::to_string(site.dst_observed) + "," +
          std::to_string(count) + "\r\n";
 }
 
@@ -584,8 +584,8 @@ std::string setuperrorline(int code) {
 // The lines "tz=..." of the file at path (the zone kept for the command
 // line for scripts), which a rewrite of the five numbers keeps.
 static std::string kept_zone_lines(const std::string& path) {
-  bool notRegular = false;
-  const std::optional<std::string> text = read_file_text(path, notRegular);
+  bool not_regular = false;
+  const std::optional<std::string> text = read_file_text(path, not_regular);
   std::string kept;
   if (!text) return kept;
   std::size_t start = text->find('\n');
@@ -614,12 +614,12 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   }
 
   const std::string dir = directory_of(target);
-  std::string tempPath;
-  const int fd = make_directories(dir) ? create_temporary(target, tempPath) : -1;
+  std::string temp_path;
+  const int fd = make_directories(dir) ? create_temporary(target, temp_path) : -1;
   if (fd < 0) {
     const int error = errno;
     ConfigResult result = write_failure(path, error);
-    result.replaceCode = file_code_of(error);
+    result.replace_code = file_code_of(error);
     return result;
   }
   // A replaced file keeps the permissions its owner gave it.
@@ -628,43 +628,43 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   int error = 0;
   if (!write_all(fd, line) || fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0 && rename(temp_path.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
-    unlink(tempPath.c_str());
+    unlink(temp_path.c_str());
     return write_failure(path, error);
   }
   sync_directory(dir);
   return {};
 }
 
-ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titlePause,
-                        bool& needSetup) {
-  return loadconfig(path, path, site, titlePause, needSetup);
+ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& title_pause,
+                        bool& need_setup) {
+  return loadconfig(path, path, site, title_pause, need_setup);
 }
 
-ConfigResult loadconfig(const std::string& path, const std::string& savePath, SiteConfig& site,
-                        float& titlePause, bool& needSetup) {
-  site.internationalZone = 0;
+ConfigResult loadconfig(const std::string& path, const std::string& save_path, SiteConfig& site,
+                        float& title_pause, bool& need_setup) {
+  site.international_zone = 0;
   ConfigValues values;
   ConfigResult read = read_values(path, values);
-  if (read.status == ConfigStatus::kMissing) needSetup = true;
+  if (read.status == ConfigStatus::kMissing) need_setup = true;
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
 
   ConfigResult result;
-  if (site.runCount < 8) {
-    titlePause = -2.0f;
-    const auto counted = static_cast<std::int16_t>(site.runCount + 1);
-    const ConfigResult saved = saveconfig(savePath, site, counted);
+  if (site.run_count < 8) {
+    title_pause = -2.0f;
+    const auto counted = static_cast<std::int16_t>(site.run_count + 1);
+    const ConfigResult saved = saveconfig(save_path, site, counted);
     if (saved.ok()) {
-      site.runCount = counted;
+      site.run_count = counted;
     } else {
       // The count only lengthens the title's waits: the site is read, so the
       // run goes on with the file as it is.
-      if (saved.replaceCode != 0) result.setupErrorLine = setuperrorline(saved.replaceCode);
+      if (saved.replace_code != 0) result.setup_error_line = setuperrorline(saved.replace_code);
       result.warning = "The run count cannot be saved in " +
-                       visible_excerpt(savePath, savePath.size()) + ": " +
-                       std::strerror(saved.systemError) + ". VARNEL goes on with " +
+                       visible_excerpt(save_path, save_path.size()) + ": " +
+                       std::strerror(saved.system_error) + ". VARNEL goes on with " +
                        visible_excerpt(path, path.size()) + " as it is.";
     }
   }
@@ -680,13 +680,13 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   apply_values(values, site);
   // The zone is named as for the screen run, so both apply the same
   // daylight-time rule to the same file.
-  site.internationalZone = 0;
+  site.international_zone = 0;
   name_zone(site);
   return {};
 }
 
 ConfigResult readsiteconfig(const std::string& path, SiteConfig& site) {
-  site.internationalZone = 0;
+  site.international_zone = 0;
   ConfigValues values;
   ConfigResult read = read_values(path, values);
   if (read.status != ConfigStatus::kDone) return read;

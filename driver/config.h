@@ -29,7 +29,7 @@ std::string homedir();
 
 // Where the per-user configuration directory is, from the environment.
 struct ConfigEnvironment {
-  std::string xdgConfigHome;  // $XDG_CONFIG_HOME; used only when absolute
+  std::string xdg_config_home;  // $XDG_CONFIG_HOME; used only when absolute
   std::string home;           // $HOME, or the home directory of the user's account
 
   static ConfigEnvironment from_process();
@@ -42,8 +42,8 @@ std::string userconfigdir(const ConfigEnvironment& env);
 // Where the configuration file is read and where a save goes. In a folder
 // the file is "varnel.cfg", else an old "VARNEL.CFG", and it is written back
 // under the name it was found by.
-//   save: the program's folder homeDir when a file can be saved there, else
-//         the per-user folder userconfigdir(env) (homeDir again when that is
+//   save: the program's folder home_dir when a file can be saved there, else
+//         the per-user folder userconfigdir(env) (home_dir again when that is
 //         unknown).
 //   read: the file in the program's folder where there is one, even when that
 //         folder is read-only; but a file in the per-user folder comes first
@@ -54,7 +54,7 @@ struct ConfigPaths {
   std::string read;
   std::string save;
 };
-ConfigPaths configpaths(const std::string& homeDir, const ConfigEnvironment& env);
+ConfigPaths configpaths(const std::string& home_dir, const ConfigEnvironment& env);
 
 // Removes what saves of the file at path left behind when they were cut
 // short (a kill, a crash): the temporary files beside the file (beside the
@@ -73,37 +73,37 @@ struct ConfigResult {
   std::string message;
   // "Error code  5  returned by Setup routine." when the run count's rewrite
   // could not even create its new file; shown (with a beep) before message.
-  std::string setupErrorLine;
+  std::string setup_error_line;
   // For a load that went on without counting the run (the rewrite failed):
   // one line saying so; the site itself was read.
   std::string warning;
   // For a failed save: the file routines' result code (0x105 access denied,
   // 0x103 path not found ...) when the new file could not be created; 0 when
   // the failure came later or there was none.
-  int replaceCode = 0;
+  int replace_code = 0;
   // For a failed save: the system's error number (errno).
-  int systemError = 0;
+  int system_error = 0;
 
   bool ok() const { return status != ConfigStatus::kFailed; }
 };
 
-// Loads the site from the file at path. A missing file sets needSetup and
+// Loads the site from the file at path. A missing file sets need_setup and
 // changes nothing else. Otherwise the file must be a plain file and the five
 // values are checked (numbers, finite, a possible site: |latitude| <= 90,
 // |longitude| <= 180, zone -12..14, flag 0 or 1, a 16-bit run count); any
 // fault fails the load with the file untouched. A run count below 8 sets
-// titlePause to -2, is raised by one and written back to savePath; when that
+// title_pause to -2, is raised by one and written back to save_path; when that
 // cannot be written the load still succeeds, with the count as the file has
 // it and a warning. The zone is then named: one of the five named zones north
 // of latitude 18, else an international zone named by its offset.
-ConfigResult loadconfig(const std::string& path, const std::string& savePath, SiteConfig& site,
-                        float& titlePause, bool& needSetup);
+ConfigResult loadconfig(const std::string& path, const std::string& save_path, SiteConfig& site,
+                        float& title_pause, bool& need_setup);
 // The same, writing the count back to the file it was read from.
-ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& titlePause,
-                        bool& needSetup);
+ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& title_pause,
+                        bool& need_setup);
 
 // Replaces the file at path by the line of site's latitude, longitude,
-// standardZone and dstObserved with count as the run count. The new text goes
+// standard_zone and dst_observed with count as the run count. The new text goes
 // to a temporary file in the same directory, is flushed to disk and renamed
 // over the old file, so a failure at any step keeps the old file whole. The
 // directory is created when missing. A symbolic link stays: the file it

@@ -48,7 +48,7 @@ constexpr std::string_view kChartKeyLabel = " F7 - Year chart ";
 struct DaylightLine {
   std::string_view text;
   int column;
-  std::array<std::pair<int, int>, 2> plainCells;  // (first column, count); count 0 = none
+  std::array<std::pair<int, int>, 2> plain_cells;  // (first column, count); count 0 = none
 };
 DaylightLine daylight_line(bool observed, bool international) {
   if (observed && international) return {"savings time IS in effect.", 42, {{{42, 13}, {57, 12}}}};
@@ -76,7 +76,7 @@ Form starting_form(std::string_view today) {
   const std::string year(today.size() >= 4 ? today.substr(today.size() - 4) : today);
   Form form;
   form.texts = {month, day, year, month, day, year};
-  form.uncheckedExits = {kEscapeKey, kF6Key};
+  form.unchecked_exits = {kEscapeKey, kF6Key};
   for (const DateField& field : kFields) {
     form.rows.push_back(field.row);
     form.columns.push_back(field.col);
@@ -103,9 +103,9 @@ class DateEntryScreen {
   // that ended it.
   std::string edit();
   // The dates of the field texts as the conversion reads them.
-  void dates(std::int32_t& beginJd, std::int32_t& endJd);
+  void dates(std::int32_t& begin_jd, std::int32_t& end_jd);
 
-  void set_field_count(int count) { fieldCount_ = count; }
+  void set_field_count(int count) { field_count_ = count; }
   void f4_short_printout();
   void f5_long_printout();
   void f8_range_with_pause();
@@ -114,43 +114,43 @@ class DateEntryScreen {
  private:
   void show_defaults();
   void write_fields();
-  bool colour_adapter() const { return ctx_.run.output.videoSegment == kColourSegment; }
-  int page() const { return ctx_.run.output.videoPage; }
+  bool colour_adapter() const { return ctx_.run.output.video_segment == kColourSegment; }
+  int page() const { return ctx_.run.output.video_page; }
 
   ScreenContext& ctx_;
   Form form_;
-  int fieldCount_ = kOneDateFields;
+  int field_count_ = kOneDateFields;
 };
 
 void DateEntryScreen::show_defaults() {
   const SiteConfig& site = ctx_.site;
   const ColorScheme& colours = ctx_.run.colors;
-  const std::uint8_t highlight = COLRAT(colours.highlightFg, colours.highlightBg);
+  const std::uint8_t highlight = COLRAT(colours.highlight_fg, colours.highlight_bg);
   Screen& screen = ctx_.screen;
-  screen.fastwrite(site.latitudeText, page(), 17, 25, highlight);
-  screen.fastwrite(site.longitudeText, page(), 19, 31 - static_cast<int>(site.longitudeText.size()),
+  screen.fastwrite(site.latitude_text, page(), 17, 25, highlight);
+  screen.fastwrite(site.longitude_text, page(), 19, 31 - static_cast<int>(site.longitude_text.size()),
                    highlight);
-  screen.fastwrite(site.zoneName, page(), 17, 44, highlight);
+  screen.fastwrite(site.zone_name, page(), 17, 44, highlight);
 
   // F7 sits on the frame's bottom edge, clear of the two key lines.
   screen.fastwrite(kChartKeyLabel, page(), 24, 54, 0x07);
 
-  const DaylightLine line = daylight_line(site.dstObserved == 1, site.internationalZone == 1);
+  const DaylightLine line = daylight_line(site.dst_observed == 1, site.international_zone == 1);
   screen.fastwrite(line.text, page(), 19, line.column, highlight);
   const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
-  for (const auto& [column, count] : line.plainCells) {
+  for (const auto& [column, count] : line.plain_cells) {
     if (count > 0) screen.paintattr(page(), 19, column, plain, count);
   }
   if (!colour_adapter()) {
-    ctx_.run.colors.cursorStart = 12;
-    ctx_.run.colors.cursorEnd = 13;
+    ctx_.run.colors.cursor_start = 12;
+    ctx_.run.colors.cursor_end = 13;
   }
 }
 
 void DateEntryScreen::write_fields() {
   const ColorScheme& colours = ctx_.run.colors;
-  const std::uint8_t normal = COLRAT(colours.normalFg, colours.normalBg);
-  for (int i = 0; i < fieldCount_; ++i) {
+  const std::uint8_t normal = COLRAT(colours.normal_fg, colours.normal_bg);
+  for (int i = 0; i < field_count_; ++i) {
     std::string& text = form_.texts[static_cast<std::size_t>(i)];
     if (!text.empty() && text[0] == '0') text.erase(0, 1);
     const DateField& field = kFields[static_cast<std::size_t>(i)];
@@ -161,13 +161,13 @@ void DateEntryScreen::write_fields() {
 std::string DateEntryScreen::edit() {
   show_defaults();
   const ColorScheme& colours = ctx_.run.colors;
-  ctx_.console.color(colours.normalFg, colours.normalBg);
+  ctx_.console.color(colours.normal_fg, colours.normal_bg);
   write_fields();
   ctx_.keyboard.KBCLEAR();
   ctx_.editor.set_cursor_shapes(editor_cursor_shapes(ctx_.run));
   ctx_.editor.set_page(page());
   int field = 1, cursor = 1;
-  const std::string key = ctx_.editor.formedit(form_, fieldCount_, field, cursor);
+  const std::string key = ctx_.editor.formedit(form_, field_count_, field, cursor);
 
   // Month and day texts in the two-digit form of a date text.
   for (const int i : {0, 1, 3, 4}) {
@@ -178,26 +178,26 @@ std::string DateEntryScreen::edit() {
   return key;
 }
 
-void DateEntryScreen::dates(std::int32_t& beginJd, std::int32_t& endJd) {
+void DateEntryScreen::dates(std::int32_t& begin_jd, std::int32_t& end_jd) {
   const auto& t = form_.texts;
   const std::string first = t[0] + "-" + t[1] + "-" + t[2];
-  const std::string last = ctx_.run.output.rangeMode ? t[3] + "-" + t[4] + "-" + t[5] : first;
-  beginJd = astro::datetojd(first);
-  endJd = astro::datetojd(last);
+  const std::string last = ctx_.run.output.range_mode ? t[3] + "-" + t[4] + "-" + t[5] : first;
+  begin_jd = astro::datetojd(first);
+  end_jd = astro::datetojd(last);
 }
 
 // F4 and F5 switch a printout on; switching it off turns the pause on.
 void DateEntryScreen::f4_short_printout() {
   OutputState& out = ctx_.run.output;
   Screen& screen = ctx_.screen;
-  if (out.printMode == kNoPrintout || out.printMode == kLongPrintout) {
-    out.pauseEach = false;
+  if (out.print_mode == kNoPrintout || out.print_mode == kLongPrintout) {
+    out.pause_each = false;
     imgstars29(screen);
-    out.printMode = kShortPrintout;
+    out.print_mode = kShortPrintout;
     imgshortprint(screen);
   } else {
-    out.pauseEach = true;
-    out.printMode = kNoPrintout;
+    out.pause_each = true;
+    out.print_mode = kNoPrintout;
     imgstars13(screen);
     imgpause(screen);
   }
@@ -206,14 +206,14 @@ void DateEntryScreen::f4_short_printout() {
 void DateEntryScreen::f5_long_printout() {
   OutputState& out = ctx_.run.output;
   Screen& screen = ctx_.screen;
-  if (out.printMode == kNoPrintout || out.printMode == kShortPrintout) {
-    out.printMode = kLongPrintout;
-    out.pauseEach = false;
+  if (out.print_mode == kNoPrintout || out.print_mode == kShortPrintout) {
+    out.print_mode = kLongPrintout;
+    out.pause_each = false;
     imgstars29(screen);
     imglongprint(screen);
   } else {
-    out.printMode = kNoPrintout;
-    out.pauseEach = true;
+    out.print_mode = kNoPrintout;
+    out.pause_each = true;
     imgstars13(screen);
     imgpause(screen);
   }
@@ -223,26 +223,26 @@ void DateEntryScreen::f5_long_printout() {
 void DateEntryScreen::f8_range_with_pause() {
   OutputState& out = ctx_.run.output;
   Screen& screen = ctx_.screen;
-  if (!out.rangeMode) {
-    out.pauseEach = true;
-    out.rangeMode = true;
-    fieldCount_ = kRangeFields;
+  if (!out.range_mode) {
+    out.pause_each = true;
+    out.range_mode = true;
+    field_count_ = kRangeFields;
     imgdaterange(screen);
     imgrangekeys(screen);
     imgpause(screen);
-  } else if (out.printMode == kShortPrintout) {
-    out.pauseEach = true;
-    out.printMode = kNoPrintout;
-    fieldCount_ = kRangeFields;
+  } else if (out.print_mode == kShortPrintout) {
+    out.pause_each = true;
+    out.print_mode = kNoPrintout;
+    field_count_ = kRangeFields;
     imgstars13(screen);
     imgrangekeys(screen);
     imgpause(screen);
   } else {
-    out.pauseEach = false;
-    fieldCount_ = kOneDateFields;
+    out.pause_each = false;
+    field_count_ = kOneDateFields;
     imgdateentry(screen);
     imgstars29(screen);
-    out.rangeMode = false;
+    out.range_mode = false;
   }
 }
 
@@ -251,26 +251,26 @@ void DateEntryScreen::f8_range_with_pause() {
 void DateEntryScreen::f9_range_with_printout() {
   OutputState& out = ctx_.run.output;
   Screen& screen = ctx_.screen;
-  if (!out.rangeMode) {
-    fieldCount_ = kRangeFields;
+  if (!out.range_mode) {
+    field_count_ = kRangeFields;
     imgdaterange(screen);
-    out.printMode = kShortPrintout;
+    out.print_mode = kShortPrintout;
     imgshortprint(screen);
-    out.rangeMode = true;
-  } else if (out.pauseEach) {
-    out.pauseEach = false;
-    out.printMode = kShortPrintout;
-    fieldCount_ = kRangeFields;
+    out.range_mode = true;
+  } else if (out.pause_each) {
+    out.pause_each = false;
+    out.print_mode = kShortPrintout;
+    field_count_ = kRangeFields;
     imgdaterange(screen);
     imgstars29(screen);
     imgshortprint(screen);
   } else {
-    fieldCount_ = kOneDateFields;
+    field_count_ = kOneDateFields;
     imgdateentry(screen);
-    out.rangeMode = false;
-    out.printMode = kNoPrintout;
+    out.range_mode = false;
+    out.print_mode = kNoPrintout;
     imgstars13(screen);
-    out.pauseEach = false;
+    out.pause_each = false;
     imgstars29(screen);
   }
 }
@@ -291,8 +291,8 @@ void pages_over_frame(ScreenContext& ctx, Pages show_pages) {
 
 }  // namespace
 
-DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& beginJd,
-                          std::int32_t& endJd) {
+DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
+                          std::int32_t& end_jd) {
   // F2 comes back here: a fresh screen on today's date, the modes kept.
   for (;;) {
     DateEntryScreen entry(ctx, today);
@@ -304,7 +304,7 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
       const std::string key = entry.edit();
       // Esc and F6 end the program even with a field left out of its limits.
       if (key == kEscapeKey || key == kF6Key) return DateEntryResult::kQuit;
-      entry.dates(beginJd, endJd);
+      entry.dates(begin_jd, end_jd);
       const char last = key.empty() ? '\0' : key.back();
       switch (last) {
         case kF1:
@@ -313,9 +313,9 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
         case kF2: {
           // The setup runs as a reconfiguration: its own flag and pause, so
           // Esc there only comes back here.
-          bool needSetup = false;
+          bool need_setup = false;
           float pause = 0;
-          if (setupscreen(ctx, needSetup, pause) == SetupResult::kQuit)
+          if (setupscreen(ctx, need_setup, pause) == SetupResult::kQuit)
             return DateEntryResult::kQuit;
           imgstarfield(ctx.screen);
           imglogo(ctx.screen);
@@ -335,7 +335,7 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
         case kEscape:
           return DateEntryResult::kQuit;
         case kF7:
-          show_year_chart(ctx, beginJd, today);
+          show_year_chart(ctx, begin_jd, today);
           break;
         case kF8:
           entry.f8_range_with_pause();

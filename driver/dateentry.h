@@ -11,16 +11,16 @@
 namespace varnel {
 
 enum class DateEntryResult {
-  kAccepted,  // F10 (or F7): beginJd and endJd hold the dates to compute
+  kAccepted,  // F10 (or F7): begin_jd and end_jd hold the dates to compute
   kQuit,      // F6 or Esc: the caller ends the program
 };
 
 // Runs the screen until the user accepts an entry or quits. today is the
 // clock's date as "mm-dd-yyyy", the default of every date field. The modes
-// the keys choose are left in ctx.run.output (printMode, rangeMode,
-// pauseEach); F2 runs the setup screen, which may replace ctx.site. For
-// one date endJd equals beginJd.
-DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& beginJd,
-                          std::int32_t& endJd);
+// the keys choose are left in ctx.run.output (print_mode, range_mode,
+// pause_each); F2 runs the setup screen, which may replace ctx.site. For
+// one date end_jd equals begin_jd.
+DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
+                          std::int32_t& end_jd);
 
 }  // namespace varnel

@@ -7,55 +7,55 @@
 namespace varnel {
 
 void nextdate(SiteConfig& site, RunState& run) {
-  run.date.currentJd += 1;
-  dayprep(site.standardZone, site, run.date);
+  run.date.current_jd += 1;
+  dayprep(site.standard_zone, site, run.date);
   if (run.zone != nullptr) {
     const ZoneOffset offset = run.zone->date_offset(
         {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
          static_cast<int>(run.date.day)});
-    site.zoneInEffect = offset.hours;
+    site.zone_in_effect = offset.hours;
     // The screen has room for five letters after a time ("AEDT", "+0545").
-    site.zoneAbbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
+    site.zone_abbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
   }
-  run.dayCount = astro::day_count_at_date_end(run.date.currentJd, site.zoneInEffect);
+  run.day_count = astro::day_count_at_date_end(run.date.current_jd, site.zone_in_effect);
 }
 
-astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilightAngle) {
+astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilight_angle) {
   astro::DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
-  in.zone = site.zoneInEffect;
-  in.twilightAngle = twilightAngle;
+  in.zone = site.zone_in_effect;
+  in.twilight_angle = twilight_angle;
   in.year = run.date.year;
   in.month = run.date.month;
   in.day = run.date.day;
-  in.dayNumber = run.date.currentJd;
-  in.dayCount = run.dayCount;
+  in.day_number = run.date.current_jd;
+  in.day_count = run.day_count;
   return in;
 }
 
 astro::DayResult computeday(const SiteConfig& site, const RunState& run,
-                            std::int16_t twilightAngle) {
-  return astro::compute_day(dayinput(site, run, twilightAngle));
+                            std::int16_t twilight_angle) {
+  return astro::compute_day(dayinput(site, run, twilight_angle));
 }
 
 void showday(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
              const SiteConfig& site, PrinterLink& printer) {
   screen.show(day);
-  if (run.output.printMode != kNoPrintout) {
-    printday(PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, printer);
+  if (run.output.print_mode != kNoPrintout) {
+    printday(PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, printer);
   }
 }
 
-void rundates(SiteConfig& site, RunState& run, std::int16_t twilightAngle,
-              const std::function<RunStep(const astro::DayResult&)>& afterDate) {
-  run.date.currentJd = run.beginJd - 1;
+void rundates(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
+              const std::function<RunStep(const astro::DayResult&)>& after_date) {
+  run.date.current_jd = run.begin_jd - 1;
   do {
     // The day count comes after the date's daylight-time step, so a summer
     // date's Moon does not depend on the date before it.
     nextdate(site, run);
-    if (afterDate(computeday(site, run, twilightAngle)) == RunStep::kStop) return;
-  } while (run.date.currentJd < run.endJd);
+    if (after_date(computeday(site, run, twilight_angle)) == RunStep::kStop) return;
+  } while (run.date.current_jd < run.end_jd);
 }
 
 }  // namespace varnel

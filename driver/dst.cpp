@@ -30,15 +30,15 @@ bool sunday_among(int month, int first, int last, int year) {
 
 // In the week first..first+6 that holds the changeover Sunday into daylight
 // time: daylight time once that Sunday has come.
-int begun_by(int month, int firstOfWeek, int day, int year) {
-  return sunday_among(month, firstOfWeek, day, year) ? 1 : 0;
+int begun_by(int month, int first_of_week, int day, int year) {
+  return sunday_among(month, first_of_week, day, year) ? 1 : 0;
 }
 
-// In the week ..lastOfWeek that holds the Sunday back to standard time: the
+// In the week ..last_of_week that holds the Sunday back to standard time: the
 // Sunday itself is standard time, the days before it daylight time.
-int still_before(int month, int day, int lastOfWeek, int year) {
+int still_before(int month, int day, int last_of_week, int year) {
   if (is_sunday(month, day, year)) return 0;
-  return sunday_among(month, day + 1, lastOfWeek, year) ? 1 : 0;
+  return sunday_among(month, day + 1, last_of_week, year) ? 1 : 0;
 }
 
 int rule_before_2007(int month, int day, int year) {
@@ -88,28 +88,28 @@ int dstineffect(int month, int day, int year) {
                                   : rule_from_2007(month, day, year);
 }
 
-void dayprep(float standardZone, SiteConfig& site, DateFields& date) {
-  const std::string text = astro::jdtodate(date.currentJd);
+void dayprep(float standard_zone, SiteConfig& site, DateFields& date) {
+  const std::string text = astro::jdtodate(date.current_jd);
   date.month = textvalue(date_part(text, 1, 2));
   date.day = textvalue(date_part(text, 4, 2));
   date.year = textvalue(date_part(text, 7, 4));
-  date.monthText = two_digits(date.month);
-  date.dayText = two_digits(date.day);
-  date.yearText = numtext_bare(date.year);
+  date.month_text = two_digits(date.month);
+  date.day_text = two_digits(date.day);
+  date.year_text = numtext_bare(date.year);
 
-  if (site.internationalZone == 1) {
-    if (site.dstObserved == 1) site.zoneInEffect = standardZone + 1;
-    site.zoneAbbrev.clear();
+  if (site.international_zone == 1) {
+    if (site.dst_observed == 1) site.zone_in_effect = standard_zone + 1;
+    site.zone_abbrev.clear();
     return;
   }
-  if (site.dstObserved != 1) return;
+  if (site.dst_observed != 1) return;
   if (dstineffect(static_cast<int>(date.month), static_cast<int>(date.day),
                   static_cast<int>(date.year)) == 1) {
-    site.zoneInEffect = standardZone + 1;
-    site.zoneAbbrev = with_middle(site.zoneAbbrev, 'D');
+    site.zone_in_effect = standard_zone + 1;
+    site.zone_abbrev = with_middle(site.zone_abbrev, 'D');
   } else {
-    site.zoneInEffect = standardZone;
-    site.zoneAbbrev = with_middle(site.zoneAbbrev, 'S');
+    site.zone_in_effect = standard_zone;
+    site.zone_abbrev = with_middle(site.zone_abbrev, 'S');
   }
 }
 

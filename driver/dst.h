@@ -12,9 +12,9 @@ namespace varnel {
 // before the first Sunday of November, counted the same way.
 int dstineffect(int month, int day, int year);
 
-// Sets the calendar fields of date.currentJd and the zone offset in effect
+// Sets the calendar fields of date.current_jd and the zone offset in effect
 // with its abbreviation ("EST" becomes "EDT" or stays "EST"; empty for an
-// international zone). standardZone is the site's standard offset in hours.
-void dayprep(float standardZone, SiteConfig& site, DateFields& date);
+// international zone). standard_zone is the site's standard offset in hours.
+void dayprep(float standard_zone, SiteConfig& site, DateFields& date);
 
 }  // namespace varnel

@@ -30,14 +30,14 @@ EventSite zoned_event_site(double latitude, double longitude,
     in.latitude = latitude;
     in.longitude = longitude;
     in.zone = offset.hours;
-    in.twilightAngle = twilight_angle;
+    in.twilight_angle = twilight_angle;
     in.year = date.year;
     in.month = date.month;
     in.day = date.day;
-    in.dayNumber = julian_day;
+    in.day_number = julian_day;
     // The day count of the local midnight that ends the date, formed with
     // the date's own offset, as the results screen's run forms it.
-    in.dayCount = (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;
+    in.day_count = (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;
     ZonedDay day;
     day.result = astro::compute_day(in);
     day.midnight = (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -

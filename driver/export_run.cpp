@@ -255,12 +255,12 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   in.latitude = run.site.latitude;
   in.longitude = run.site.longitude;
   in.zone = date_offset.hours;
-  in.twilightAngle = run.site.twilight_angle;
+  in.twilight_angle = run.site.twilight_angle;
   in.year = date.year;
   in.month = date.month;
   in.day = date.day;
-  in.dayNumber = julian_day;
-  in.dayCount = astro::day_count_at_date_end(julian_day, date_offset.hours);
+  in.day_number = julian_day;
+  in.day_count = astro::day_count_at_date_end(julian_day, date_offset.hours);
   const astro::DayResult result = astro::compute_day(in);
 
   ExportRecord record = export_record(result);

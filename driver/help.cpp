@@ -19,8 +19,8 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
   std::size_t page = 0;
   for (;;) {
     pages[page](screen, 0, 0);
-    float noTimeLimit = 0;
-    const std::string key = keyboard.WAITASEC(noTimeLimit);
+    float no_time_limit = 0;
+    const std::string key = keyboard.WAITASEC(no_time_limit);
     if (key.size() == 1 && key[0] == kEscape) return;
     if (pages_back(key)) {
       if (page == 0) return;  // back from the first page leaves the help

@@ -81,16 +81,16 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
 int main(int argc, char** argv) {
   RunState run;
   SiteConfig site;
-  run.homeDir = homedir();
-  const ConfigPaths paths = configpaths(run.homeDir, ConfigEnvironment::from_process());
-  run.configPath = paths.read;
-  run.configSavePath = paths.save;
+  run.home_dir = homedir();
+  const ConfigPaths paths = configpaths(run.home_dir, ConfigEnvironment::from_process());
+  run.config_path = paths.read;
+  run.config_save_path = paths.save;
   remove_stale_temporaries(paths.read);
   if (paths.save != paths.read) remove_stale_temporaries(paths.save);
   // --tz alone (beside the switches) runs the screens in that zone; any other
   // long option ("--date", "--format" ...) selects the command line for scripts.
   const ArgumentRoute route = route_arguments(argc, argv);
-  if (route.scripts) return run_cli(route.args, CliEnvironment{run.configPath, todaytext()});
+  if (route.scripts) return run_cli(route.args, CliEnvironment{run.config_path, todaytext()});
   if (!route.error.empty()) {
     print_line(route.error);
     return kExitUsage;
@@ -104,18 +104,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const RunOptions& options = line.options;
-  if (run.zone != nullptr && (options.oneLine || options.printOnly)) {
+  if (run.zone != nullptr && (options.one_line || options.print_only)) {
     print_line("varnel: --tz is for the screens; for today in a zone use --date today --tz ZONE");
     return kExitUsage;
   }
 
-  if (options.oneLine || options.printOnly) {
+  if (options.one_line || options.print_only) {
     VideoMemory video;
     Screen screen(video);
     TextConsole console(screen, stderr);
     Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kInherit,
                     printer_timeout_from_environment());
-    return oneshotrun(options, run.configPath, todaytext(), OneShotIO{stdout, console, printer});
+    return oneshotrun(options, run.config_path, todaytext(), OneShotIO{stdout, console, printer});
   }
 
   // Checked before the configuration is read, so that a refused run does
@@ -128,12 +128,12 @@ int main(int argc, char** argv) {
   }
   // Switch C sets the site up as a first run does, whatever the file holds;
   // the file stays as it is until the setup saves a new one.
-  run.needSetup = line.needSetup;
-  if (!run.needSetup) {
+  run.need_setup = line.need_setup;
+  if (!run.need_setup) {
     const ConfigResult config =
-        loadconfig(run.configPath, run.configSavePath, site, run.titlePause, run.needSetup);
-    if (!config.setupErrorLine.empty()) {
-      print_line(config.setupErrorLine);
+        loadconfig(run.config_path, run.config_save_path, site, run.title_pause, run.need_setup);
+    if (!config.setup_error_line.empty()) {
+      print_line(config.setup_error_line);
       std::fputc('\a', stderr);
     }
     if (!config.warning.empty()) print_line(config.warning);

@@ -38,10 +38,10 @@ bool write_out(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
-int oneshotrun(const RunOptions& options, const std::string& configPath, const std::string& today,
+int oneshotrun(const RunOptions& options, const std::string& config_path, const std::string& today,
                OneShotIO io) {
   SiteConfig site;
-  const ConfigResult config = readoneshotconfig(configPath, site);
+  const ConfigResult config = readoneshotconfig(config_path, site);
   if (config.status == ConfigStatus::kMissing) {
     io.console.println(kUnableToOpenConfig);
     io.console.println(config.message);
@@ -55,18 +55,18 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
   }
 
   RunState run;
-  run.output.oneLine = options.oneLine;
-  run.output.printerOnly = options.printOnly;
-  if (options.printOnly) run.output.printMode = kLongPrintout;
+  run.output.one_line = options.one_line;
+  run.output.printer_only = options.print_only;
+  if (options.print_only) run.output.print_mode = kLongPrintout;
 
   // Today as the screen run steps to a date: its fields, its zone and its
   // day count, so both show the same Moon for the same date.
-  run.date.currentJd = astro::datetojd(today) - 1;
+  run.date.current_jd = astro::datetojd(today) - 1;
   nextdate(site, run);
-  const astro::DayResult day = computeday(site, run, options.twilightAngle);
+  const astro::DayResult day = computeday(site, run, options.twilight_angle);
 
-  if (options.oneLine) {
-    if (!write_out(io.standardOutput,
+  if (options.one_line) {
+    if (!write_out(io.standard_output,
                    oneline_header(run.date) + onelinetext(oneline_texts(day)))) {
       const int error = errno != 0 ? errno : EIO;
       io.console.println(std::string("VARNEL: cannot write to standard output: ") +
@@ -78,22 +78,22 @@ int oneshotrun(const RunOptions& options, const std::string& configPath, const s
 
   // The printout's texts, made from the value with nothing drawn.
   ResultsFormatter texts(nullptr, io.console, run.output, run.colors, run.date, site,
-                         run.dayTexts);
+                         run.day_texts);
   texts.show(day);
 
   // The printer-error report of switch P writes on the console only; the
   // screen it is given is never drawn.
   VideoMemory video;
   Screen screen(video);
-  NoKeys noKeys;
+  NoKeys no_keys;
   SteadyClock clock;
   Silence silence;
-  Keyboard keyboard(noKeys, clock, silence);
+  Keyboard keyboard(no_keys, clock, silence);
   PrinterErrorBox errors(run.output, screen, keyboard, io.console);
-  PrinterLink link{io.printer, errors, run.printerNumber};
+  PrinterLink link{io.printer, errors, run.printer_number};
   const PrintOutcome printed = printday(
-      PrintoutRecords{run.output, run.print, run.dayTexts, run.date, site}, link);
-  const bool failed = printed.endProgram || endprintonly(link).endProgram;
+      PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, link);
+  const bool failed = printed.end_program || endprintonly(link).end_program;
   // After "Printer error.": which destination failed and why.
   if (failed && !io.printer.last_failure().empty()) io.console.println(io.printer.last_failure());
   return failed ? 1 : 0;

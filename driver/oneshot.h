@@ -13,15 +13,15 @@
 namespace varnel {
 
 struct OneShotIO {
-  std::FILE* standardOutput;  // the N line and its header lines
+  std::FILE* standard_output;  // the N line and its header lines
   TextConsole& console;       // messages, in line mode
   PrinterPort& printer;
 };
 
 // Runs the one-shot mode the options select for the date text today
-// ("mm-dd-yyyy") with the configuration file at configPath. Returns the
+// ("mm-dd-yyyy") with the configuration file at config_path. Returns the
 // program's exit status.
-int oneshotrun(const RunOptions& options, const std::string& configPath, const std::string& today,
+int oneshotrun(const RunOptions& options, const std::string& config_path, const std::string& today,
                OneShotIO io);
 
 }  // namespace varnel

@@ -32,23 +32,23 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
       options_(options),
       run_(run),
       site_(site),
-      editor_(io_.screen, io_.console, io_.keyboard, editMode_, editor_cursor_shapes(run), 0),
-      screens_{io_.screen, io_.console, io_.keyboard, editor_, pickBox_, run_, site_, options.twilightAngle},
-      results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.dayTexts),
-      printerErrors_(run_.output, io_.screen, io_.keyboard, io_.console),
-      printerLink_{io_.printer, printerErrors_, run_.printerNumber} {}
+      editor_(io_.screen, io_.console, io_.keyboard, edit_mode_, editor_cursor_shapes(run), 0),
+      screens_{io_.screen, io_.console, io_.keyboard, editor_, pick_box_, run_, site_, options.twilight_angle},
+      results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.day_texts),
+      printer_errors_(run_.output, io_.screen, io_.keyboard, io_.console),
+      printer_link_{io_.printer, printer_errors_, run_.printer_number} {}
 
 void Program::setcolors() {
   Screen& screen = io_.screen;
   ColorScheme& c = run_.colors;
-  if (run_.output.videoSegment == kColourSegment) {
+  if (run_.output.video_segment == kColourSegment) {
     c = ColorScheme{};  // 7 on 0, highlight 14 on 0, bright 15 on 0, cursor 6-7 / 4-7
   } else {
-    c.normalFg = 7, c.normalBg = 0;
-    c.highlightFg = 15, c.highlightBg = 0;
-    c.brightFg = 15, c.brightBg = 0;
-    c.cursorStart = 12, c.cursorEnd = 13;
-    c.insertStart = 5, c.insertEnd = 13;
+    c.normal_fg = 7, c.normal_bg = 0;
+    c.highlight_fg = 15, c.highlight_bg = 0;
+    c.bright_fg = 15, c.bright_bg = 0;
+    c.cursor_start = 12, c.cursor_end = 13;
+    c.insert_start = 5, c.insert_end = 13;
     screen.monoimages();
   }
   editor_.set_cursor_shapes(editor_cursor_shapes(run_));
@@ -58,10 +58,10 @@ void Program::startup() {
   Screen& screen = io_.screen;
   // S1: the adapter. Switch M makes a colour display monochrome.
   const CursorShapes adapter = screen.MHTBINIT();
-  run_.output.videoSegment = options_.monochrome ? kMonoSegment : adapter.segment;
+  run_.output.video_segment = options_.monochrome ? kMonoSegment : adapter.segment;
   if (options_.monochrome) screen.monoimages();
   // S4: the colours the screen had, restored when the program ends.
-  run_.exitAttribute = screen.readcell(2, 15).attribute;
+  run_.exit_attribute = screen.readcell(2, 15).attribute;
   setcolors();  // S6
 }
 
@@ -73,7 +73,7 @@ void Program::titleshow(float& pause) {
   const SysInfo info = screen.sysinfo();
   VideoMemory buffer;
   buffer.clear(0, 0);  // a zero word leaves the screen's cell as it is
-  console.color(c.normalBg, c.normalBg);
+  console.color(c.normal_bg, c.normal_bg);
 
   imgtitle(screen);
   io_.keyboard.WAITASEC(pause);
@@ -82,7 +82,7 @@ void Program::titleshow(float& pause) {
   imgstarfield(screen);
   screen.imageseg(nullptr);
   int cells = 0;
-  screen.dissolve(buffer, info.delayCount, [&](int) {
+  screen.dissolve(buffer, info.delay_count, [&](int) {
     if (++cells % kDissolveCellsPerFrame == 0) {
       io_.present();
       io_.sleep(kDissolveFrameSeconds);
@@ -95,22 +95,22 @@ void Program::titleshow(float& pause) {
   imgframe(screen);
   io_.keyboard.WAITASEC(pause);
 
-  console.color(c.normalFg, c.normalBg);
+  console.color(c.normal_fg, c.normal_bg);
 }
 
 void Program::resetrun() {
   OutputState& out = run_.output;
-  out.printMode = kNoPrintout;
-  out.rangeMode = false;
-  out.pauseEach = false;
-  out.oneLine = false;
-  out.printerOnly = false;
-  run_.print.headerPrinted = false;
-  run_.dayTexts.clear_run_texts();
+  out.print_mode = kNoPrintout;
+  out.range_mode = false;
+  out.pause_each = false;
+  out.one_line = false;
+  out.printer_only = false;
+  run_.print.header_printed = false;
+  run_.day_texts.clear_run_texts();
 }
 
 void Program::quitprogram() {
-  io_.screen.CLEAR(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exitAttribute);
+  io_.screen.CLEAR(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exit_attribute);
   io_.console.locate(1, 1);
   io_.console.set_cursor_visible(false);
   io_.printer.end_job();
@@ -133,9 +133,9 @@ void Program::starfield_and_logo() {
 Program::RunEnd Program::run_dates() {
   Keyboard& keyboard = io_.keyboard;
   RunEnd end = RunEnd::kDone;
-  rundates(site_, run_, options_.twilightAngle, [&](const astro::DayResult& day) {
-    showday(day, results_, run_, site_, printerLink_);
-    if (run_.output.pauseEach) {
+  rundates(site_, run_, options_.twilight_angle, [&](const astro::DayResult& day) {
+    showday(day, results_, run_, site_, printer_link_);
+    if (run_.output.pause_each) {
       keyboard.KBCLEAR();
       keyboard.play(kPauseChirp, 2);
       // One character is taken: the scan code of a function key pressed here
@@ -153,8 +153,8 @@ Program::RunEnd Program::run_dates() {
 }
 
 void Program::end_printout() {
-  if (run_.output.printMode != kNoPrintout) {
-    endprintrun(printerLink_);
+  if (run_.output.print_mode != kNoPrintout) {
+    endprintrun(printer_link_);
   } else {
     // A printout abandoned after a failure still closes its job.
     io_.printer.end_job();
@@ -164,7 +164,7 @@ void Program::end_printout() {
 Program::Next Program::what_next() {
   Keyboard& keyboard = io_.keyboard;
   // W1: after a range, straight back to a fresh date-entry screen.
-  if (run_.output.rangeMode) {
+  if (run_.output.range_mode) {
     io_.console.cls();
     resetrun();
     starfield_and_logo();
@@ -188,21 +188,21 @@ Program::Next Program::what_next() {
 int Program::mainprogram() {
   startup();
   // S8
-  if (run_.needSetup) {
-    if (setupscreen(screens_, run_.needSetup, run_.titlePause) == SetupResult::kQuit) {
+  if (run_.need_setup) {
+    if (setupscreen(screens_, run_.need_setup, run_.title_pause) == SetupResult::kQuit) {
       quitprogram();
       return 0;
     }
   }
   // S9
-  if (options_.quickStart) {
+  if (options_.quick_start) {
     starfield_and_logo();
   } else {
-    titleshow(run_.titlePause);
+    titleshow(run_.title_pause);
   }
 
   for (;;) {
-    if (dateentry(screens_, io_.today(), run_.beginJd, run_.endJd) == DateEntryResult::kQuit) {
+    if (dateentry(screens_, io_.today(), run_.begin_jd, run_.end_jd) == DateEntryResult::kQuit) {
       break;
     }
     const RunEnd end = run_dates();

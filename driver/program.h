@@ -36,7 +36,7 @@ struct ProgramIO {
 class Program {
  public:
   // run and site come loaded: the configuration read (or found missing,
-  // needSetup set) and the command line's switches applied.
+  // need_setup set) and the command line's switches applied.
   Program(ProgramIO io, const RunOptions& options, RunState& run, SiteConfig& site);
 
   // S1-S9 and then the run loop until the user ends the program. Returns
@@ -55,7 +55,7 @@ class Program {
   enum class Next { kDateEntry, kQuit };
 
   void startup();
-  RunEnd run_dates();   // every date of beginJd..endJd, shown and printed
+  RunEnd run_dates();   // every date of begin_jd..end_jd, shown and printed
   void end_printout();  // R10
   Next what_next();     // W1-W4
   void starfield_and_logo();
@@ -65,13 +65,13 @@ class Program {
   RunOptions options_;
   RunState& run_;
   SiteConfig& site_;
-  EditMode editMode_;
-  PickBoxState pickBox_;
+  EditMode edit_mode_;
+  PickBoxState pick_box_;
   FormEditor editor_;
   ScreenContext screens_;
   ResultsFormatter results_;
-  PrinterErrorBox printerErrors_;
-  PrinterLink printerLink_;
+  PrinterErrorBox printer_errors_;
+  PrinterLink printer_link_;
 };
 
 }  // namespace varnel

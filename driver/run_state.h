@@ -12,38 +12,38 @@ class TimeZone;
 
 // What the command line set.
 struct RunOptions {
-  std::int16_t twilightAngle = 18;  // degrees of the Sun below the horizon
-  bool oneLine = false;             // switch N: today's times on standard output
-  bool printOnly = false;           // switch P: today's long printout, no screen
-  bool quickStart = false;          // switch L: no title sequence
+  std::int16_t twilight_angle = 18;  // degrees of the Sun below the horizon
+  bool one_line = false;             // switch N: today's times on standard output
+  bool print_only = false;           // switch P: today's long printout, no screen
+  bool quick_start = false;          // switch L: no title sequence
   bool reconfigure = false;         // switch C: the setup screen runs first
-  bool snowSuppression = false;     // switch S: retrace waiting, nothing to do here
+  bool snow_suppression = false;     // switch S: retrace waiting, nothing to do here
   bool monochrome = false;          // switch M: the monochrome scheme and images
 };
 
 // One instance for the whole run, owned by the program object. The site
 // (SiteConfig) is kept beside it.
 struct RunState {
-  std::string homeDir;      // directory of the program, ending in "/", or empty
-  std::string configPath;   // the configuration file read
-  std::string configSavePath;  // where a save goes; empty: configPath
-  std::int16_t printerNumber = 1;
-  float titlePause = -0.5f;  // seconds per title wait, negative so a wait keeps it
-  std::uint8_t exitAttribute = 0x07;
-  bool needSetup = false;
+  std::string home_dir;      // directory of the program, ending in "/", or empty
+  std::string config_path;   // the configuration file read
+  std::string config_save_path;  // where a save goes; empty: config_path
+  std::int16_t printer_number = 1;
+  float title_pause = -0.5f;  // seconds per title wait, negative so a wait keeps it
+  std::uint8_t exit_attribute = 0x07;
+  bool need_setup = false;
 
-  // printMode, rangeMode, pauseEach, the N and P flags.
+  // print_mode, range_mode, pause_each, the N and P flags.
   OutputState output;
   ColorScheme colors;
 
-  std::int32_t beginJd = 0, endJd = 0;  // Julian day numbers of the run's first and last date
+  std::int32_t begin_jd = 0, end_jd = 0;  // Julian day numbers of the run's first and last date
   // --tz of a screen run: each date's offset and abbreviation come from this
   // zone instead of the configuration's rule; null for the configuration's.
   const TimeZone* zone = nullptr;
-  DateFields date;      // holds currentJd, the Julian day number of the date being computed
-  double dayCount = 0;  // D handed to the engine (astro::day_count_at_date_end)
+  DateFields date;      // holds current_jd, the Julian day number of the date being computed
+  double day_count = 0;  // D handed to the engine (astro::day_count_at_date_end)
 
-  DayTexts dayTexts;
+  DayTexts day_texts;
   PrintState print;
 };
 

@@ -21,20 +21,20 @@ struct ScreenContext {
   TextConsole& console;
   Keyboard& keyboard;
   FormEditor& editor;
-  PickBoxState& pickBox;
+  PickBoxState& pick_box;
   RunState& run;
   SiteConfig& site;
-  std::int16_t twilightAngle = 18;  // of the command line, for the year chart (F7)
+  std::int16_t twilight_angle = 18;  // of the command line, for the year chart (F7)
 };
 
 // The editor's cursor shapes from the run's colour scheme and adapter.
 inline CursorShapes editor_cursor_shapes(const RunState& run) {
   CursorShapes shapes;
-  shapes.segment = run.output.videoSegment;
-  shapes.normalStart = run.colors.cursorStart;
-  shapes.normalEnd = run.colors.cursorEnd;
-  shapes.insertStart = run.colors.insertStart;
-  shapes.insertEnd = run.colors.insertEnd;
+  shapes.segment = run.output.video_segment;
+  shapes.normal_start = run.colors.cursor_start;
+  shapes.normal_end = run.colors.cursor_end;
+  shapes.insert_start = run.colors.insert_start;
+  shapes.insert_end = run.colors.insert_end;
   return shapes;
 }
 

@@ -45,8 +45,8 @@ constexpr char kF1Scan = ';';
 struct ListColours {
   std::uint8_t item, frame, hot, bar;
 };
-ListColours list_colours(bool colourAdapter) {
-  if (colourAdapter) return {0x07, 0x0B, 0x03, 0x79};
+ListColours list_colours(bool colour_adapter) {
+  if (colour_adapter) return {0x07, 0x0B, 0x03, 0x79};
   return {0x07, 0x07, 0x0F, 0x78};
 }
 
@@ -68,11 +68,11 @@ constexpr std::array<FieldPlace, 4> kInternationalFields = {{{18, 27, "?## ##"},
                                                              {21, 51, "....."}}};
 constexpr int kLatitudeField = 1, kLongitudeField = 2, kDaylightField = 3, kZoneField = 4;
 
-int first_item(bool needSetup, const std::string& zoneName) {
-  if (needSetup) return kEastern;
-  const auto p = zoneName.find_first_not_of(' ');
+int first_item(bool need_setup, const std::string& zone_name) {
+  if (need_setup) return kEastern;
+  const auto p = zone_name.find_first_not_of(' ');
   if (p == std::string::npos) return 1;
-  switch (zoneName[p]) {
+  switch (zone_name[p]) {
     case 'A': return 1;
     case 'E': return 2;
     case 'C': return 3;
@@ -85,41 +85,41 @@ int first_item(bool needSetup, const std::string& zoneName) {
   }
 }
 
-bool colour_adapter(const RunState& run) { return run.output.videoSegment == kColourSegment; }
+bool colour_adapter(const RunState& run) { return run.output.video_segment == kColourSegment; }
 
-PickBoxResult pick_zone(ScreenContext& ctx, int firstItem, const ListColours& colours) {
+PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& colours) {
   PickBoxParams params;
-  params.saveArea = false;
-  params.page = ctx.run.output.videoPage;
+  params.save_area = false;
+  params.page = ctx.run.output.video_page;
   params.top = kListTop;
   params.left = kListLeft;
   params.bottom = kListBottom;
   params.right = kListRight;
-  params.selection = firstItem;
-  params.itemAttr = colours.item;
-  params.frameStyle = 0;
-  params.frameAttr = colours.frame;
-  params.hotAttr = colours.hot;
-  params.barAttr = colours.bar;
-  params.hotKeys = kHotKeys;
+  params.selection = start_item;
+  params.item_attr = colours.item;
+  params.frame_style = 0;
+  params.frame_attr = colours.frame;
+  params.hot_attr = colours.hot;
+  params.bar_attr = colours.bar;
+  params.hot_keys = kHotKeys;
   for (const ZoneItem& zone : kZones) {
     params.items.emplace_back(zone.text);
-    params.hotPositions.push_back(1);
+    params.hot_positions.push_back(1);
   }
-  return PICKBOX(ctx.screen, ctx.keyboard, ctx.pickBox, params);
+  return PICKBOX(ctx.screen, ctx.keyboard, ctx.pick_box, params);
 }
 
 // The bar stays on the chosen zone while the fields are edited; the row the
 // list started on gets its plain colours back first.
-void mark_choice(ScreenContext& ctx, int firstItem, int chosen, const ListColours& colours) {
-  const int page = ctx.run.output.videoPage;
-  ctx.screen.paintattr(page, item_row(firstItem), kItemColumn, colours.item, kItemCells);
-  ctx.screen.paintattr(page, item_row(firstItem), kItemColumn, colours.hot, 1);
+void mark_choice(ScreenContext& ctx, int start_item, int chosen, const ListColours& colours) {
+  const int page = ctx.run.output.video_page;
+  ctx.screen.paintattr(page, item_row(start_item), kItemColumn, colours.item, kItemCells);
+  ctx.screen.paintattr(page, item_row(start_item), kItemColumn, colours.hot, 1);
   ctx.screen.paintattr(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
 }
 
 // The form of the lower panel with its starting texts.
-Form starting_form(bool international, bool firstRun, const SiteConfig& site) {
+Form starting_form(bool international, bool first_run, const SiteConfig& site) {
   Form form;
   const auto add = [&form](const FieldPlace& place, std::string text) {
     form.texts.push_back(std::move(text));
@@ -127,20 +127,20 @@ Form starting_form(bool international, bool firstRun, const SiteConfig& site) {
     form.columns.push_back(place.col);
     form.masks.emplace_back(place.mask);
   };
-  const std::string latitude = firstRun ? std::string(kFirstLatitude) : site.latitudeText;
-  const std::string longitude = firstRun ? std::string(kFirstLongitude) : site.longitudeText;
+  const std::string latitude = first_run ? std::string(kFirstLatitude) : site.latitude_text;
+  const std::string longitude = first_run ? std::string(kFirstLongitude) : site.longitude_text;
   // Reopened, the daylight answer is the stored one, so a save made only to
   // correct the site keeps it; a first run suggests the usual answer.
-  const auto daylight = [&](const char* firstRunText) {
-    if (firstRun) return std::string(firstRunText);
-    return std::string(site.dstObserved != 0 ? "Y" : "N");
+  const auto daylight = [&](const char* first_run_text) {
+    if (first_run) return std::string(first_run_text);
+    return std::string(site.dst_observed != 0 ? "Y" : "N");
   };
   if (international) {
     add(kInternationalFields[0], latitude);
     add(kInternationalFields[1], longitude);
     add(kInternationalFields[2], daylight("N"));
-    add(kInternationalFields[3], firstRun ? std::string(kFirstZone)
-                                          : zone_field_text(site.zoneAbbrev, site.standardZone));
+    add(kInternationalFields[3], first_run ? std::string(kFirstZone)
+                                          : zone_field_text(site.zone_abbrev, site.standard_zone));
   } else {
     add(kNamedFields[0], latitude);
     add(kNamedFields[1], longitude);
@@ -155,7 +155,7 @@ void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
   else
     imgsetupus(ctx.screen);
   for (std::size_t i = 0; i < form.texts.size(); ++i) {
-    ctx.screen.fastwrite(form.texts[i], ctx.run.output.videoPage, form.rows[i], form.columns[i],
+    ctx.screen.fastwrite(form.texts[i], ctx.run.output.video_page, form.rows[i], form.columns[i],
                          ctx.console.attribute());
   }
 }
@@ -204,9 +204,9 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
 
   const std::string& daylight = form.texts[kDaylightField - 1];
   if (daylight == "N")
-    entry.dstObserved = 0;
+    entry.dst_observed = 0;
   else if (daylight == "Y")
-    entry.dstObserved = 1;
+    entry.dst_observed = 1;
   else
     return {kDaylightField, false};
 
@@ -220,8 +220,8 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
   entry.latitude = compose_angle(latitude.degrees, latitude.minutes);
   entry.longitude = compose_angle(longitude.degrees, longitude.minutes);
   if (international) {
-    entry.standardZone = half_hour_zone(zone);
-    entry.zoneInEffect = entry.standardZone;
+    entry.standard_zone = half_hour_zone(zone);
+    entry.zone_in_effect = entry.standard_zone;
   }
   return {};
 }
@@ -266,7 +266,7 @@ constexpr std::size_t kErrorLines = 5;
 
 void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
   std::vector<std::string> lines = {"The setup was not saved."};
-  for (const std::string* part : {&failure.setupErrorLine, &failure.message}) {
+  for (const std::string* part : {&failure.setup_error_line, &failure.message}) {
     for (std::string& line : wrap(*part, kErrorWidth)) lines.push_back(std::move(line));
   }
   if (lines.size() > kErrorLines) lines.resize(kErrorLines);
@@ -285,21 +285,21 @@ void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
                        attr);
   ctx.console.bell();
   ctx.keyboard.KBCLEAR();
-  float noTimeLimit = 0;
-  ctx.keyboard.WAITASEC(noTimeLimit);
+  float no_time_limit = 0;
+  ctx.keyboard.WAITASEC(no_time_limit);
   ctx.screen.screenrest(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
                         saved);
 }
 
 // Writes the new site with a run count of 0 and reads it back; the reload
-// names the zone, builds the texts and counts this run. site and titlePause
+// names the zone, builds the texts and counts this run. site and title_pause
 // change only when both steps succeed.
 ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, SiteConfig& site,
-                             float& titlePause) {
+                             float& title_pause) {
   ConfigResult saved = saveconfig(path, entry, 0);
   if (!saved.ok()) return saved;
   SiteConfig reloaded = entry;
-  float pause = titlePause;
+  float pause = title_pause;
   bool missing = false;
   ConfigResult loaded = loadconfig(path, reloaded, pause, missing);
   if (loaded.status == ConfigStatus::kMissing) {
@@ -308,7 +308,7 @@ ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, S
   }
   if (!loaded.ok()) return loaded;
   site = reloaded;
-  titlePause = pause;
+  title_pause = pause;
   return loaded;
 }
 
@@ -320,8 +320,8 @@ double compose_angle(const std::string& degrees, const std::string& minutes) {
   if (!(minutes == "00" || minutes.empty())) {
     const double m = textvalue(minutes);
     const auto first = degrees.find_first_not_of(' ');
-    const bool minusSign = first != std::string::npos && degrees[first] == '-';
-    if (d == 0 && minusSign)
+    const bool minus_sign = first != std::string::npos && degrees[first] == '-';
+    if (d == 0 && minus_sign)
       angle = -(m / 60);
     else if (d < 0)
       angle = d - m / 60;
@@ -337,8 +337,8 @@ float half_hour_zone(double value) {
   return static_cast<float>(std::floor(value * 2 + 0.5) * 0.5);
 }
 
-std::string zone_field_text(const std::string& zoneAbbrev, float standardZone) {
-  const std::string abbrev = zoneAbbrev.empty() ? numtext(standardZone) : zoneAbbrev;
+std::string zone_field_text(const std::string& zone_abbrev, float standard_zone) {
+  const std::string abbrev = zone_abbrev.empty() ? numtext(standard_zone) : zone_abbrev;
   if (abbrev == "AST" || abbrev == "ADT") return "-4";
   if (abbrev == "EST" || abbrev == "EDT") return "-5";
   if (abbrev == "CST" || abbrev == "CDT") return "-6";
@@ -351,15 +351,15 @@ std::string zone_field_text(const std::string& zoneAbbrev, float standardZone) {
   return abbrev;
 }
 
-SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause) {
+SetupResult setupscreen(ScreenContext& ctx, bool& need_setup, float& title_pause) {
   Screen& screen = ctx.screen;
   RunState& run = ctx.run;
   const ColorScheme& colours = run.colors;
 
   const auto leave = [&] {
-    ctx.console.color(colours.normalFg, colours.normalBg);
-    if (needSetup) return SetupResult::kQuit;
-    needSetup = false;
+    ctx.console.color(colours.normal_fg, colours.normal_bg);
+    if (need_setup) return SetupResult::kQuit;
+    need_setup = false;
     return SetupResult::kCancelled;
   };
   const auto help = [&] {
@@ -370,40 +370,40 @@ SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause) 
   for (;;) {
     // The zone list.
     SiteConfig entry = ctx.site;
-    entry.internationalZone = 0;
+    entry.international_zone = 0;
     imgsetup(screen);
     const ListColours list = list_colours(colour_adapter(run));
     if (!colour_adapter(run)) {
-      run.colors.cursorStart = 12;
-      run.colors.cursorEnd = 13;
+      run.colors.cursor_start = 12;
+      run.colors.cursor_end = 13;
     }
-    const int firstItem = first_item(needSetup, ctx.site.zoneName);
-    const PickBoxResult pick = pick_zone(ctx, firstItem, list);
+    const int start_item = first_item(need_setup, ctx.site.zone_name);
+    const PickBoxResult pick = pick_zone(ctx, start_item, list);
     if (pick.selection == kHotEsc) return leave();
     if (pick.selection >= kHotF1) {
       help();
       continue;
     }
     const int chosen = pick.selection;
-    mark_choice(ctx, firstItem, chosen, list);
+    mark_choice(ctx, start_item, chosen, list);
     const bool international = chosen == kInternational;
     if (international) {
-      entry.internationalZone = 1;
+      entry.international_zone = 1;
     } else {
-      entry.standardZone = kZones[static_cast<std::size_t>(chosen - 1)].offset;
-      entry.zoneInEffect = entry.standardZone;
+      entry.standard_zone = kZones[static_cast<std::size_t>(chosen - 1)].offset;
+      entry.zone_in_effect = entry.standard_zone;
     }
 
     // The field form.
-    ctx.console.color(colours.brightFg, colours.brightBg);
-    Form form = starting_form(international, needSetup, ctx.site);
+    ctx.console.color(colours.bright_fg, colours.bright_bg);
+    Form form = starting_form(international, need_setup, ctx.site);
     draw_panel(ctx, international, form);
     const int count = static_cast<int>(form.texts.size());
     int field = 1;
     bool restart = false;
     while (!restart) {
       ctx.editor.set_cursor_shapes(editor_cursor_shapes(run));
-      ctx.editor.set_page(run.output.videoPage);
+      ctx.editor.set_page(run.output.video_page);
       int cursor = 1;
       const std::string key = ctx.editor.formedit(form, count, field, cursor);
       const char last = key.empty() ? '\0' : key.back();
@@ -421,16 +421,16 @@ SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause) 
         field = failure.field;
         continue;
       }
-      const std::string& savePath = run.configSavePath.empty() ? run.configPath
-                                                               : run.configSavePath;
-      const ConfigResult result = save_and_reload(savePath, checked, ctx.site, titlePause);
+      const std::string& save_path = run.config_save_path.empty() ? run.config_path
+                                                               : run.config_save_path;
+      const ConfigResult result = save_and_reload(save_path, checked, ctx.site, title_pause);
       if (!result.ok()) {
         show_save_failure(ctx, result);
         field = 1;
         continue;
       }
-      run.configPath = savePath;  // the file now read is the one just saved
-      needSetup = false;
+      run.config_path = save_path;  // the file now read is the one just saved
+      need_setup = false;
       return SetupResult::kSaved;
     }
   }

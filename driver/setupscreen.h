@@ -23,15 +23,15 @@ enum class SetupResult {
   kQuit,       // Esc on a first run: there is no site to run with, the caller ends the program
 };
 
-// Runs the setup screen; it saves to ctx.run.configSavePath (configPath when
-// that is empty), which then becomes configPath. needSetup set on entry
+// Runs the setup screen; it saves to ctx.run.config_save_path (config_path when
+// that is empty), which then becomes config_path. need_setup set on entry
 // means a first run (no configuration yet, or switch C): the list starts on
 // "Eastern", the fields on the first-run texts, and Esc ends the program
 // with the file as it was. Otherwise the fields start from the loaded site,
 // the daylight answer from its stored flag. On return
-// needSetup is false unless the result is kQuit. titlePause is the one the
+// need_setup is false unless the result is kQuit. title_pause is the one the
 // reload sets (-2 while the run count is below 8).
-SetupResult setupscreen(ScreenContext& ctx, bool& needSetup, float& titlePause);
+SetupResult setupscreen(ScreenContext& ctx, bool& need_setup, float& title_pause);
 
 // The pieces of the screen's arithmetic, for tests.
 
@@ -47,7 +47,7 @@ float half_hour_zone(double value);
 // The Time Zone field's starting text from a loaded zone abbreviation ("EST"
 // or "EDT" gives "-5", " 5.5" gives "+5.5", " 0" and "-3" stay as they are).
 // An empty abbreviation (the date loop empties it for an International
-// zone) gives the same text from standardZone.
-std::string zone_field_text(const std::string& zoneAbbrev, float standardZone);
+// zone) gives the same text from standard_zone.
+std::string zone_field_text(const std::string& zone_abbrev, float standard_zone);
 
 }  // namespace varnel

@@ -103,22 +103,22 @@ class DatabaseZone final : public TimeZone {
 class ClassicZone final : public TimeZone {
  public:
   explicit ClassicZone(const SiteConfig& site) : site_(site) {}
-  std::string name() const override { return site_.zoneName; }
+  std::string name() const override { return site_.zone_name; }
   ZoneOffset date_offset(const CalendarDate& date) const override {
     const SiteConfig& site = site_;
     // The rule of dayprep: an international zone's flag means daylight time
     // now; a named zone follows the built-in rule when it observes it.
     const bool daylight =
-        site.internationalZone == 1
-            ? site.dstObserved == 1
-            : site.dstObserved == 1 && dstineffect(date.month, date.day, date.year) == 1;
-    const float hours = daylight ? site.standardZone + 1 : site.standardZone;
+        site.international_zone == 1
+            ? site.dst_observed == 1
+            : site.dst_observed == 1 && dstineffect(date.month, date.day, date.year) == 1;
+    const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
     ZoneOffset offset;
     offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));
     offset.hours = hours;
-    if (site.internationalZone != 1 && site.zoneAbbrev.size() == 3) {
-      offset.abbreviation = site.zoneAbbrev;
-      if (site.dstObserved == 1) offset.abbreviation[1] = daylight ? 'D' : 'S';
+    if (site.international_zone != 1 && site.zone_abbrev.size() == 3) {
+      offset.abbreviation = site.zone_abbrev;
+      if (site.dst_observed == 1) offset.abbreviation[1] = daylight ? 'D' : 'S';
     }
     return offset;
   }

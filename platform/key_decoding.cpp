@@ -11,8 +11,8 @@ namespace varnel {
 
 namespace {
 
-std::string extended_key(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
+std::string extended_key(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
 }
 
 constexpr int kScanF1 = 59;  // F1 ... F10 are 59 ... 68
@@ -45,10 +45,10 @@ std::string function_key(int number) {
 
 }  // namespace
 
-std::string key_string_for_name(std::string_view keyName) {
+std::string key_string_for_name(std::string_view key_name) {
   struct Named {
     std::string_view name;
-    int scanCode;
+    int scan_code;
   };
   static constexpr Named kNamed[] = {
       {"KEY_UP", kScanUp},         {"KEY_DOWN", kScanDown},          {"KEY_LEFT", kScanLeft},
@@ -60,15 +60,15 @@ std::string key_string_for_name(std::string_view keyName) {
       {"kRIT5", kScanCtrlRight},   {"kEND5", kScanCtrlEnd},
   };
   for (const Named& named : kNamed) {
-    if (named.name == keyName) return extended_key(named.scanCode);
+    if (named.name == key_name) return extended_key(named.scan_code);
   }
-  if (keyName == "KEY_ENTER") return "\r";
-  if (keyName == "KEY_BACKSPACE") return "\b";
+  if (key_name == "KEY_ENTER") return "\r";
+  if (key_name == "KEY_BACKSPACE") return "\b";
 
   constexpr std::string_view kFunctionPrefix = "KEY_F(";
-  if (keyName.starts_with(kFunctionPrefix) && keyName.ends_with(")")) {
+  if (key_name.starts_with(kFunctionPrefix) && key_name.ends_with(")")) {
     const std::string_view digits =
-        keyName.substr(kFunctionPrefix.size(), keyName.size() - kFunctionPrefix.size() - 1);
+        key_name.substr(kFunctionPrefix.size(), key_name.size() - kFunctionPrefix.size() - 1);
     if (digits.empty() || digits.size() > 2) return "";
     int number = 0;
     for (const char c : digits) {
@@ -100,14 +100,14 @@ std::string decode_csi(std::u32string_view params, char32_t final) {
   // "1;5" means key 1 with the Ctrl modifier (5); no modifier is "" or "1".
   int key = 0;
   int modifier = 1;
-  bool seenSeparator = false;
+  bool seen_separator = false;
   for (const char32_t c : params) {
     if (c == U';') {
-      if (seenSeparator) return "";
-      seenSeparator = true;
+      if (seen_separator) return "";
+      seen_separator = true;
       modifier = 0;
     } else if (c >= U'0' && c <= U'9') {
-      int& target = seenSeparator ? modifier : key;
+      int& target = seen_separator ? modifier : key;
       if (target > 1000) return "";
       target = target * 10 + static_cast<int>(c - U'0');
     } else {
@@ -167,8 +167,8 @@ bool in_range(char32_t c, char32_t low, char32_t high) { return c >= low && c <=
 }  // namespace
 
 EscapeKey decode_escape(std::u32string_view following) {
-  const EscapeKey escapeAlone{"\x1b", 0};
-  if (following.empty()) return escapeAlone;
+  const EscapeKey escape_alone{"\x1b", 0};
+  if (following.empty()) return escape_alone;
   const char32_t first = following[0];
 
   if (in_range(first, U'1', U'9')) return {function_key(static_cast<int>(first - U'0')), 1};
@@ -186,14 +186,14 @@ EscapeKey decode_escape(std::u32string_view following) {
     }
     std::size_t i = 1;
     while (i < following.size() && in_range(following[i], 0x30, 0x3F)) ++i;
-    const std::size_t paramsEnd = i;
+    const std::size_t params_end = i;
     while (i < following.size() && in_range(following[i], 0x20, 0x2F)) ++i;
     if (i >= following.size() || !in_range(following[i], 0x40, 0x7E)) {
       // Cut short or broken: throw away what belongs to it.
       return {"", i};
     }
-    if (paramsEnd != i) return {"", i + 1};  // intermediates: nothing we know
-    return {decode_csi(following.substr(1, paramsEnd - 1), following[i]), i + 1};
+    if (params_end != i) return {"", i + 1};  // intermediates: nothing we know
+    return {decode_csi(following.substr(1, params_end - 1), following[i]), i + 1};
   }
 
   // Alt with a letter arrives as Esc and the letter at once; a PC keyboard
@@ -203,7 +203,7 @@ EscapeKey decode_escape(std::u32string_view following) {
 
   // Esc before any other key (a second Esc, Alt with a sign): the Esc on its
   // own, the next key after it.
-  return escapeAlone;
+  return escape_alone;
 }
 
 }  // namespace varnel

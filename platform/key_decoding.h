@@ -13,7 +13,7 @@ namespace varnel {
 // The key string of a key that the terminal library decoded itself, given
 // its name as the library reports it ("KEY_F(1)", "KEY_UP", "KEY_NPAGE",
 // "kLFT5" ...). "" for keys the program has no use for.
-std::string key_string_for_name(std::string_view keyName);
+std::string key_string_for_name(std::string_view key_name);
 
 // The key string of a typed character: Enter (CR or LF) is 13, Backspace
 // (8 or 127) is 8, other ASCII is itself, other characters are their code

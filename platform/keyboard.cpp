@@ -32,34 +32,34 @@ double SteadyClock::now() {
 Keyboard::Keyboard(KeySource& keys, Clock& clock, SoundSink& sound)
     : keys_(keys), clock_(clock), sound_(sound) {}
 
-std::string Keyboard::next_key(int timeoutMs) {
-  if (!leftOver_.empty()) return std::exchange(leftOver_, std::string());
-  return keys_.read_key(timeoutMs);
+std::string Keyboard::next_key(int timeout_ms) {
+  if (!left_over_.empty()) return std::exchange(left_over_, std::string());
+  return keys_.read_key(timeout_ms);
 }
 
 std::string Keyboard::MHINKEY() { return next_key(0); }
 
 void Keyboard::KBCLEAR() {
-  leftOver_.clear();
+  left_over_.clear();
   while (!keys_.read_key(0).empty()) {
   }
 }
 
 std::string Keyboard::WAITASEC(float& seconds) {
-  const float entryValue = seconds;
+  const float entry_value = seconds;
   const bool positive = seconds > 0.0f;
   const float limit = positive ? seconds : std::fabs(seconds);
   const double start = clock_.now();
   std::string key;
   for (;;) {
-    int timeoutMs = -1;  // no limit: wait for the key as long as it takes
+    int timeout_ms = -1;  // no limit: wait for the key as long as it takes
     if (limit != 0.0f) {
       const double now = clock_.now();
       const double deadline = static_cast<double>(limit) + start;
       if (deadline < now) break;
-      timeoutMs = read_timeout_ms(deadline - now);
+      timeout_ms = read_timeout_ms(deadline - now);
     }
-    const std::string pressed = next_key(timeoutMs);
+    const std::string pressed = next_key(timeout_ms);
     if (!pressed.empty()) {
       key = pressed.substr(pressed.size() - 1);
       break;
@@ -67,7 +67,7 @@ std::string Keyboard::WAITASEC(float& seconds) {
   }
   // A positive wait is used up; zero or negative is kept so the caller can
   // pass the same variable again.
-  seconds = positive ? 0.0f : entryValue;
+  seconds = positive ? 0.0f : entry_value;
   return key;
 }
 
@@ -82,7 +82,7 @@ std::string Keyboard::wait_key() {
 
 std::string Keyboard::wait_character() {
   std::string key = wait_key();
-  if (key.size() > 1) leftOver_ = key.substr(1);
+  if (key.size() > 1) left_over_ = key.substr(1);
   return key.substr(0, 1);
 }
 

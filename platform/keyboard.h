@@ -13,9 +13,9 @@ namespace varnel {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // The next key string, or "" when none arrives within timeoutMs
+  // The next key string, or "" when none arrives within timeout_ms
   // milliseconds (0 = only look, -1 = wait as long as it takes).
-  virtual std::string read_key(int timeoutMs) = 0;
+  virtual std::string read_key(int timeout_ms) = 0;
 };
 
 // A monotonic clock in seconds, so that a wait across midnight ends on time.
@@ -74,12 +74,12 @@ class Keyboard {
 
  private:
   // The next key: the character left waiting by wait_character first.
-  std::string next_key(int timeoutMs);
+  std::string next_key(int timeout_ms);
 
   KeySource& keys_;
   Clock& clock_;
   SoundSink& sound_;
-  std::string leftOver_;
+  std::string left_over_;
 };
 
 }  // namespace varnel

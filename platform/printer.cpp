@@ -38,15 +38,15 @@ std::uint16_t status_of_write_errno(int error) {
 class SigpipeGuard {
  public:
   SigpipeGuard() {
-    sigemptyset(&pipeOnly_);
-    sigaddset(&pipeOnly_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &saved_);
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only_, &saved_);
     // Only a SIGPIPE blocked before can be pending now; that one is not ours
     // to take away.
     if (sigismember(&saved_, SIGPIPE) == 1) {
       sigset_t pending;
       sigpending(&pending);
-      pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+      pending_before_ = sigismember(&pending, SIGPIPE) == 1;
     }
   }
   ~SigpipeGuard() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
@@ -55,15 +55,15 @@ class SigpipeGuard {
 
   // Called after a write failed with EPIPE.
   void take_back_signal() {
-    if (pendingBefore_) return;
-    const timespec noWait{0, 0};
-    sigtimedwait(&pipeOnly_, nullptr, &noWait);
+    if (pending_before_) return;
+    const timespec no_wait{0, 0};
+    sigtimedwait(&pipe_only_, nullptr, &no_wait);
   }
 
  private:
-  sigset_t pipeOnly_{};
+  sigset_t pipe_only_{};
   sigset_t saved_{};
-  bool pendingBefore_ = false;
+  bool pending_before_ = false;
 };
 
 // Keeps a descriptor off 0, 1 and 2, so that setting up a child's standard
@@ -103,12 +103,12 @@ bool is_fifo(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-std::string exit_text(int waitStatus) {
-  if (WIFEXITED(waitStatus)) {
-    return "the command ended with status " + std::to_string(WEXITSTATUS(waitStatus));
+std::string exit_text(int wait_status) {
+  if (WIFEXITED(wait_status)) {
+    return "the command ended with status " + std::to_string(WEXITSTATUS(wait_status));
   }
-  if (WIFSIGNALED(waitStatus)) {
-    const int sig = WTERMSIG(waitStatus);
+  if (WIFSIGNALED(wait_status)) {
+    const int sig = WTERMSIG(wait_status);
     const char* name = strsignal(sig);
     return "the command was ended by signal " + std::to_string(sig) +
            (name != nullptr ? std::string(" (") + name + ")" : std::string());
@@ -134,13 +134,13 @@ bool file_size_unlimited() {
 
 }  // namespace
 
-std::uint8_t bios_printer_status(int portStatus) {
+std::uint8_t bios_printer_status(int port_status) {
   std::uint8_t bios = 0;
-  if (portStatus & LP_PBUSY) bios |= 0x80;       // line reads 1 when not busy
-  if (!(portStatus & LP_PACK)) bios |= 0x40;     // acknowledge is active low
-  if (portStatus & LP_POUTPA) bios |= 0x20;
-  if (portStatus & LP_PSELECD) bios |= 0x10;
-  if (!(portStatus & LP_PERRORP)) bios |= 0x08;  // error is active low
+  if (port_status & LP_PBUSY) bios |= 0x80;       // line reads 1 when not busy
+  if (!(port_status & LP_PACK)) bios |= 0x40;     // acknowledge is active low
+  if (port_status & LP_POUTPA) bios |= 0x20;
+  if (port_status & LP_PSELECD) bios |= 0x10;
+  if (!(port_status & LP_PERRORP)) bios |= 0x08;  // error is active low
   return bios;
 }
 
@@ -158,77 +158,77 @@ double printer_timeout_from_environment() {
   return seconds;
 }
 
-Printer::Printer(std::string destination, SpoolerOutput output, double timeoutSeconds)
+Printer::Printer(std::string destination, SpoolerOutput output, double timeout_seconds)
     : destination_(std::move(destination)),
-      spoolerOutput_(output),
-      timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : kPrinterTimeoutSeconds) {}
+      spooler_output_(output),
+      timeout_seconds_(timeout_seconds > 0 ? timeout_seconds : kPrinterTimeoutSeconds) {}
 
 void Printer::fail_with(const std::string& reason) {
   if (destination_.empty()) {
-    lastFailure_ = jobPath_ + ": " + reason + " (VARNEL_PRINTER is not set)";
+    last_failure_ = job_path_ + ": " + reason + " (VARNEL_PRINTER is not set)";
   } else {
-    lastFailure_ = "VARNEL_PRINTER=" + destination_ + ": " + reason;
+    last_failure_ = "VARNEL_PRINTER=" + destination_ + ": " + reason;
   }
 }
 
 std::string Printer::timeout_text() const {
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds_);
+  std::snprintf(seconds, sizeof seconds, "%g", timeout_seconds_);
   return std::string(seconds) + " seconds";
 }
 
-bool Printer::waiting_over(double since, std::string_view whatTimedOut) {
-  if (monotonic_seconds() - since >= timeoutSeconds_) {
-    fail_with(std::string(whatTimedOut) + timeout_text());
+bool Printer::waiting_over(double since, std::string_view what_timed_out) {
+  if (monotonic_seconds() - since >= timeout_seconds_) {
+    fail_with(std::string(what_timed_out) + timeout_text());
     return true;
   }
-  if (giveUp_ && giveUp_()) {
+  if (give_up_ && give_up_()) {
     fail_with("the wait for it was given up");
     return true;
   }
   return false;
 }
 
-bool Printer::wait_for_room(double since, bool& readyButFull) {
-  if (readyButFull) usleep(kFullRetryPause);
+bool Printer::wait_for_room(double since, bool& ready_but_full) {
+  if (ready_but_full) usleep(kFullRetryPause);
   for (;;) {
     if (waiting_over(since)) return false;
-    const double left = timeoutSeconds_ - (monotonic_seconds() - since);
-    const int sliceMs = static_cast<int>(std::min<double>(kWaitSliceMs, std::ceil(left * 1000.0)));
+    const double left = timeout_seconds_ - (monotonic_seconds() - since);
+    const int slice_ms = static_cast<int>(std::min<double>(kWaitSliceMs, std::ceil(left * 1000.0)));
     pollfd out{fd_, POLLOUT, 0};
-    const int ready = poll(&out, 1, std::max(sliceMs, 1));
+    const int ready = poll(&out, 1, std::max(slice_ms, 1));
     if (ready < 0 && errno == EINTR) continue;
     if (ready != 0) {
       // Room, an error or a hangup: the next write tells which.
-      readyButFull = true;
+      ready_but_full = true;
       return true;
     }
   }
 }
 
-LptResult Printer::write_waiting(std::string_view text, bool pipeLike) {
-  std::optional<SigpipeGuard> noSigpipe;
-  if (pipeLike) noSigpipe.emplace();
+LptResult Printer::write_waiting(std::string_view text, bool pipe_like) {
+  std::optional<SigpipeGuard> no_sigpipe;
+  if (pipe_like) no_sigpipe.emplace();
   LptResult result;
   std::size_t done = 0;
   double since = monotonic_seconds();
-  bool readyButFull = false;
+  bool ready_but_full = false;
   while (done < text.size()) {
     const ssize_t written = write(fd_, text.data() + done, text.size() - done);
     if (written > 0) {
       done += static_cast<std::size_t>(written);
       since = monotonic_seconds();
-      readyButFull = false;
+      ready_but_full = false;
       continue;
     }
     const int error = written < 0 ? errno : 0;
     if (error == EINTR) continue;
     if (error == EAGAIN || error == EWOULDBLOCK) {
-      if (wait_for_room(since, readyButFull)) continue;
+      if (wait_for_room(since, ready_but_full)) continue;
       result.status = kPrinterTimeOut;
       break;
     }
-    if (error == EPIPE && noSigpipe) noSigpipe->take_back_signal();
+    if (error == EPIPE && no_sigpipe) no_sigpipe->take_back_signal();
     result.status = error != 0 ? status_of_write_errno(error) : kPrinterIoError;
     if (error == EPIPE) {
       fail_with(kind_ == Kind::kSpooler ? "the command stopped reading the printout"
@@ -244,12 +244,12 @@ LptResult Printer::write_waiting(std::string_view text, bool pipeLike) {
 
 Printer::~Printer() { end_job(); }
 
-LptResult Printer::lptsend(int printerNumber, std::string_view text) {
+LptResult Printer::lptsend(int printer_number, std::string_view text) {
   if (text.empty()) return {};
-  if (kind_ != Kind::kNone && destination_.empty() && printerNumber != jobPrinter_) end_job();
+  if (kind_ != Kind::kNone && destination_.empty() && printer_number != job_printer_) end_job();
   if (kind_ == Kind::kNone) {
-    const std::uint16_t openStatus = open_job(printerNumber);
-    if (openStatus != 0) return {0, openStatus};
+    const std::uint16_t open_status = open_job(printer_number);
+    if (open_status != 0) return {0, open_status};
   }
   LptResult result;
   switch (kind_) {
@@ -263,12 +263,12 @@ LptResult Printer::lptsend(int printerNumber, std::string_view text) {
       result = send_to_stream(text);
       break;
   }
-  if (result.status != 0) failureReported_ = true;
-  if (result.status & kPrinterTimeOut) sendTimedOut_ = true;
+  if (result.status != 0) failure_reported_ = true;
+  if (result.status & kPrinterTimeOut) send_timed_out_ = true;
   return result;
 }
 
-std::uint16_t Printer::open_job(int printerNumber) {
+std::uint16_t Printer::open_job(int printer_number) {
   if (!destination_.empty() && destination_[0] == '|') {
     return start_spooler(destination_.substr(1));
   }
@@ -277,13 +277,13 @@ std::uint16_t Printer::open_job(int printerNumber) {
   // waiting (writes then wait with a time-out).
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (path.empty()) {
-    jobPath_ = "printer " + std::to_string(printerNumber);
-    if (printerNumber < 1) {
+    job_path_ = "printer " + std::to_string(printer_number);
+    if (printer_number < 1) {
       fail_with("there is no such printer");
       return kPrinterTimeOut;
     }
-    path = "/dev/lp" + std::to_string(printerNumber - 1);
-    jobPath_ = path;
+    path = "/dev/lp" + std::to_string(printer_number - 1);
+    job_path_ = path;
   } else if (!starts_with(path, "/dev/")) {
     // A plain file may be new; a device that is missing must never be
     // replaced by a file of its name.
@@ -293,24 +293,24 @@ std::uint16_t Printer::open_job(int printerNumber) {
   if (fd < 0) return errno == ENOSPC ? kPrinterOutOfPaper : kPrinterTimeOut;
 
   struct stat info {};
-  int portStatus = 0;
+  int port_status = 0;
   const bool port =
-      fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && ioctl(fd, LPGETSTATUS, &portStatus) == 0;
+      fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && ioctl(fd, LPGETSTATUS, &port_status) == 0;
   fd_ = fd;
   if (port) {
     kind_ = Kind::kPort;
   } else if (S_ISREG(info.st_mode)) {
     kind_ = Kind::kFile;
-    fileEnd_ = info.st_size;
-    reservedEnd_ = info.st_size;
+    file_end_ = info.st_size;
+    reserved_end_ = info.st_size;
     gathering_ = file_size_unlimited();
   } else {
     kind_ = Kind::kStream;
   }
   // Only a pipe or a socket can raise SIGPIPE (a named pipe given as the path).
-  pipeLike_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
-  jobPrinter_ = printerNumber;
-  failureReported_ = false;
+  pipe_like_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  job_printer_ = printer_number;
+  failure_reported_ = false;
   return 0;
 }
 
@@ -324,7 +324,7 @@ int Printer::open_waiting(const std::string& path, int flags) {
     // A named pipe that nobody reads yet: its reader may still come.
     if (error == ENXIO && is_fifo(path)) {
       if (waiting_over(since)) {
-        lastFailure_ += " (no program reads the named pipe)";
+        last_failure_ += " (no program reads the named pipe)";
         errno = error;
         return -1;
       }
@@ -343,19 +343,19 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
     fail_with(std::strerror(errno));
     return kPrinterIoError;
   }
-  const int readEnd = above_standard_streams(ends[0]);
-  const int writeEnd = above_standard_streams(ends[1]);
-  if (readEnd < 0 || writeEnd < 0) {
+  const int read_end = above_standard_streams(ends[0]);
+  const int write_end = above_standard_streams(ends[1]);
+  if (read_end < 0 || write_end < 0) {
     fail_with(std::strerror(errno));
-    if (readEnd >= 0) close(readEnd);
-    if (writeEnd >= 0) close(writeEnd);
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
     return kPrinterIoError;
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
-  if (spoolerOutput_ == SpoolerOutput::kDiscard) {
+  posix_spawn_file_actions_adddup2(&actions, read_end, STDIN_FILENO);
+  if (spooler_output_ == SpoolerOutput::kDiscard) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   }
@@ -367,43 +367,43 @@ std::uint16_t Printer::start_spooler(const std::string& command) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t noneBlocked;
-  sigemptyset(&noneBlocked);
-  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  sigset_t none_blocked;
+  sigemptyset(&none_blocked);
+  posix_spawnattr_setsigmask(&attributes, &none_blocked);
   // A group of its own, so that a command stopped after a time-out is
   // stopped with everything it started.
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-  std::string shell = "sh", dashC = "-c", script = command;
-  char* argv[] = {shell.data(), dashC.data(), script.data(), nullptr};
+  std::string shell = "sh", dash_c = "-c", script = command;
+  char* argv[] = {shell.data(), dash_c.data(), script.data(), nullptr};
   pid_t pid = -1;
-  const int spawnError = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(readEnd);
-  if (spawnError != 0) {
-    fail_with(std::strerror(spawnError));
-    close(writeEnd);
+  close(read_end);
+  if (spawn_error != 0) {
+    fail_with(std::strerror(spawn_error));
+    close(write_end);
     return kPrinterIoError;
   }
   // The program's end of the pipe never blocks: a full pipe is waited on
   // with the time-out. The command's end stays as it was.
-  fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
-  fd_ = writeEnd;
+  fcntl(write_end, F_SETFL, fcntl(write_end, F_GETFL) | O_NONBLOCK);
+  fd_ = write_end;
   spooler_ = pid;
   kind_ = Kind::kSpooler;
-  pipeLike_ = true;
-  jobPrinter_ = 1;
-  failureReported_ = false;
+  pipe_like_ = true;
+  job_printer_ = 1;
+  failure_reported_ = false;
   return 0;
 }
 
 LptResult Printer::send_to_stream(std::string_view text) {
   // Nothing changes the state of a device or a pipe between two
   // characters, so one check per write stands for the check before each.
-  return write_waiting(text, pipeLike_);
+  return write_waiting(text, pipe_like_);
 }
 
 LptResult Printer::send_to_file(std::string_view text) {
@@ -411,21 +411,21 @@ LptResult Printer::send_to_file(std::string_view text) {
   // aside for them (fallocate), so a text reported as sent cannot fail
   // later for want of space. Where no space can be set aside the text is
   // written at once, and a failure counts the characters exactly.
-  const off_t end = fileEnd_ + static_cast<off_t>(text.size());
-  if (gathering_ && end > reservedEnd_) {
+  const off_t end = file_end_ + static_cast<off_t>(text.size());
+  if (gathering_ && end > reserved_end_) {
     const off_t wanted = (end + static_cast<off_t>(kFileGatherBytes)) / kFileBlock * kFileBlock +
                          kFileBlock;
-    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reservedEnd_, wanted - reservedEnd_) == 0) {
-      reservedEnd_ = wanted;
+    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reserved_end_, wanted - reserved_end_) == 0) {
+      reserved_end_ = wanted;
     } else if (errno == EOPNOTSUPP || errno == ENOSYS) {
       gathering_ = false;
     }
   }
-  if (!gathering_ || end > reservedEnd_ || text.size() >= kFileGatherBytes) {
+  if (!gathering_ || end > reserved_end_ || text.size() >= kFileGatherBytes) {
     const std::uint16_t flushed = flush_file();
     if (flushed != 0) return {0, flushed};
     const LptResult result = write_waiting(text, false);
-    fileEnd_ += result.sent;
+    file_end_ += result.sent;
     return result;
   }
   if (gathered_.size() + text.size() > kFileGatherBytes) {
@@ -433,7 +433,7 @@ LptResult Printer::send_to_file(std::string_view text) {
     if (flushed != 0) return {0, flushed};
   }
   gathered_ += text;
-  fileEnd_ = end;
+  file_end_ = end;
   return {static_cast<int>(text.size()), 0};
 }
 
@@ -445,12 +445,12 @@ std::uint16_t Printer::flush_file() {
 }
 
 std::uint16_t Printer::port_status() {
-  int portStatus = 0;
-  if (ioctl(fd_, LPGETSTATUS, &portStatus) != 0) {
+  int port_status = 0;
+  if (ioctl(fd_, LPGETSTATUS, &port_status) != 0) {
     fail_with(std::strerror(errno));
     return kPrinterIoError;
   }
-  const std::uint16_t status = reported_printer_status(bios_printer_status(portStatus));
+  const std::uint16_t status = reported_printer_status(bios_printer_status(port_status));
   if (status & kPrinterErrorMask) {
     char text[64];
     std::snprintf(text, sizeof text, "the port reports status %02Xh", status);
@@ -467,8 +467,8 @@ LptResult Printer::send_to_port(std::string_view text) {
       result.status = status;
       return result;
     }
-    const std::uint16_t writeError = write_waiting(std::string_view(&ch, 1), false).status;
-    status = static_cast<std::uint16_t>(port_status() | writeError);
+    const std::uint16_t write_error = write_waiting(std::string_view(&ch, 1), false).status;
+    status = static_cast<std::uint16_t>(port_status() | write_error);
     if (status & kPrinterErrorMask) {
       result.status = status;
       return result;
@@ -492,21 +492,21 @@ std::uint16_t Printer::end_job() {
   }
   fd_ = -1;
   kind_ = Kind::kNone;
-  const bool alreadyReported = failureReported_;
-  failureReported_ = false;
-  sendTimedOut_ = false;
-  return alreadyReported ? 0 : status;
+  const bool already_reported = failure_reported_;
+  failure_reported_ = false;
+  send_timed_out_ = false;
+  return already_reported ? 0 : status;
 }
 
 std::uint16_t Printer::end_spooler() {
   std::uint16_t status = 0;
   // A command that has already taken nothing for the time-out is not
   // waited for a second time.
-  bool stop = sendTimedOut_;
+  bool stop = send_timed_out_;
   // The command takes what is still in the pipe: a reader that has gone
   // left text unread; one that takes nothing for the time-out is stopped.
   double since = monotonic_seconds();
-  int lastUnread = -1;
+  int last_unread = -1;
   useconds_t pause = kSpoolerFirstCheckPause;
   while (!stop) {
     int unread = 0;
@@ -517,8 +517,8 @@ std::uint16_t Printer::end_spooler() {
       fail_with("the command did not read all of the printout");
       break;
     }
-    if (unread != lastUnread) {
-      lastUnread = unread;
+    if (unread != last_unread) {
+      last_unread = unread;
       since = monotonic_seconds();
       pause = kSpoolerFirstCheckPause;
     }
@@ -536,12 +536,12 @@ std::uint16_t Printer::end_spooler() {
   since = monotonic_seconds();
   pause = kSpoolerFirstCheckPause;
   while (!stop) {
-    int waitStatus = 0;
-    const pid_t waited = waitpid(spooler_, &waitStatus, WNOHANG);
+    int wait_status = 0;
+    const pid_t waited = waitpid(spooler_, &wait_status, WNOHANG);
     if (waited == spooler_) {
-      if (!(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
+      if (!(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0)) {
         status = kPrinterIoError;
-        fail_with(exit_text(waitStatus));
+        fail_with(exit_text(wait_status));
       }
       spooler_ = -1;
       return status;
@@ -563,15 +563,15 @@ std::uint16_t Printer::end_spooler() {
   // the job has been reported as failed.
   kill(-spooler_, SIGTERM);
   const double stopped = monotonic_seconds();
-  int waitStatus = 0;
+  int wait_status = 0;
   pid_t waited = 0;
-  while ((waited = waitpid(spooler_, &waitStatus, WNOHANG)) == 0 &&
+  while ((waited = waitpid(spooler_, &wait_status, WNOHANG)) == 0 &&
          monotonic_seconds() - stopped < kSpoolerStopGraceSeconds) {
     usleep(kSpoolerFirstCheckPause);
   }
   if (waited == 0) {
     kill(-spooler_, SIGKILL);
-    while (waitpid(spooler_, &waitStatus, 0) < 0 && errno == EINTR) {
+    while (waitpid(spooler_, &wait_status, 0) < 0 && errno == EINTR) {
     }
   }
   spooler_ = -1;

@@ -67,7 +67,7 @@ struct LptResult {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual LptResult lptsend(int printerNumber, std::string_view text) = 0;
+  virtual LptResult lptsend(int printer_number, std::string_view text) = 0;
   // Ends the current job (closes the device or file, closes the spooler's
   // input and waits for it). Returns 0, or the status of a failure that
   // only shows at the close and has not been reported by a send of the job.
@@ -80,10 +80,10 @@ class PrinterPort {
 // The BIOS status byte for the status lines of a parallel port as the
 // kernel reports them (LPGETSTATUS): not busy, acknowledge, paper out,
 // selected and error each land on the BIOS bit of the same meaning.
-std::uint8_t bios_printer_status(int portStatus);
+std::uint8_t bios_printer_status(int port_status);
 // The status as lptsend reports it: bit 6 inverted.
-inline std::uint16_t reported_printer_status(std::uint8_t biosStatus) {
-  return static_cast<std::uint16_t>(biosStatus ^ 0x40);
+inline std::uint16_t reported_printer_status(std::uint8_t bios_status) {
+  return static_cast<std::uint16_t>(bios_status ^ 0x40);
 }
 
 // The destination named by the environment (VARNEL_PRINTER), "" when unset.
@@ -100,35 +100,35 @@ class Printer final : public PrinterPort {
   enum class SpoolerOutput { kInherit, kDiscard };
 
   explicit Printer(std::string destination, SpoolerOutput output = SpoolerOutput::kInherit,
-                   double timeoutSeconds = kPrinterTimeoutSeconds);
+                   double timeout_seconds = kPrinterTimeoutSeconds);
   ~Printer() override;
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  LptResult lptsend(int printerNumber, std::string_view text) override;
+  LptResult lptsend(int printer_number, std::string_view text) override;
   std::uint16_t end_job() override;
-  std::string last_failure() const override { return lastFailure_; }
+  std::string last_failure() const override { return last_failure_; }
 
   // Asked about every 50 ms while the Printer waits for its destination;
   // true stops the wait (reported as a time-out).
-  void set_give_up_check(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
+  void set_give_up_check(std::function<bool()> give_up) { give_up_ = std::move(give_up); }
 
   // Applies to the next spooler started.
-  void set_spooler_output(SpoolerOutput output) { spoolerOutput_ = output; }
+  void set_spooler_output(SpoolerOutput output) { spooler_output_ = output; }
   const std::string& destination() const { return destination_; }
 
  private:
   enum class Kind { kNone, kPort, kFile, kStream, kSpooler };
 
-  std::uint16_t open_job(int printerNumber);
+  std::uint16_t open_job(int printer_number);
   int open_waiting(const std::string& path, int flags);
   // Writes the whole text, waiting for room while the destination takes
   // characters; sent is what it took.
-  LptResult write_waiting(std::string_view text, bool pipeLike);
+  LptResult write_waiting(std::string_view text, bool pipe_like);
   // Waits for room to write; false when the time-out since `since` has
   // passed or the give-up check said so (the reason is kept).
-  bool wait_for_room(double since, bool& readyButFull);
-  bool waiting_over(double since, std::string_view whatTimedOut = "took nothing for ");
+  bool wait_for_room(double since, bool& ready_but_full);
+  bool waiting_over(double since, std::string_view what_timed_out = "took nothing for ");
   std::uint16_t end_spooler();
   void fail_with(const std::string& reason);
   std::string timeout_text() const;
@@ -140,24 +140,24 @@ class Printer final : public PrinterPort {
   std::uint16_t port_status();
 
   std::string destination_;
-  SpoolerOutput spoolerOutput_;
-  double timeoutSeconds_;
-  std::function<bool()> giveUp_;
-  std::string lastFailure_;
-  std::string jobPath_;  // the path opened for the job, for its reasons
+  SpoolerOutput spooler_output_;
+  double timeout_seconds_;
+  std::function<bool()> give_up_;
+  std::string last_failure_;
+  std::string job_path_;  // the path opened for the job, for its reasons
   Kind kind_ = Kind::kNone;
   int fd_ = -1;
-  int jobPrinter_ = 0;
+  int job_printer_ = 0;
   pid_t spooler_ = -1;
-  bool pipeLike_ = false;  // writes can meet a closed reader
+  bool pipe_like_ = false;  // writes can meet a closed reader
   // A plain file: texts gathered but not yet written, the file's end with
   // them, and the end of the disk space set aside for it.
   std::string gathered_;
-  off_t fileEnd_ = 0;
-  off_t reservedEnd_ = 0;
+  off_t file_end_ = 0;
+  off_t reserved_end_ = 0;
   bool gathering_ = false;
-  bool failureReported_ = false;
-  bool sendTimedOut_ = false;  // a send of the job met the time-out
+  bool failure_reported_ = false;
+  bool send_timed_out_ = false;  // a send of the job met the time-out
 };
 
 }  // namespace varnel

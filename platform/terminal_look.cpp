@@ -10,13 +10,13 @@
 
 namespace varnel {
 
-std::array<char32_t, 256> glyph_table(bool utf8Locale,
+std::array<char32_t, 256> glyph_table(bool utf8_locale,
                                       const std::function<bool(char32_t)>& representable) {
   std::array<char32_t, 256> glyphs{};
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     const char32_t unicode = cp437_to_unicode(byte);
-    if (utf8Locale || unicode < 0x80) {
+    if (utf8_locale || unicode < 0x80) {
       glyphs[byte] = unicode;
     } else if (!cp437_is_line_or_block(byte) && representable && representable(unicode)) {
       glyphs[byte] = unicode;
@@ -27,10 +27,10 @@ std::array<char32_t, 256> glyph_table(bool utf8Locale,
   return glyphs;
 }
 
-int terminal_colour(int pcColour) {
+int terminal_colour(int pc_colour) {
   // The PC numbers blue as 1 and red as 4; the terminal the other way round.
   static constexpr int kLow[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kLow[pcColour & 7] + (pcColour & 8);
+  return kLow[pc_colour & 7] + (pc_colour & 8);
 }
 
 CellStyle cell_style(std::uint8_t attribute, ColourDepth depth) {

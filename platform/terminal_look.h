@@ -17,7 +17,7 @@ namespace varnel {
 // every code gets its own glyph. Otherwise box, block and shade characters
 // become ASCII look-alikes, and any other non-ASCII glyph is kept only if
 // representable(glyph) says the locale can show it.
-std::array<char32_t, 256> glyph_table(bool utf8Locale,
+std::array<char32_t, 256> glyph_table(bool utf8_locale,
                                       const std::function<bool(char32_t)>& representable);
 
 // --------------------------------------------------------------- colours
@@ -40,7 +40,7 @@ struct CellStyle {
 
 // The terminal colour of PC colour 0-15 (blue 1, green 2, cyan 3, red 4,
 // magenta 5, brown 6, light grey 7, and 8-15 bright).
-int terminal_colour(int pcColour);
+int terminal_colour(int pc_colour);
 
 // Bits 0-3 foreground, 4-6 background, 7 blink. With sixteen colours the
 // bright foregrounds are colours 8-15; with eight they are bold. Without

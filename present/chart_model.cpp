@@ -127,12 +127,12 @@ astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_d
   in.latitude = request.site.latitude;
   in.longitude = request.site.longitude;
   in.zone = offset;
-  in.twilightAngle = request.twilight_angle;
+  in.twilight_angle = request.twilight_angle;
   in.year = date.year;
   in.month = date.month;
   in.day = date.day;
-  in.dayNumber = julian_day;
-  in.dayCount = astro::day_count_at_date_end(julian_day, offset);
+  in.day_number = julian_day;
+  in.day_count = astro::day_count_at_date_end(julian_day, offset);
   return astro::compute_day(in);
 }
 

@@ -123,9 +123,9 @@ LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
 
 // What picwrite writes for the number and mask the field was laid out from;
 // nothing without a screen.
-void write_laid_out(Screen* screen, int row, int col, std::uint8_t attr, const LaidOut& laidOut) {
-  if (screen != nullptr && laidOut.code == kPictureOk) {
-    screen->fastwrite(laidOut.field, kPage, row, col, attr);
+void write_laid_out(Screen* screen, int row, int col, std::uint8_t attr, const LaidOut& laid_out) {
+  if (screen != nullptr && laid_out.code == kPictureOk) {
+    screen->fastwrite(laid_out.field, kPage, row, col, attr);
   }
 }
 
@@ -260,11 +260,11 @@ std::string ResultsFormatter::format_checked(char fill, std::string_view number,
   return out;
 }
 
-void ResultsFormatter::write_time(int row, int hourCol, const TimeNumbers& t) {
+void ResultsFormatter::write_time(int row, int hour_col, const TimeNumbers& t) {
   if (!draws()) return;
-  picwrite(*screen_, kPage, row, hourCol, value_attr(), ' ', t.hours, "##");
-  picwrite(*screen_, kPage, row, hourCol + kMinutesOffset, value_attr(), '0', t.minutes, "##");
-  screen_->fastwrite(upper_case(site_.zoneAbbrev), kPage, row, hourCol + kZoneOffset,
+  picwrite(*screen_, kPage, row, hour_col, value_attr(), ' ', t.hours, "##");
+  picwrite(*screen_, kPage, row, hour_col + kMinutesOffset, value_attr(), '0', t.minutes, "##");
+  screen_->fastwrite(upper_case(site_.zone_abbrev), kPage, row, hour_col + kZoneOffset,
                      value_attr());
 }
 
@@ -275,19 +275,19 @@ std::string ResultsFormatter::write_azimuth(int row, int col, float azimuth) {
 }
 
 void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& crossing,
-                                  std::string& timeText, std::string& azimuthText,
+                                  std::string& time_text, std::string& azimuth_text,
                                   std::string_view routine) {
   const TimeNumbers t = time_numbers(crossing.time);
   write_time(place.row, kTimeHoursCol, t);
-  const std::string azimuthNumber = write_azimuth(place.row, place.azimuthCol, crossing.azimuth);
+  const std::string azimuth_number = write_azimuth(place.row, place.azimuth_col, crossing.azimuth);
   if (!printout()) return;
-  azimuthText = format_checked(' ', azimuthNumber, "###.#", {}, {});
+  azimuth_text = format_checked(' ', azimuth_number, "###.#", {}, {});
   const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
   const RoutineSuffix suffix(routine);
   // The minutes are checked before the hours, so a report of both comes in
   // that order.
-  const std::string minutesField = format_checked('0', t.minutes, "##", prefix, suffix.text());
-  timeText = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutesField);
+  const std::string minutes_cells = format_checked('0', t.minutes, "##", prefix, suffix.text());
+  time_text = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutes_cells);
 }
 
 void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
@@ -317,10 +317,10 @@ void ResultsFormatter::show_moon_crossing(const astro::Crossing& crossing, int c
 }
 
 void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
-  const bool isMorning = crossing.kind == astro::CrossingKind::kRising;
-  std::string& text = isMorning ? texts_.twimorn : texts_.twieve;
+  const bool is_morning = crossing.kind == astro::CrossingKind::kRising;
+  std::string& text = is_morning ? texts_.twimorn : texts_.twieve;
   const TimeNumbers t = time_numbers(crossing.time);
-  write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
+  write_time(is_morning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
     text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
@@ -337,11 +337,11 @@ void ResultsFormatter::show_darkness(float hours) {
 void ResultsFormatter::write_ra(int row, double ra, std::string& text) {
   const float hours = static_cast<float>(ra / 15);
   const TimeNumbers t = time_numbers(hours);
-  const LaidOut hoursField = lay_out(' ', t.hours, "##");
-  const LaidOut minutesField = lay_out('0', t.minutes, "##");
-  write_laid_out(screen_, row, kTimeHoursCol, value_attr(), hoursField);
-  write_laid_out(screen_, row, kTimeHoursCol + kMinutesOffset, value_attr(), minutesField);
-  if (printout()) text = joined_time(hoursField.field, minutesField.field);
+  const LaidOut hours_cells = lay_out(' ', t.hours, "##");
+  const LaidOut minutes_cells = lay_out('0', t.minutes, "##");
+  write_laid_out(screen_, row, kTimeHoursCol, value_attr(), hours_cells);
+  write_laid_out(screen_, row, kTimeHoursCol + kMinutesOffset, value_attr(), minutes_cells);
+  if (printout()) text = joined_time(hours_cells.field, minutes_cells.field);
 }
 
 void ResultsFormatter::write_declination(int row, int col, double dec, std::string& text) {
@@ -389,23 +389,23 @@ void ResultsFormatter::show_colongitude(double colongitude) {
 }
 
 void ResultsFormatter::show_equation_of_time(float minutes) {
-  std::string minutesText = numtext(std::trunc(minutes));
-  if (minutesText == " 0" && minutes < 0) minutesText = "-0";
-  const LaidOut minutesField = lay_out(' ', right_justified(minutesText, kEqnMinutesWidth), "###");
-  write_laid_out(screen_, kEqnRow, kEqnMinutesCol, value_attr(), minutesField);
-  if (printout() && minutesField.code != kPictureOk) {
-    report_format_error("error ", minutesField.code, " in eqntime");
+  std::string minutes_text = numtext(std::trunc(minutes));
+  if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
+  const LaidOut minutes_cells = lay_out(' ', right_justified(minutes_text, kEqnMinutesWidth), "###");
+  write_laid_out(screen_, kEqnRow, kEqnMinutesCol, value_attr(), minutes_cells);
+  if (printout() && minutes_cells.code != kPictureOk) {
+    report_format_error("error ", minutes_cells.code, " in eqntime");
   }
 
-  const LaidOut secondsField =
+  const LaidOut seconds_cells =
       lay_out('0', without_leading_blanks(numtext(astro::minutesof(minutes))), "##");
-  write_laid_out(screen_, kEqnRow, kEqnSecondsCol, value_attr(), secondsField);
+  write_laid_out(screen_, kEqnRow, kEqnSecondsCol, value_attr(), seconds_cells);
   if (printout()) {
     // The seconds' message names "etntime": the wording users have seen.
-    if (secondsField.code != kPictureOk) {
-      report_format_error("error ", secondsField.code, " in etntime");
+    if (seconds_cells.code != kPictureOk) {
+      report_format_error("error ", seconds_cells.code, " in etntime");
     }
-    texts_.eqntext = minutesField.field + "m " + secondsField.field + "s";
+    texts_.eqntext = minutes_cells.field + "m " + seconds_cells.field + "s";
   }
 }
 
@@ -413,43 +413,43 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
   using astro::EventStatus;
   const bool sun = body == Body::kSun;
   std::string& rise = sun ? texts_.sunrise : texts_.moonrise;
-  std::string& riseAzimuth = sun ? texts_.sunriseazi : texts_.moonriseazi;
+  std::string& rise_azimuth = sun ? texts_.sunriseazi : texts_.moonriseazi;
   std::string& set = sun ? texts_.sunset : texts_.moonset;
-  std::string& setAzimuth = sun ? texts_.sunsetazi : texts_.moonsetazi;
-  const int riseRow = sun ? kSunriseRow : kMoonriseRow;
-  const int setRow = sun ? kSunsetRow : kMoonsetRow;
+  std::string& set_azimuth = sun ? texts_.sunsetazi : texts_.moonsetazi;
+  const int rise_row = sun ? kSunriseRow : kMoonriseRow;
+  const int set_row = sun ? kSunsetRow : kMoonsetRow;
   constexpr int kNoticeCol = 17;
-  const int doesNotSetCol = sun ? 18 : 17;
+  const int does_not_set_col = sun ? 18 : 17;
 
   switch (status) {
     case EventStatus::kNoRising:
-      rise = riseAzimuth = kNoEvent;
-      if (draws()) imgdoesnotrise(*screen_, riseRow, kNoticeCol);
+      rise = rise_azimuth = kNoEvent;
+      if (draws()) imgdoesnotrise(*screen_, rise_row, kNoticeCol);
       break;
     case EventStatus::kNoSetting:
-      set = setAzimuth = kNoEvent;
+      set = set_azimuth = kNoEvent;
       if (draws()) {
-        imgdoesnotset(*screen_, setRow, doesNotSetCol);
+        imgdoesnotset(*screen_, set_row, does_not_set_col);
         // Drawn one column left of the Sun's, the notice ends one column
         // short of the Moon's azimuth field, whose degree sign is one column
         // further right: blank the cells up to that sign in the notice's
         // colour, so the whole field is covered.
-        const int noticeEnd = doesNotSetCol + kDoesNotSetWidth - 1;
-        const int fieldEnd = (sun ? kSunAzimuthCol : kMoonAzimuthCol) + kAzimuthFieldWidth;
-        const std::uint8_t blankAttr = screen_->readcell(setRow, noticeEnd).attribute;
-        for (int col = noticeEnd + 1; col <= fieldEnd; ++col) {
-          screen_->fastwrite(" ", kPage, setRow, col, blankAttr);
+        const int notice_end = does_not_set_col + kDoesNotSetWidth - 1;
+        const int field_end = (sun ? kSunAzimuthCol : kMoonAzimuthCol) + kAzimuthFieldWidth;
+        const std::uint8_t blank_attr = screen_->readcell(set_row, notice_end).attribute;
+        for (int col = notice_end + 1; col <= field_end; ++col) {
+          screen_->fastwrite(" ", kPage, set_row, col, blank_attr);
         }
       }
       break;
     case EventStatus::kBelowAllDay:
     case EventStatus::kAboveAllDay:
-      rise = riseAzimuth = set = setAzimuth = kNoEvent;
+      rise = rise_azimuth = set = set_azimuth = kNoEvent;
       if (draws()) {
         if (status == EventStatus::kBelowAllDay) {
-          imgdownallday(*screen_, riseRow, kNoticeCol);
+          imgdownallday(*screen_, rise_row, kNoticeCol);
         } else {
-          imgupallday(*screen_, riseRow, kNoticeCol);
+          imgupallday(*screen_, rise_row, kNoticeCol);
         }
       }
       break;

@@ -30,9 +30,9 @@ constexpr std::string_view kColumnLine =
 constexpr std::size_t kRuleLength = 76;
 
 void draw_bottom_line(Screen& screen, const OutputState& output) {
-  if (output.pauseEach) {
+  if (output.pause_each) {
     imgbarcontinue(screen);
-  } else if (output.rangeMode) {
+  } else if (output.range_mode) {
     imgstars13(screen);
     imgbarstars(screen);
   } else {
@@ -44,34 +44,34 @@ void draw_bottom_line(Screen& screen, const OutputState& output) {
 }  // namespace
 
 std::uint8_t text_attribute(const ColorScheme& colors) {
-  return COLRAT(colors.normalFg, colors.normalBg);
+  return COLRAT(colors.normal_fg, colors.normal_bg);
 }
 
 std::uint8_t value_attribute(const ColorScheme& colors) {
-  return COLRAT(colors.highlightFg, colors.highlightBg);
+  return COLRAT(colors.highlight_fg, colors.highlight_bg);
 }
 
 std::string dateline(const DateFields& date) {
   auto month = static_cast<std::int16_t>(date.month);
   auto day = static_cast<std::int16_t>(date.day);
   auto year = static_cast<std::int16_t>(date.year);
-  std::string_view dayText = date.dayText;
-  if (!dayText.empty() && dayText.front() == '0') dayText = dayText.substr(dayText.size() - 1);
-  std::int16_t weekdayNumber = weekday(month, day, year);
-  std::string line = dayname(weekdayNumber);
+  std::string_view day_text = date.day_text;
+  if (!day_text.empty() && day_text.front() == '0') day_text = day_text.substr(day_text.size() - 1);
+  std::int16_t weekday_number = weekday(month, day, year);
+  std::string line = dayname(weekday_number);
   line += ", ";
   line += monthname(month);
   line += ' ';
-  line += dayText;
+  line += day_text;
   line += ", ";
-  line += date.yearText;
+  line += date.year_text;
   return line;
 }
 
 std::string oneline_header(const DateFields& date) {
-  const std::string dateLine = dateline(date);
+  const std::string date_line = dateline(date);
   std::string out;
-  for (std::string_view line : {kTitleLine, std::string_view(dateLine), kColumnLine}) {
+  for (std::string_view line : {kTitleLine, std::string_view(date_line), kColumnLine}) {
     out += line;
     out += kLineEnd;
   }
@@ -80,9 +80,9 @@ std::string oneline_header(const DateFields& date) {
   return out;
 }
 
-void ResultsFormatter::set_text_colors() { console_.color(colors_.normalFg, colors_.normalBg); }
+void ResultsFormatter::set_text_colors() { console_.color(colors_.normal_fg, colors_.normal_bg); }
 
-void ResultsFormatter::show_header(std::int32_t julianDay) {
+void ResultsFormatter::show_header(std::int32_t julian_day) {
   if (!draws()) return;
   set_text_colors();
   imgresults(*screen_);
@@ -90,7 +90,7 @@ void ResultsFormatter::show_header(std::int32_t julianDay) {
   screen_->fastwrite(dateline(date_), kPage, kHeaderRow, kDateLineCol, text_attribute(colors_));
   screen_->fastwrite("J.D. ", kPage, kHeaderRow, kJdLabelCol, text_attribute(colors_));
   picwrite(*screen_, kPage, kHeaderRow, kJdCol, value_attr(), ' ',
-           numtext(static_cast<double>(julianDay)), "#,###,###");
+           numtext(static_cast<double>(julian_day)), "#,###,###");
 }
 
 }  // namespace varnel

@@ -32,9 +32,9 @@ std::string monthname(std::int16_t month) {
   return cell(kMonthCells, month);
 }
 
-std::string dayname(std::int16_t weekdayNumber) {
-  if (weekdayNumber < 1 || weekdayNumber > 7) return {};
-  return cell(kDayCells, weekdayNumber);
+std::string dayname(std::int16_t weekday_number) {
+  if (weekday_number < 1 || weekday_number > 7) return {};
+  return cell(kDayCells, weekday_number);
 }
 
 std::int16_t weekday(std::int16_t month, std::int16_t day, std::int16_t year) {
@@ -42,13 +42,13 @@ std::int16_t weekday(std::int16_t month, std::int16_t day, std::int16_t year) {
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   const std::size_t at = 2 * static_cast<std::size_t>(month - 1);
   const int offset = (kMonthOffsets[at] - '0') * 10 + (kMonthOffsets[at + 1] - '0');
-  std::int32_t dayOfYear = 28 * (month - 1) + offset + day;
-  if (leap && month > 2) ++dayOfYear;
+  std::int32_t day_of_year = 28 * (month - 1) + offset + day;
+  if (leap && month > 2) ++day_of_year;
   // About 803 000 by 2200: the count needs 32 bits. Years are positive, so
   // integer division is the floor here.
   const std::int32_t before = year - 1;
   const std::int32_t count =
-      365 * static_cast<std::int32_t>(year) + before / 4 - before / 100 + before / 400 + dayOfYear;
+      365 * static_cast<std::int32_t>(year) + before / 4 - before / 100 + before / 400 + day_of_year;
   return static_cast<std::int16_t>((count + 6) % 7 + 1);
 }
 

@@ -35,8 +35,8 @@ std::string_view printer_error_message(std::uint16_t status) {
   return message;
 }
 
-std::uint8_t printer_error_colour(int videoSegment) {
-  return videoSegment == kColourSegment ? 0x1E : 0x0F;
+std::uint8_t printer_error_colour(int video_segment) {
+  return video_segment == kColourSegment ? 0x1E : 0x0F;
 }
 
 int printer_error_column(std::string_view message) {
@@ -45,12 +45,12 @@ int printer_error_column(std::string_view message) {
 
 PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, Screen& screen,
                               Keyboard& keyboard, TextConsole& console) {
-  if (output.printerOnly) {
+  if (output.printer_only) {
     console.println("Printer error.");
     console.bell();
     return PrinterErrorAction::kEndProgram;
   }
-  const std::uint8_t colour = printer_error_colour(output.videoSegment);
+  const std::uint8_t colour = printer_error_colour(output.video_segment);
   const std::string_view message = printer_error_message(status);
 
   std::vector<std::uint16_t> saved(kSavedWords);
@@ -61,8 +61,8 @@ PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, S
   // Only a key pressed once the box is up dismisses it: one typed just
   // before must not take it away unseen.
   keyboard.KBCLEAR();
-  float noTimeLimit = 0;
-  keyboard.WAITASEC(noTimeLimit);
+  float no_time_limit = 0;
+  keyboard.WAITASEC(no_time_limit);
   screen.screenrest(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
   return PrinterErrorAction::kGoOn;
 }

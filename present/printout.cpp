@@ -20,7 +20,7 @@ class Sender {
 
   // True when the whole text went out.
   bool send(std::string_view text) {
-    const LptResult result = link_.port.lptsend(link_.printerNumber, text);
+    const LptResult result = link_.port.lptsend(link_.printer_number, text);
     status_ = result.status;
     if (status_ == 0) return true;
     report(status_);
@@ -32,45 +32,45 @@ class Sender {
     return send(line);
   }
   void report(std::uint16_t status) {
-    if (link_.errors.report(status) == PrinterErrorAction::kEndProgram) endProgram_ = true;
+    if (link_.errors.report(status) == PrinterErrorAction::kEndProgram) end_program_ = true;
   }
   std::uint16_t status() const { return status_; }
-  bool end_program() const { return endProgram_; }
-  PrintOutcome outcome() const { return {status_, endProgram_}; }
+  bool end_program() const { return end_program_; }
+  PrintOutcome outcome() const { return {status_, end_program_}; }
   PrinterLink& link() { return link_; }
 
  private:
   PrinterLink& link_;
   std::uint16_t status_ = 0;
-  bool endProgram_ = false;
+  bool end_program_ = false;
 };
 
-int page_limit(int printMode) {
-  if (printMode == kLongPrintout) return kLongPageLimit;
-  if (printMode == kShortPrintout) return kShortPageLimit;
+int page_limit(int print_mode) {
+  if (print_mode == kLongPrintout) return kLongPageLimit;
+  if (print_mode == kShortPrintout) return kShortPageLimit;
   return 0;
 }
 
 PrintOutcome end_job(Sender& sender) {
-  const std::uint16_t closeStatus = sender.link().port.end_job();
-  if (closeStatus != 0 && !sender.end_program()) sender.report(closeStatus);
+  const std::uint16_t close_status = sender.link().port.end_job();
+  if (close_status != 0 && !sender.end_program()) sender.report(close_status);
   PrintOutcome outcome = sender.outcome();
-  if (closeStatus != 0) outcome.status = closeStatus;
+  if (close_status != 0) outcome.status = close_status;
   return outcome;
 }
 
 }  // namespace
 
 std::string printout_date_text(const DateFields& date) {
-  const std::string& year = date.yearText;
-  const std::string yearDigits = year.size() >= 2 ? year.substr(year.size() - 2) : year;
-  return date.monthText + "/" + date.dayText + "/" + yearDigits;
+  const std::string& year = date.year_text;
+  const std::string year_digits = year.size() >= 2 ? year.substr(year.size() - 2) : year;
+  return date.month_text + "/" + date.day_text + "/" + year_digits;
 }
 
 std::string long_jd_line(const DateFields& date) {
   std::string line = printout_date_text(date);
   if (line.size() < kDateColumnWidth) line.resize(kDateColumnWidth, ' ');
-  return line + "  JD" + numtext(static_cast<double>(date.currentJd));
+  return line + "  JD" + numtext(static_cast<double>(date.current_jd));
 }
 
 std::string long_sun_line(const DayTexts& t) {
@@ -94,20 +94,20 @@ std::string short_line(const DateFields& date, const DayTexts& t) {
          t.moonrise + " " + t.moonset;
 }
 
-HeaderOutcome printheader(PrintState& page, int printMode, const SiteConfig& site,
+HeaderOutcome printheader(PrintState& page, int print_mode, const SiteConfig& site,
                           PrinterLink& link) {
-  page.headerPrinted = true;
+  page.header_printed = true;
   Sender sender(link);
   auto gave_up = [&sender]() {
     return HeaderOutcome{true, sender.status(), sender.end_program()};
   };
   if (!sender.send(kPrinterReset)) return gave_up();
   if (!sender.send_line(kPrintTitle)) return gave_up();
-  if (!sender.send_line("Latitude " + site.latitudeText + "   Longitude " + site.longitudeText)) {
+  if (!sender.send_line("Latitude " + site.latitude_text + "   Longitude " + site.longitude_text)) {
     return gave_up();
   }
   if (!sender.send_line("")) return gave_up();
-  if (printMode == kShortPrintout) {
+  if (print_mode == kShortPrintout) {
     // The short heads are only reported: the table is still readable.
     for (std::string_view head : {kShortHeadSun, kShortHeadColumns}) {
       if (!sender.send_line(head) && sender.end_program()) return gave_up();
@@ -122,45 +122,45 @@ HeaderOutcome printheader(PrintState& page, int printMode, const SiteConfig& sit
 PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link) {
   OutputState& output = records.output;
   PrintState& page = records.page;
-  const int printMode = output.printMode;
-  if (printMode == kNoPrintout) return {};
+  const int print_mode = output.print_mode;
+  if (print_mode == kNoPrintout) return {};
 
-  if (!page.headerPrinted) {
-    const HeaderOutcome header = printheader(page, printMode, records.site, link);
-    if (header.endProgram) return {header.status, true};
+  if (!page.header_printed) {
+    const HeaderOutcome header = printheader(page, print_mode, records.site, link);
+    if (header.end_program) return {header.status, true};
     if (header.abort) {
-      output.printMode = kNoPrintout;
+      output.print_mode = kNoPrintout;
       return {header.status, false};
     }
   }
 
   Sender sender(link);
   auto abandon = [&]() {
-    output.printMode = kNoPrintout;
+    output.print_mode = kNoPrintout;
     return sender.outcome();
   };
-  if (printMode == kLongPrintout) {
+  if (print_mode == kLongPrintout) {
     for (const std::string& line :
          {long_jd_line(records.date), long_sun_line(records.texts), long_moon_line(records.texts),
           long_age_line(records.texts)}) {
       if (!sender.send_line(line)) return abandon();
     }
-    if (output.rangeMode && !sender.send_line(std::string(kRangeSeparatorWidth, '-'))) {
+    if (output.range_mode && !sender.send_line(std::string(kRangeSeparatorWidth, '-'))) {
       return abandon();
     }
-  } else if (printMode == kShortPrintout) {
+  } else if (print_mode == kShortPrintout) {
     if (!sender.send_line(short_line(records.date, records.texts))) return abandon();
   }
 
   // The limit is "at or past": a short run can leave the count above the
   // long limit, and a long run after it must still break its pages.
-  const int limit = page_limit(printMode);
-  if (limit != 0 && page.pageCount >= limit) {
-    page.pageCount = 0;
-    page.headerPrinted = false;
+  const int limit = page_limit(print_mode);
+  if (limit != 0 && page.page_count >= limit) {
+    page.page_count = 0;
+    page.header_printed = false;
     if (!sender.send(kFormFeed) && sender.end_program()) return sender.outcome();
   }
-  ++page.pageCount;
+  ++page.page_count;
   return sender.outcome();
 }
 

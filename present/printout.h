@@ -7,7 +7,7 @@
 //
 // The driver calls printday after each date's results are complete, and
 // endprintrun (or endprintonly under switch P) when the run's printout ends.
-// Whenever an outcome says endProgram, the failure report has asked the
+// Whenever an outcome says end_program, the failure report has asked the
 // program to end (switch P): the caller ends it at once.
 
 #include <cstdint>
@@ -41,23 +41,23 @@ inline constexpr int kShortPageLimit = 50;
 struct PrinterLink {
   PrinterPort& port;
   PrinterErrorReport& errors;
-  int printerNumber = 1;
+  int printer_number = 1;
 };
 
 struct PrintOutcome {
   std::uint16_t status = 0;  // of the last send; 0 when it went out
-  bool endProgram = false;
+  bool end_program = false;
 };
 
 struct HeaderOutcome {
   bool abort = false;  // an essential line failed: the printout is given up
   std::uint16_t status = 0;
-  bool endProgram = false;
+  bool end_program = false;
 };
 
 // What printday reads and updates.
 struct PrintoutRecords {
-  OutputState& output;  // printMode (set to 0 when printing is abandoned), rangeMode
+  OutputState& output;  // print_mode (set to 0 when printing is abandoned), range_mode
   PrintState& page;
   const DayTexts& texts;
   const DateFields& date;
@@ -73,7 +73,7 @@ std::string long_moon_line(const DayTexts& texts);
 std::string long_age_line(const DayTexts& texts);
 std::string short_line(const DateFields& date, const DayTexts& texts);
 
-HeaderOutcome printheader(PrintState& page, int printMode, const SiteConfig& site,
+HeaderOutcome printheader(PrintState& page, int print_mode, const SiteConfig& site,
                           PrinterLink& link);
 PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link);
 

@@ -14,41 +14,41 @@ enum OutputMode : int { kNoPrintout = 0, kLongPrintout = 1, kShortPrintout = 2 }
 struct SiteConfig {
   double latitude = 0;   // degrees, north positive
   double longitude = 0;  // degrees, east positive
-  float standardZone = 0;
-  float zoneInEffect = 0;
-  std::int16_t dstObserved = 0;
-  std::int16_t runCount = 0;
-  std::string zoneName;
-  std::string zoneAbbrev;
-  std::int16_t internationalZone = 0;
-  std::string latitudeText;
-  std::string longitudeText;
+  float standard_zone = 0;
+  float zone_in_effect = 0;
+  std::int16_t dst_observed = 0;
+  std::int16_t run_count = 0;
+  std::string zone_name;
+  std::string zone_abbrev;
+  std::int16_t international_zone = 0;
+  std::string latitude_text;
+  std::string longitude_text;
 };
 
 // The calendar fields of the date being computed, set by dayprep.
 struct DateFields {
   double month = 0, day = 0, year = 0;
-  std::string monthText, dayText, yearText;  // "03", "05", "1991"
-  std::int32_t currentJd = 0;
+  std::string month_text, day_text, year_text;  // "03", "05", "1991"
+  std::int32_t current_jd = 0;
 };
 
 struct ColorScheme {
-  int normalFg = 7, normalBg = 0;
-  int highlightFg = 14, highlightBg = 0;
-  int brightFg = 15, brightBg = 0;
-  int cursorStart = 6, cursorEnd = 7;
-  int insertStart = 4, insertEnd = 7;
+  int normal_fg = 7, normal_bg = 0;
+  int highlight_fg = 14, highlight_bg = 0;
+  int bright_fg = 15, bright_bg = 0;
+  int cursor_start = 6, cursor_end = 7;
+  int insert_start = 4, insert_end = 7;
 };
 
 // The modes of the current run: what is kept and printed, and how.
 struct OutputState {
-  int printMode = kNoPrintout;  // OutputMode
-  bool rangeMode = false;
-  bool pauseEach = false;
-  bool oneLine = false;      // switch N
-  bool printerOnly = false;  // switch P: printer errors end the program
-  int videoPage = 0;         // the page the setup and date-entry screens write to
-  int videoSegment = 0xB800;
+  int print_mode = kNoPrintout;  // OutputMode
+  bool range_mode = false;
+  bool pause_each = false;
+  bool one_line = false;      // switch N
+  bool printer_only = false;  // switch P: printer errors end the program
+  int video_page = 0;         // the page the setup and date-entry screens write to
+  int video_segment = 0xB800;
 };
 
 // The 19 result texts of the current date. The first 17 are emptied before
@@ -70,8 +70,8 @@ struct DayTexts {
 
 // Page state of the printout, kept for the whole program.
 struct PrintState {
-  bool headerPrinted = false;
-  std::int16_t pageCount = 0;
+  bool header_printed = false;
+  std::int16_t page_count = 0;
 };
 
 }  // namespace varnel

@@ -55,7 +55,7 @@ class ResultsFormatter {
   void show(const astro::DayResult& day);
 
   // The sections, each writing its own fields (and kept texts).
-  void show_header(std::int32_t julianDay);
+  void show_header(std::int32_t julian_day);
   void set_text_colors();
   void show_sun_position(double ra, double dec);
   void show_equation_of_time(float minutes);
@@ -77,7 +77,7 @@ class ResultsFormatter {
   enum class Body { kSun, kMoon };
   struct EventPlace {
     int row;
-    int azimuthCol;
+    int azimuth_col;
   };
   // The number texts of a time's whole hours and minutes.
   struct TimeNumbers {
@@ -87,17 +87,17 @@ class ResultsFormatter {
   static TimeNumbers time_numbers(float time);
 
   bool draws() const { return screen_ != nullptr; }
-  bool printout() const { return output_.printMode != kNoPrintout; }
+  bool printout() const { return output_.print_mode != kNoPrintout; }
   std::uint8_t value_attr() const { return value_attribute(colors_); }
 
-  // Writes a time field (hours, minutes, zone) at (row, hourCol).
-  void write_time(int row, int hourCol, const TimeNumbers& time);
+  // Writes a time field (hours, minutes, zone) at (row, hour_col).
+  void write_time(int row, int hour_col, const TimeNumbers& time);
   // Writes an azimuth rounded to one decimal; returns its number text.
   std::string write_azimuth(int row, int col, float azimuth);
   // The common rule of the four rise and set fields. routine names the
   // field in the formatting error messages; empty when it does not check.
-  void show_event(EventPlace place, const astro::Crossing& crossing, std::string& timeText,
-                  std::string& azimuthText, std::string_view routine);
+  void show_event(EventPlace place, const astro::Crossing& crossing, std::string& time_text,
+                  std::string& azimuth_text, std::string_view routine);
   // Writes a right ascension as hours and minutes; returns the printout form.
   void write_ra(int row, double ra, std::string& text);
   void write_declination(int row, int col, double dec, std::string& text);

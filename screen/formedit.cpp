@@ -10,7 +10,7 @@ namespace varnel {
 namespace {
 
 // The keys that end a field, in the order the form editor knows them.
-enum class ExitKey { none, enter, up, down, pageUp, pageDown, function, escape };
+enum class ExitKey { none, enter, up, down, page_up, page_down, function, escape };
 
 constexpr char kScanF1 = 59, kScanF10 = 68;
 constexpr char kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
@@ -30,8 +30,8 @@ ExitKey exit_key_of(const std::string& key) {
   const char scan = key[1];
   if (scan == kScanUp) return ExitKey::up;
   if (scan == kScanDown) return ExitKey::down;
-  if (scan == kScanPageUp) return ExitKey::pageUp;
-  if (scan == kScanPageDown) return ExitKey::pageDown;
+  if (scan == kScanPageUp) return ExitKey::page_up;
+  if (scan == kScanPageDown) return ExitKey::page_down;
   if (scan >= kScanF1 && scan <= kScanF10) return ExitKey::function;
   return ExitKey::none;
 }
@@ -254,9 +254,9 @@ class FormLayout {
         best = f;
         continue;
       }
-      const int rowOrder = row(f) - row(best), columnOrder = column(f) - column(best);
-      const bool better = top ? (rowOrder < 0 || (rowOrder == 0 && columnOrder < 0))
-                              : (rowOrder > 0 || (rowOrder == 0 && columnOrder > 0));
+      const int row_order = row(f) - row(best), column_order = column(f) - column(best);
+      const bool better = top ? (row_order < 0 || (row_order == 0 && column_order < 0))
+                              : (row_order > 0 || (row_order == 0 && column_order > 0));
       if (better) best = f;
     }
     return best;
@@ -267,15 +267,15 @@ class FormLayout {
   // columns, else the one starting nearest to its first column. Past the
   // form's first or last row the current field stays.
   int vertical_move(int field, int step) const {
-    int lowRow = row(field), highRow = row(field);
+    int low_row = row(field), high_row = row(field);
     for (int f = 1; f <= count_; ++f) {
       if (!usable(f)) continue;
-      lowRow = std::min(lowRow, row(f));
-      highRow = std::max(highRow, row(f));
+      low_row = std::min(low_row, row(f));
+      high_row = std::max(high_row, row(f));
     }
     const int left = column(field);
     const int right = left + static_cast<int>(mask(field).size()) - 1;
-    for (int r = row(field) + step; r >= lowRow && r <= highRow; r += step) {
+    for (int r = row(field) + step; r >= low_row && r <= high_row; r += step) {
       int nearest = 0;
       for (int f = 1; f <= count_; ++f) {
         if (!usable(f) || row(f) != r) continue;
@@ -318,20 +318,20 @@ bool field_passes(int type, const std::string& text, const std::string& low,
 }
 
 FormEditor::FormEditor(Screen& screen, TextConsole& console, Keyboard& keyboard, EditMode& mode,
-                       CursorShapes cursorShapes, int page)
+                       CursorShapes cursor_shapes, int page)
     : screen_(screen),
       console_(console),
       keyboard_(keyboard),
       mode_(mode),
-      cursorShapes_(cursorShapes),
+      cursor_shapes_(cursor_shapes),
       page_(page) {}
 
 void FormEditor::place_cursor(int row, int col) {
   console_.locate(row, col);
   if (mode_.insert)
-    console_.set_cursor_shape(cursorShapes_.insertStart, cursorShapes_.insertEnd);
+    console_.set_cursor_shape(cursor_shapes_.insert_start, cursor_shapes_.insert_end);
   else
-    console_.set_cursor_shape(cursorShapes_.normalStart, cursorShapes_.normalEnd);
+    console_.set_cursor_shape(cursor_shapes_.normal_start, cursor_shapes_.normal_end);
   console_.set_cursor_visible(true);
 }
 
@@ -441,8 +441,8 @@ std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor)
     auto& text = form.texts[static_cast<std::size_t>(current - 1)];
     console_.locate(layout.row(current), layout.column(current));
     const std::string key = fieldedit(text, layout.mask(current), cursor);
-    if (std::find(form.uncheckedExits.begin(), form.uncheckedExits.end(), key) !=
-        form.uncheckedExits.end()) {
+    if (std::find(form.unchecked_exits.begin(), form.unchecked_exits.end(), key) !=
+        form.unchecked_exits.end()) {
       return key;
     }
 
@@ -456,10 +456,10 @@ std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor)
       case ExitKey::enter:
         next = layout.next_after(current);
         break;
-      case ExitKey::pageUp:
+      case ExitKey::page_up:
         next = layout.corner(true);
         break;
-      case ExitKey::pageDown:
+      case ExitKey::page_down:
         next = layout.corner(false);
         break;
       case ExitKey::up:

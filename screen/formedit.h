@@ -55,24 +55,24 @@ struct Form {
   // Keys (whole key strings) that end the form at once, whatever the fields
   // hold: the ways out of a screen, which a field left invalid must not
   // block.
-  std::vector<std::string> uncheckedExits;
+  std::vector<std::string> unchecked_exits;
 };
 
 class FormEditor {
  public:
   // Field texts are written into `page` of the screen in the console's
   // current colour; the visible cursor is the console's, shaped by the
-  // normal or insert scan lines of `cursorShapes`.
+  // normal or insert scan lines of `cursor_shapes`.
   FormEditor(Screen& screen, TextConsole& console, Keyboard& keyboard, EditMode& mode,
-             CursorShapes cursorShapes, int page = 0);
+             CursorShapes cursor_shapes, int page = 0);
 
-  void set_cursor_shapes(CursorShapes shapes) { cursorShapes_ = shapes; }
+  void set_cursor_shapes(CursorShapes shapes) { cursor_shapes_ = shapes; }
   void set_page(int page) { page_ = page; }
 
   // Runs the form over fields 1..count. `field` (in: the field to start at,
   // 0 meaning 1; out: the field the user was on) and `cursor` (in/out: the
   // position in that field). Returns the function key or Esc that ended the
-  // form, once every field passes its check (a key of uncheckedExits at
+  // form, once every field passes its check (a key of unchecked_exits at
   // once). A form with no field to edit
   // returns "" at once.
   std::string formedit(Form& form, int count, int& field, int& cursor);
@@ -89,7 +89,7 @@ class FormEditor {
   TextConsole& console_;
   Keyboard& keyboard_;
   EditMode& mode_;
-  CursorShapes cursorShapes_;
+  CursorShapes cursor_shapes_;
   int page_;
 };
 

@@ -20,8 +20,8 @@ struct PreparedImage {
   int col = 1;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> colourCells;
-  std::vector<std::uint8_t> monoCells;
+  std::vector<std::uint8_t> colour_cells;
+  std::vector<std::uint8_t> mono_cells;
 };
 
 PreparedImage prepare(std::span<const std::uint8_t> record, const ImageCells& image) {
@@ -32,12 +32,12 @@ PreparedImage prepare(std::span<const std::uint8_t> record, const ImageCells& im
   prepared.width = image.width;
   prepared.height = image.height;
   const std::size_t cells = image.characters.size();
-  prepared.colourCells.resize(cells * 2);
-  prepared.monoCells.resize(cells * 2);
+  prepared.colour_cells.resize(cells * 2);
+  prepared.mono_cells.resize(cells * 2);
   for (std::size_t i = 0; i < cells; ++i) {
-    prepared.colourCells[2 * i] = prepared.monoCells[2 * i] = image.characters[i];
-    prepared.colourCells[2 * i + 1] = image.attributes[i];
-    prepared.monoCells[2 * i + 1] = mono_attribute(image.attributes[i]);
+    prepared.colour_cells[2 * i] = prepared.mono_cells[2 * i] = image.characters[i];
+    prepared.colour_cells[2 * i + 1] = image.attributes[i];
+    prepared.mono_cells[2 * i + 1] = mono_attribute(image.attributes[i]);
   }
   return prepared;
 }
@@ -72,17 +72,17 @@ void draw_prepared(VideoMemory& target, const PreparedImage& image, bool mono, i
   const long top = row != 0 ? row : image.row;
   const long left = col != 0 ? col : image.col;
   const long first = (top - 1) * VideoMemory::kColumns + (left - 1);
-  const std::uint8_t* cells = mono ? image.monoCells.data() : image.colourCells.data();
+  const std::uint8_t* cells = mono ? image.mono_cells.data() : image.colour_cells.data();
   // Taken only when a cell lands, so that a draw wholly off the page changes
   // nothing, not even the video memory's generation.
   std::uint8_t* page = nullptr;
   for (int y = 0; y < image.height; ++y) {
-    const long rowFirst = first + static_cast<long>(y) * VideoMemory::kColumns;
-    const long from = std::max(rowFirst, 0L);
-    const long to = std::min(rowFirst + image.width, kPageCells);
+    const long row_first = first + static_cast<long>(y) * VideoMemory::kColumns;
+    const long from = std::max(row_first, 0L);
+    const long to = std::min(row_first + image.width, kPageCells);
     if (from >= to) continue;
     if (page == nullptr) page = target.data();
-    const std::size_t source = static_cast<std::size_t>(y) * image.width + (from - rowFirst);
+    const std::size_t source = static_cast<std::size_t>(y) * image.width + (from - row_first);
     std::memcpy(page + from * 2, cells + source * 2, static_cast<std::size_t>(to - from) * 2);
   }
 }

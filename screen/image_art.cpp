@@ -62,7 +62,7 @@ std::string_view grid_cells(std::string_view line) {
 
 class ArtReader {
  public:
-  ArtReader(std::string_view text, std::string_view fileName) : fileName_(fileName) {
+  ArtReader(std::string_view text, std::string_view file_name) : file_name_(file_name) {
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
@@ -80,7 +80,7 @@ class ArtReader {
       std::vector<std::string> w = words_of(lines_[index]);
       if (w.empty()) continue;
       if (w[0] == "colour") {
-        read_colour(w, index, fileLegend_);
+        read_colour(w, index, file_legend_);
       } else if (w[0] == "image") {
         read_image(w, index);
       } else {
@@ -92,7 +92,7 @@ class ArtReader {
 
  private:
   void error(std::size_t index, const std::string& what) {
-    result_.errors.push_back(std::string(fileName_) + ":" + std::to_string(index + 1) + ": " +
+    result_.errors.push_back(std::string(file_name_) + ":" + std::to_string(index + 1) + ": " +
                              what);
   }
 
@@ -126,8 +126,8 @@ class ArtReader {
     } else {
       art.name = head[1];
     }
-    Legend legend = fileLegend_;
-    bool havePlace = false, haveSize = false, haveChars = false, haveColours = false;
+    Legend legend = file_legend_;
+    bool have_place = false, have_size = false, have_chars = false, have_colours = false;
     ImageCells& cells = art.cells;
 
     while (next_ < lines_.size()) {
@@ -145,8 +145,8 @@ class ArtReader {
       }
       if (w[0] == "image") break;
       ++next_;
-      const bool repeated = (w[0] == "place" && havePlace) || (w[0] == "size" && haveSize) ||
-                            (w[0] == "chars" && haveChars) || (w[0] == "colours" && haveColours);
+      const bool repeated = (w[0] == "place" && have_place) || (w[0] == "size" && have_size) ||
+                            (w[0] == "chars" && have_chars) || (w[0] == "colours" && have_colours);
       if (repeated) {
         error(index, "\"" + w[0] + "\" given twice in image " + art.name);
         ok = false;
@@ -169,32 +169,32 @@ class ArtReader {
         } else if (place) {
           cells.row = *a;
           cells.col = *b;
-          havePlace = true;
+          have_place = true;
         } else {
           cells.width = *a;
           cells.height = *b;
-          haveSize = true;
+          have_size = true;
         }
       } else if (w[0] == "chars") {
-        if (!haveSize) {
+        if (!have_size) {
           error(index, "\"size\" must come before the chars section");
           ok = false;
           skip_grid();
         } else {
           ok = read_char_grid(index, cells) && ok;
-          haveChars = true;
+          have_chars = true;
         }
       } else if (w[0] == "colours") {
-        if (!haveSize) {
+        if (!have_size) {
           error(index, "\"size\" must come before the colours section");
           ok = false;
           skip_grid();
         } else if (w.size() == 3 && w[1] == "all") {
           ok = read_uniform_colour(index, w[2], legend, cells) && ok;
-          haveColours = true;
+          have_colours = true;
         } else if (w.size() == 1) {
           ok = read_colour_grid(index, legend, cells) && ok;
-          haveColours = true;
+          have_colours = true;
         } else {
           error(index, "a colours section reads \"colours\" or \"colours all KEY\"");
           ok = false;
@@ -205,10 +205,10 @@ class ArtReader {
       }
     }
 
-    const char* missing = !havePlace    ? "place"
-                          : !haveSize   ? "size"
-                          : !haveChars  ? "chars"
-                          : !haveColours ? "colours"
+    const char* missing = !have_place    ? "place"
+                          : !have_size   ? "size"
+                          : !have_chars  ? "chars"
+                          : !have_colours ? "colours"
                                          : nullptr;
     if (missing) {
       error(start, "image " + art.name + " has no \"" + missing + "\" section");
@@ -312,23 +312,23 @@ class ArtReader {
     return true;
   }
 
-  std::string_view fileName_;
+  std::string_view file_name_;
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;
-  Legend fileLegend_{};
+  Legend file_legend_{};
   ArtParseResult result_;
 };
 
 }  // namespace
 
-bool next_code_point(std::string_view text, std::size_t& pos, char32_t& codePoint) {
+bool next_code_point(std::string_view text, std::size_t& pos, char32_t& code_point) {
   if (pos >= text.size()) return false;
   const auto lead = static_cast<unsigned char>(text[pos]);
   std::size_t length = 0;
   char32_t value = 0;
   char32_t minimum = 0;
   if (lead < 0x80) {
-    codePoint = lead;
+    code_point = lead;
     ++pos;
     return true;
   } else if ((lead & 0xE0) == 0xC0) {
@@ -347,13 +347,13 @@ bool next_code_point(std::string_view text, std::size_t& pos, char32_t& codePoin
     value = (value << 6) | (b & 0x3F);
   }
   if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-  codePoint = value;
+  code_point = value;
   pos += length;
   return true;
 }
 
-ArtParseResult parse_art(std::string_view text, std::string_view fileName) {
-  return ArtReader(text, fileName).read();
+ArtParseResult parse_art(std::string_view text, std::string_view file_name) {
+  return ArtReader(text, file_name).read();
 }
 
 }  // namespace varnel

@@ -23,11 +23,11 @@ struct ArtParseResult {
   std::vector<std::string> errors;    // "file:line: what is wrong", in file order
 };
 
-// Reads every image of one art source. fileName only labels the messages.
-ArtParseResult parse_art(std::string_view text, std::string_view fileName);
+// Reads every image of one art source. file_name only labels the messages.
+ArtParseResult parse_art(std::string_view text, std::string_view file_name);
 
 // Decodes one UTF-8 sequence at text[pos]; on success moves pos past it and
 // returns true. Refuses overlong forms, surrogates and values above 10FFFFh.
-bool next_code_point(std::string_view text, std::size_t& pos, char32_t& codePoint);
+bool next_code_point(std::string_view text, std::size_t& pos, char32_t& code_point);
 
 }  // namespace varnel

@@ -59,7 +59,7 @@ bool decode_escape_runs(std::span<const std::uint8_t> data, BlockSink& sink,
   if (data.size() < 2) return fail(error, "escape-run block without its escape pair");
   const std::uint8_t e1 = data[0];
   const std::uint8_t e2 = data[1];
-  const std::size_t runHead = e2 == 0 ? 1 : 2;
+  const std::size_t run_head = e2 == 0 ? 1 : 2;
   for (std::size_t i = 2; i < data.size();) {
     bool run = data[i] == e1 && (e2 == 0 || (i + 1 < data.size() && data[i + 1] == e2));
     if (!run) {
@@ -67,13 +67,13 @@ bool decode_escape_runs(std::span<const std::uint8_t> data, BlockSink& sink,
       ++i;
       continue;
     }
-    if (data.size() - i < runHead + 2) {
+    if (data.size() - i < run_head + 2) {
       return fail(error, "run cut short at the end of the block");
     }
-    std::uint8_t count = data[i + runHead];
-    std::uint8_t value = data[i + runHead + 1];
+    std::uint8_t count = data[i + run_head];
+    std::uint8_t value = data[i + run_head + 1];
     if (!sink.put(value, count)) return fail(error, "block yields too many values");
-    i += runHead + 2;
+    i += run_head + 2;
   }
   return true;
 }
@@ -222,10 +222,10 @@ std::vector<std::uint8_t> encode_high_bit_runs(std::span<const std::uint8_t> val
 std::vector<std::uint8_t> encode_escape_runs(std::span<const std::uint8_t> values,
                                              std::uint8_t escape1, std::uint8_t escape2) {
   std::vector<std::uint8_t> data{escape1, escape2};
-  const std::size_t runCost = escape2 == 0 ? 3 : 4;
+  const std::size_t run_cost = escape2 == 0 ? 3 : 4;
   for (std::size_t i = 0; i < values.size();) {
     std::size_t n = run_length(values, i);
-    if (values[i] == escape1 || n > runCost) {
+    if (values[i] == escape1 || n > run_cost) {
       for (std::size_t left = n; left > 0;) {
         std::size_t m = std::min(left, kMaxRunCount);
         data.push_back(escape1);

@@ -21,27 +21,27 @@ std::string upper_ascii(std::string text) {
 // Where the list's slots are: computed once per call from the rectangle and
 // the longest item.
 struct PickLayout {
-  int itemCount = 0;
-  int maxLen = 0;
-  int innerHeight = 1;
+  int item_count = 0;
+  int max_len = 0;
+  int inner_height = 1;
   int columns = 1;
-  int pageSize = 1;
-  std::vector<int> columnX;  // x of column 1, 2, ...
+  int page_size = 1;
+  std::vector<int> column_x;  // x of column 1, 2, ...
 
   explicit PickLayout(const PickBoxParams& p) {
-    itemCount = static_cast<int>(p.items.size());
-    for (const auto& item : p.items) maxLen = std::max(maxLen, static_cast<int>(item.size()));
-    const int innerWidth = p.right - p.left - 3;
+    item_count = static_cast<int>(p.items.size());
+    for (const auto& item : p.items) max_len = std::max(max_len, static_cast<int>(item.size()));
+    const int inner_width = p.right - p.left - 3;
     // A rectangle with no item row still gets one, so the scrolling below
     // always moves.
-    innerHeight = std::max(p.bottom - p.top - 1, 1);
-    const int needed = (itemCount + innerHeight - 1) / innerHeight;
-    columns = std::max(std::min(innerWidth / (maxLen + 1), needed), 1);
-    const int gap = std::max(innerWidth % ((maxLen + 1) * columns) / columns, 1);
-    columnX.resize(static_cast<std::size_t>(columns));
-    columnX[0] = p.left + 2;
-    for (std::size_t j = 1; j < columnX.size(); ++j) columnX[j] = columnX[j - 1] + maxLen + gap;
-    pageSize = columns * innerHeight;
+    inner_height = std::max(p.bottom - p.top - 1, 1);
+    const int needed = (item_count + inner_height - 1) / inner_height;
+    columns = std::max(std::min(inner_width / (max_len + 1), needed), 1);
+    const int gap = std::max(inner_width % ((max_len + 1) * columns) / columns, 1);
+    column_x.resize(static_cast<std::size_t>(columns));
+    column_x[0] = p.left + 2;
+    for (std::size_t j = 1; j < column_x.size(); ++j) column_x[j] = column_x[j - 1] + max_len + gap;
+    page_size = columns * inner_height;
   }
 };
 
@@ -53,68 +53,68 @@ class PickList {
  public:
   PickList(Screen& screen, PickBoxState& state, const PickBoxParams& params)
       : screen_(screen), state_(state), p_(params), layout_(params),
-        places_(static_cast<std::size_t>(layout_.itemCount) + 1) {}
+        places_(static_cast<std::size_t>(layout_.item_count) + 1) {}
 
-  int count() const { return layout_.itemCount; }
-  int page_size() const { return layout_.pageSize; }
+  int count() const { return layout_.item_count; }
+  int page_size() const { return layout_.page_size; }
   int clamp_item(int i) const { return std::clamp(i, 1, count()); }
 
   void draw_frame() {
-    if (p_.frameStyle != 0)
-      screen_.drawbox(p_.itemAttr, p_.frameStyle, p_.frameAttr, p_.page, p_.top, p_.left,
+    if (p_.frame_style != 0)
+      screen_.drawbox(p_.item_attr, p_.frame_style, p_.frame_attr, p_.page, p_.top, p_.left,
                       p_.bottom, p_.right);
-    screen_.drawbox(p_.itemAttr, kBlankFrameStyle, p_.frameAttr, p_.page, p_.top + 1, p_.left + 1,
+    screen_.drawbox(p_.item_attr, kBlankFrameStyle, p_.frame_attr, p_.page, p_.top + 1, p_.left + 1,
                     p_.bottom - 1, p_.right - 1);
   }
 
   void draw_page(int& selection) {
     std::fill(places_.begin(), places_.end(), ItemPlace{});
     selection = clamp_item(selection);
-    int& first = state_.firstShown;
-    while (first + layout_.pageSize - 1 < selection) first += layout_.innerHeight;
-    while (selection < first) first -= layout_.innerHeight;
+    int& first = state_.first_shown;
+    while (first + layout_.page_size - 1 < selection) first += layout_.inner_height;
+    while (selection < first) first -= layout_.inner_height;
     // A first slot kept from a call with another layout may land before
     // item 1; the page then starts at item 1.
     first = std::max(first, 1);
 
     int row = p_.top + 1;
     std::size_t column = 0;
-    for (int slot = 0, i = first; slot < layout_.pageSize; ++slot, ++i) {
-      const int x = layout_.columnX[column];
+    for (int slot = 0, i = first; slot < layout_.page_size; ++slot, ++i) {
+      const int x = layout_.column_x[column];
       if (i <= count()) {
-        screen_.fastwrite(field_text(i), p_.page, row, x, p_.itemAttr);
+        screen_.fastwrite(field_text(i), p_.page, row, x, p_.item_attr);
         places_[static_cast<std::size_t>(i)] = {row, x};
         paint_hot_letter(i);
       } else {
-        screen_.fastwrite(std::string(static_cast<std::size_t>(layout_.maxLen), ' '), p_.page, row,
-                          x, p_.itemAttr);
+        screen_.fastwrite(std::string(static_cast<std::size_t>(layout_.max_len), ' '), p_.page, row,
+                          x, p_.item_attr);
       }
       if (++row > p_.bottom - 1) {
         row = p_.top + 1;
         ++column;
-        if (column >= layout_.columnX.size()) break;
+        if (column >= layout_.column_x.size()) break;
       }
     }
   }
 
   bool shown(int i) const { return places_[static_cast<std::size_t>(i)].row != 0; }
 
-  void paint_bar(int i) { paint_field(i, p_.barAttr); }
+  void paint_bar(int i) { paint_field(i, p_.bar_attr); }
   void unpaint_bar(int i) {
-    paint_field(i, p_.itemAttr);
+    paint_field(i, p_.item_attr);
     paint_hot_letter(i);
   }
 
   // The selection after a movement key of this scan code.
-  int moved(int selection, int scanCode) const {
+  int moved(int selection, int scan_code) const {
     const int n = count();
-    switch (scanCode) {
+    switch (scan_code) {
       case kScanHome: return 1;
       case kScanEnd: return n;
-      case kScanPageUp: return selection == 1 ? n : selection - layout_.pageSize;
-      case kScanPageDown: return selection == n ? 1 : selection + layout_.pageSize;
-      case kScanRight: return selection == n ? 1 : selection + layout_.innerHeight;
-      case kScanLeft: return selection == 1 ? n : selection - layout_.innerHeight;
+      case kScanPageUp: return selection == 1 ? n : selection - layout_.page_size;
+      case kScanPageDown: return selection == n ? 1 : selection + layout_.page_size;
+      case kScanRight: return selection == n ? 1 : selection + layout_.inner_height;
+      case kScanLeft: return selection == 1 ? n : selection - layout_.inner_height;
       case kScanUp: return selection == 1 ? n : selection - 1;
       case kScanDown: return selection == n ? 1 : selection + 1;
       default: return selection;
@@ -124,22 +124,22 @@ class PickList {
  private:
   std::string field_text(int i) const {
     std::string text = p_.items[static_cast<std::size_t>(i - 1)];
-    text.resize(static_cast<std::size_t>(layout_.maxLen), ' ');
+    text.resize(static_cast<std::size_t>(layout_.max_len), ' ');
     return text;
   }
   int hot_position(int i) const {
     const auto k = static_cast<std::size_t>(i - 1);
-    return k < p_.hotPositions.size() ? p_.hotPositions[k] : 0;
+    return k < p_.hot_positions.size() ? p_.hot_positions[k] : 0;
   }
   void paint_hot_letter(int i) {
     const auto& place = places_[static_cast<std::size_t>(i)];
     if (place.row == 0) return;
     if (const int hot = hot_position(i))
-      screen_.paintattr(p_.page, place.row, place.col + hot - 1, p_.hotAttr, 1);
+      screen_.paintattr(p_.page, place.row, place.col + hot - 1, p_.hot_attr, 1);
   }
   void paint_field(int i, std::uint8_t attr) {
     const auto& place = places_[static_cast<std::size_t>(i)];
-    if (place.row != 0) screen_.paintattr(p_.page, place.row, place.col, attr, layout_.maxLen);
+    if (place.row != 0) screen_.paintattr(p_.page, place.row, place.col, attr, layout_.max_len);
   }
 
   Screen& screen_;
@@ -176,8 +176,8 @@ class SavedArea {
 // character code or scan code.
 struct ReadKey {
   std::string key;
-  int scanCode = 0;
-  int charCode = 0;
+  int scan_code = 0;
+  int char_code = 0;
 };
 
 ReadKey read_key(Keyboard& keyboard) {
@@ -185,21 +185,21 @@ ReadKey read_key(Keyboard& keyboard) {
   ReadKey k{keyboard.wait_key()};
   if (k.key.size() == 1) {
     k.key[0] = upper_ascii(k.key[0]);
-    k.charCode = static_cast<unsigned char>(k.key[0]);
+    k.char_code = static_cast<unsigned char>(k.key[0]);
   } else if (k.key.size() == 2) {
-    k.scanCode = static_cast<unsigned char>(k.key[1]);
+    k.scan_code = static_cast<unsigned char>(k.key[1]);
   }
   return k;
 }
 
-// 1-based position of k in hotKeys, 0 when it is not a hot key. A single
+// 1-based position of k in hot_keys, 0 when it is not a hot key. A single
 // character that only matches the scan-code half of an extended hot key
 // (";" against F1's NUL ";") does not count.
-int hot_key_position(const std::string& hotKeys, const std::string& key) {
+int hot_key_position(const std::string& hot_keys, const std::string& key) {
   if (key.empty()) return 0;
-  const auto at = hotKeys.find(key);
+  const auto at = hot_keys.find(key);
   if (at == std::string::npos) return 0;
-  if (key.size() == 1 && at > 0 && hotKeys[at - 1] == '\0') return 0;
+  if (key.size() == 1 && at > 0 && hot_keys[at - 1] == '\0') return 0;
   return static_cast<int>(at) + 1;
 }
 
@@ -211,29 +211,29 @@ PickBoxResult PICKBOX(Screen& screen, Keyboard& keyboard, PickBoxState& state,
   if (params.items.empty()) return result;
 
   PickList list(screen, state, params);
-  const std::string hotKeys = upper_ascii(params.hotKeys);
+  const std::string hot_keys = upper_ascii(params.hot_keys);
   std::optional<SavedArea> saved;
-  if (params.saveArea)
+  if (params.save_area)
     saved.emplace(screen.video(), params.page, params.top, params.left, params.bottom,
                   params.right);
 
   int selection = list.clamp_item(params.selection);
-  if (list.page_size() >= list.count()) state.firstShown = 1;
+  if (list.page_size() >= list.count()) state.first_shown = 1;
   list.draw_frame();
   list.draw_page(selection);
 
   for (;;) {
     list.paint_bar(selection);
     const ReadKey k = read_key(keyboard);
-    result.scanCode = k.scanCode;
-    result.charCode = k.charCode;
-    if (const int p = hot_key_position(hotKeys, k.key)) {
+    result.scan_code = k.scan_code;
+    result.char_code = k.char_code;
+    if (const int p = hot_key_position(hot_keys, k.key)) {
       selection = p;
       break;
     }
-    if (k.charCode == kEnter) break;
+    if (k.char_code == kEnter) break;
     list.unpaint_bar(selection);
-    selection = list.clamp_item(list.moved(selection, k.scanCode));
+    selection = list.clamp_item(list.moved(selection, k.scan_code));
     if (!list.shown(selection)) list.draw_page(selection);
   }
 

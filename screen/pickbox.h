@@ -18,36 +18,36 @@ namespace varnel {
 
 // What survives between calls: the item shown in the first slot.
 struct PickBoxState {
-  int firstShown = 1;
+  int first_shown = 1;
 };
 
 struct PickBoxParams {
   // Keep the screen under the rectangle and put it back when the list ends;
   // otherwise the list stays on the screen.
-  bool saveArea = false;
+  bool save_area = false;
   int page = 0;  // display page of every write
   int top = 1, left = 1, bottom = 1, right = 1;  // the frame's rectangle
   int selection = 1;                             // the item highlighted first
-  std::uint8_t itemAttr = 0x07;                  // item texts and the blank interior
-  int frameStyle = 0;                            // 0 = no frame, else a drawbox style
-  std::uint8_t frameAttr = 0x07;
-  std::uint8_t hotAttr = 0x0F;  // each item's hot letter
-  std::uint8_t barAttr = 0x70;  // the highlight bar
+  std::uint8_t item_attr = 0x07;                  // item texts and the blank interior
+  int frame_style = 0;                            // 0 = no frame, else a drawbox style
+  std::uint8_t frame_attr = 0x07;
+  std::uint8_t hot_attr = 0x0F;  // each item's hot letter
+  std::uint8_t bar_attr = 0x70;  // the highlight bar
   // Keys that end the list besides Enter, each as its key string (one
   // character, or NUL + scan code); letters match in either case.
-  std::string hotKeys;
+  std::string hot_keys;
   std::vector<std::string> items;  // item 1 is items[0]
   // Parallel to items: the 1-based position of each item's hot letter, 0 or
   // missing = none.
-  std::vector<int> hotPositions;
+  std::vector<int> hot_positions;
 };
 
 struct PickBoxResult {
-  // The item under the bar after Enter, or the 1-based position in hotKeys
+  // The item under the bar after Enter, or the 1-based position in hot_keys
   // of the key that ended the list. 0 when there were no items.
   int selection = 0;
-  int scanCode = 0;  // of the ending key, 0 for a character key
-  int charCode = 0;  // of the ending key (letters upper-cased), 0 for an extended key
+  int scan_code = 0;  // of the ending key, 0 for a character key
+  int char_code = 0;  // of the ending key (letters upper-cased), 0 for an extended key
 };
 
 // Shows the list and returns when a list-ending key is pressed. With no

@@ -42,9 +42,9 @@ IndexRange inside_video(Offset start, Offset count, Offset step) {
 }
 
 // The rows among `count` rows (row starts start, start + kRowBytes, ...)
-// whose span of spanBytes after the row start reaches into video memory.
-IndexRange rows_touching_video(Offset start, Offset spanBytes, Offset count) {
-  return {inside_video(start + spanBytes, count, kRowBytes).first,
+// whose span of span_bytes after the row start reaches into video memory.
+IndexRange rows_touching_video(Offset start, Offset span_bytes, Offset count) {
+  return {inside_video(start + span_bytes, count, kRowBytes).first,
           inside_video(start, count, kRowBytes).last};
 }
 
@@ -65,7 +65,7 @@ void put_run(VideoMemory& video, Offset start, Offset count, std::uint8_t ch, st
 }
 
 struct FrameChars {
-  std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
 };
 
 FrameChars frame_chars(int style) {
@@ -99,13 +99,13 @@ constexpr std::array<std::uint16_t, 2000> make_dissolve_order() {
     order[n++] = off;
     taken[off / 2] = true;
   }
-  std::size_t restBegin = n;
+  std::size_t rest_begin = n;
   for (std::uint16_t cell = 0; cell < 2000; ++cell)
     if (!taken[cell]) order[n++] = static_cast<std::uint16_t>(cell * 2);
   std::uint32_t seed = 0x5EED1991u;
-  for (std::size_t i = order.size() - 1; i > restBegin; --i) {
+  for (std::size_t i = order.size() - 1; i > rest_begin; --i) {
     seed = seed * 1664525u + 1013904223u;
-    std::size_t j = restBegin + (seed >> 8) % (i - restBegin + 1);
+    std::size_t j = rest_begin + (seed >> 8) % (i - rest_begin + 1);
     std::uint16_t t = order[i];
     order[i] = order[j];
     order[j] = t;
@@ -132,8 +132,8 @@ constexpr int kVgaRows = 25;
 
 }  // namespace
 
-Screen::Screen(VideoMemory& video, bool monochromeDisplay)
-    : video_(video), monochromeDisplay_(monochromeDisplay) {}
+Screen::Screen(VideoMemory& video, bool monochrome_display)
+    : video_(video), monochrome_display_(monochrome_display) {}
 
 // --- fast-write group ---
 
@@ -153,43 +153,43 @@ void Screen::paintattr(int page, int row, int col, std::uint8_t attr, int count)
   for (Offset i = range.first; i < range.last; ++i) video_.set_byte(as_index(start + 2 * i), attr);
 }
 
-void Screen::drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1,
+void Screen::drawbox(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1,
                      int col1, int row2, int col2) {
   if (!valid_page(page)) return;
   if (row1 >= row2) std::swap(row1, row2);
   if (col1 >= col2) std::swap(col1, col2);
   if (static_cast<Offset>(col2) - col1 + 1 > kMaxRectangleCells) return;
   const FrameChars fc = frame_chars(style);
-  const Offset innerWidth = static_cast<Offset>(col2) - col1 - 1;
+  const Offset inner_width = static_cast<Offset>(col2) - col1 - 1;
 
   auto horizontal_line = [&](int row, std::uint8_t left, std::uint8_t right) {
     put_cell(video_, cell_offset(page, row, col1), left, attr);
     if (col2 > col1) {
-      put_run(video_, cell_offset(page, row, static_cast<long long>(col1) + 1), innerWidth,
+      put_run(video_, cell_offset(page, row, static_cast<long long>(col1) + 1), inner_width,
               fc.horizontal, attr);
       put_cell(video_, cell_offset(page, row, col2), right, attr);
     }
   };
 
-  horizontal_line(row1, fc.topLeft, fc.topRight);
+  horizontal_line(row1, fc.top_left, fc.top_right);
 
   // Only the rows whose span col1..col2 can touch video memory are visited.
-  const Offset sideRows = static_cast<Offset>(row2) - row1 - 1;
-  const Offset firstSide = cell_offset(page, static_cast<long long>(row1) + 1, col1);
-  const Offset spanBytes = (static_cast<Offset>(col2) - col1) * 2;
-  const IndexRange rows = rows_touching_video(firstSide, spanBytes, sideRows);
+  const Offset side_rows = static_cast<Offset>(row2) - row1 - 1;
+  const Offset first_side = cell_offset(page, static_cast<long long>(row1) + 1, col1);
+  const Offset span_bytes = (static_cast<Offset>(col2) - col1) * 2;
+  const IndexRange rows = rows_touching_video(first_side, span_bytes, side_rows);
   for (Offset i = rows.first; i < rows.last; ++i) {
     long long row = static_cast<long long>(row1) + 1 + i;
     put_cell(video_, cell_offset(page, row, col1), fc.vertical, attr);
     if (col2 > col1) {
-      if (fillAttr != 0)
-        put_run(video_, cell_offset(page, row, static_cast<long long>(col1) + 1), innerWidth, ' ',
-                fillAttr);
+      if (fill_attr != 0)
+        put_run(video_, cell_offset(page, row, static_cast<long long>(col1) + 1), inner_width, ' ',
+                fill_attr);
       put_cell(video_, cell_offset(page, row, col2), fc.vertical, attr);
     }
   }
 
-  if (row2 > row1) horizontal_line(row2, fc.bottomLeft, fc.bottomRight);
+  if (row2 > row1) horizontal_line(row2, fc.bottom_left, fc.bottom_right);
 }
 
 namespace {
@@ -206,13 +206,13 @@ void rectangle_cells(int columns, int top, int left, int bottom, int right, Visi
   if (height <= 0 || width <= 0 || height > kMaxRectangleCells ||
       width > kMaxRectangleCells / height)
     return;
-  const Offset rowStride = static_cast<Offset>(columns) * 2;
-  Offset rowStart =
-      (static_cast<Offset>(top) - 1) * rowStride + (static_cast<Offset>(left) - 1) * 2;
+  const Offset row_stride = static_cast<Offset>(columns) * 2;
+  Offset row_start =
+      (static_cast<Offset>(top) - 1) * row_stride + (static_cast<Offset>(left) - 1) * 2;
   std::size_t k = 0;
-  for (Offset r = 0; r < height; ++r, rowStart += rowStride) {
+  for (Offset r = 0; r < height; ++r, row_start += row_stride) {
     for (Offset c = 0; c < width; ++c, ++k) {
-      if (!visit(k, rowStart + 2 * c)) return;
+      if (!visit(k, row_start + 2 * c)) return;
     }
   }
 }
@@ -243,45 +243,45 @@ void Screen::screenrest(int columns, int top, int left, int bottom, int right,
 // --- image group ---
 
 void Screen::detect_image_group() {
-  screenColumns_ = VideoMemory::kColumns;
-  if (monochromeDisplay_) {
-    imageSegment_ = kMonoSegment;
+  screen_columns_ = VideoMemory::kColumns;
+  if (monochrome_display_) {
+    image_segment_ = kMonoSegment;
   } else {
-    if (kEgaOrBetterPresent) screenRows_ = kVgaRows;
-    imageSegment_ = kColourSegment;
+    if (kEgaOrBetterPresent) screen_rows_ = kVgaRows;
+    image_segment_ = kColourSegment;
   }
-  if (screenRows_ == 0) screenRows_ = VideoMemory::kRows;
+  if (screen_rows_ == 0) screen_rows_ = VideoMemory::kRows;
 }
 
 void Screen::imageseg(VideoMemory* buffer) {
-  imageSegment_ = 0;
-  screenRows_ = 0;
-  screenColumns_ = 0;
+  image_segment_ = 0;
+  screen_rows_ = 0;
+  screen_columns_ = 0;
   detect_image_group();
-  imageBuffer_ = buffer;
-  if (buffer != nullptr) imageSegment_ = kOffscreenSegment;
+  image_buffer_ = buffer;
+  if (buffer != nullptr) image_segment_ = kOffscreenSegment;
 }
 
 VideoMemory& Screen::image_target() {
-  if (imageSegment_ == 0) detect_image_group();
-  return imageBuffer_ != nullptr ? *imageBuffer_ : video_;
+  if (image_segment_ == 0) detect_image_group();
+  return image_buffer_ != nullptr ? *image_buffer_ : video_;
 }
 
-void Screen::monoimages() { monoImages_ = true; }
+void Screen::monoimages() { mono_images_ = true; }
 
 SysInfo Screen::sysinfo() {
-  if (imageSegment_ == 0) detect_image_group();
+  if (image_segment_ == 0) detect_image_group();
   // The processor is always of the 80386 class or later here, and nothing
   // waits for a retrace.
-  return {1000, imageSegment_};
+  return {1000, image_segment_};
 }
 
-void Screen::dissolve(const VideoMemory& buffer, int delayCount,
+void Screen::dissolve(const VideoMemory& buffer, int delay_count,
                       const std::function<void(int)>& pace) {
   VideoMemory& target = image_target();
   // The order table covers one 80 x 25 page; a taller screen dissolves its
   // first 25 rows only.
-  const long long cells = std::min<long long>(static_cast<long long>(screenColumns_) * screenRows_,
+  const long long cells = std::min<long long>(static_cast<long long>(screen_columns_) * screen_rows_,
                                               kDissolveOrder.size());
   for (long long i = 0; i < cells; ++i) {
     const std::uint16_t off = kDissolveOrder[static_cast<std::size_t>(i)];
@@ -291,7 +291,7 @@ void Screen::dissolve(const VideoMemory& buffer, int delayCount,
       target.set_byte(off, ch);
       target.set_byte(off + 1, at);
     }
-    if (i + 1 < cells && delayCount > 0 && pace) pace(delayCount);
+    if (i + 1 < cells && delay_count > 0 && pace) pace(delay_count);
   }
 }
 
@@ -306,21 +306,21 @@ Cell Screen::readcell(int row, int col) const {
   return cell;
 }
 
-void Screen::CLEAR(int row1, int col1, int row2, int col2, std::uint8_t charCode,
+void Screen::CLEAR(int row1, int col1, int row2, int col2, std::uint8_t char_code,
                    std::uint8_t attr) {
   const Offset width = static_cast<Offset>(col2) - col1 + 1;
   const Offset height = static_cast<Offset>(row2) - row1 + 1;
   if (width <= 0 || height <= 0 || width > kMaxRectangleCells) return;
-  // The same cells a fastwrite of width copies of charCode on each row would
+  // The same cells a fastwrite of width copies of char_code on each row would
   // write, without building a string as long as the width.
-  const Offset firstRow = cell_offset(0, row1, col1);
-  const IndexRange rows = rows_touching_video(firstRow, (width - 1) * 2, height);
+  const Offset first_row = cell_offset(0, row1, col1);
+  const IndexRange rows = rows_touching_video(first_row, (width - 1) * 2, height);
   for (Offset i = rows.first; i < rows.last; ++i)
-    put_run(video_, firstRow + i * kRowBytes, width, charCode, attr);
+    put_run(video_, first_row + i * kRowBytes, width, char_code, attr);
 }
 
 CursorShapes Screen::MHTBINIT() const {
-  if (monochromeDisplay_) return {kMonoSegment, 11, 13, 7, 13};
+  if (monochrome_display_) return {kMonoSegment, 11, 13, 7, 13};
   return {kColourSegment, 6, 7, 4, 7};
 }
 

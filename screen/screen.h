@@ -26,13 +26,13 @@ inline constexpr int kOffscreenSegment = 0x2000;
 
 struct CursorShapes {
   int segment = kColourSegment;
-  int normalStart = 6, normalEnd = 7;
-  int insertStart = 4, insertEnd = 7;
+  int normal_start = 6, normal_end = 7;
+  int insert_start = 4, insert_end = 7;
 };
 
 struct SysInfo {
-  int delayCount = 1000;
-  int imageSegment = kColourSegment;
+  int delay_count = 1000;
+  int image_segment = kColourSegment;
 };
 
 struct Cell {
@@ -42,13 +42,13 @@ struct Cell {
 
 class Screen {
  public:
-  // monochromeDisplay stands for the BIOS equipment bits 4-5 = 11: a display
+  // monochrome_display stands for the BIOS equipment bits 4-5 = 11: a display
   // with no colours.
-  explicit Screen(VideoMemory& video, bool monochromeDisplay = false);
+  explicit Screen(VideoMemory& video, bool monochrome_display = false);
 
   VideoMemory& video() { return video_; }
   const VideoMemory& video() const { return video_; }
-  bool monochrome_display() const { return monochromeDisplay_; }
+  bool monochrome_display() const { return monochrome_display_; }
 
   // --- fast-write group ---
   // Writes past the end of a row go on into the next row (and past the end
@@ -58,7 +58,7 @@ class Screen {
   void paintattr(int page, int row, int col, std::uint8_t attr, int count);
   // A frame wider than the cells of all four pages (no screen area) is not
   // drawn; the same holds for CLEAR.
-  void drawbox(std::uint8_t fillAttr, int style, std::uint8_t attr, int page, int row1, int col1,
+  void drawbox(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1, int col1,
                int row2, int col2);
   // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
   // char | attr << 8 per cell, packed row after row. screensave grows the
@@ -76,33 +76,33 @@ class Screen {
   void imageseg(VideoMemory* buffer);
   VideoMemory& image_target();
   void monoimages();
-  bool mono_images() const { return monoImages_; }
+  bool mono_images() const { return mono_images_; }
   SysInfo sysinfo();
   // Copies page 0 of buffer to page 0 of the image target (the screen unless
   // imageseg pointed it elsewhere) cell by cell in the fixed dissolve order;
-  // between cells it calls pace(delayCount) when delayCount is positive (the
+  // between cells it calls pace(delay_count) when delay_count is positive (the
   // caller decides how long that is in real time). A buffer word of 0 leaves
   // the cell as it is.
-  void dissolve(const VideoMemory& buffer, int delayCount,
+  void dissolve(const VideoMemory& buffer, int delay_count,
                 const std::function<void(int)>& pace = {});
 
   // --- stand-alone ---
   // The cell of the active display page (always page 0 here); 0 / 0 outside.
   Cell readcell(int row, int col) const;
-  void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t charCode, std::uint8_t attr);
+  void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t char_code, std::uint8_t attr);
   CursorShapes MHTBINIT() const;
 
  private:
   void detect_image_group();
 
   VideoMemory& video_;
-  bool monochromeDisplay_;
+  bool monochrome_display_;
   // image group
-  VideoMemory* imageBuffer_ = nullptr;
-  int imageSegment_ = 0;
-  int screenRows_ = 0;
-  int screenColumns_ = 0;
-  bool monoImages_ = false;
+  VideoMemory* image_buffer_ = nullptr;
+  int image_segment_ = 0;
+  int screen_rows_ = 0;
+  int screen_columns_ = 0;
+  bool mono_images_ = false;
 };
 
 std::uint8_t COLRAT(int fg, int bg);

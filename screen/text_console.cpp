@@ -11,7 +11,7 @@ constexpr int kRows = VideoMemory::kRows;
 constexpr int kColumns = VideoMemory::kColumns;
 }  // namespace
 
-TextConsole::TextConsole(Screen& screen, std::FILE* lineOut) : screen_(screen), lineOut_(lineOut) {}
+TextConsole::TextConsole(Screen& screen, std::FILE* line_out) : screen_(screen), line_out_(line_out) {}
 
 void TextConsole::color(int fg, int bg) { attribute_ = COLRAT(fg, bg); }
 
@@ -20,10 +20,10 @@ void TextConsole::locate(int row, int col) {
   col_ = std::clamp(col, 1, kColumns);
 }
 
-void TextConsole::set_cursor_shape(int startLine, int endLine) {
+void TextConsole::set_cursor_shape(int start_line, int end_line) {
   // The insert cursor covers at least the lower half of the cell (4-7 of
   // 0-7 on colour, 5-13 of 0-13 on monochrome); the normal one is a line.
-  insertShape_ = startLine * 2 <= endLine + 1;
+  insert_shape_ = start_line * 2 <= end_line + 1;
 }
 
 void TextConsole::scroll_up() {
@@ -58,8 +58,8 @@ void TextConsole::put_character(std::uint8_t ch) {
 }
 
 void TextConsole::print(std::string_view text) {
-  if (!screenMode_) {
-    if (lineOut_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), lineOut_);
+  if (!screen_mode_) {
+    if (line_out_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), line_out_);
     return;
   }
   for (const char c : text) {
@@ -83,25 +83,25 @@ void TextConsole::print(std::string_view text) {
 }
 
 void TextConsole::newline() {
-  if (!screenMode_) {
-    if (lineOut_ != nullptr) std::fputc('\n', lineOut_);
+  if (!screen_mode_) {
+    if (line_out_ != nullptr) std::fputc('\n', line_out_);
     return;
   }
   next_row();
 }
 
 void TextConsole::bell() {
-  if (!screenMode_) {
-    if (lineOut_ != nullptr) {
-      std::fputc('\a', lineOut_);
-      std::fflush(lineOut_);
+  if (!screen_mode_) {
+    if (line_out_ != nullptr) {
+      std::fputc('\a', line_out_);
+      std::fflush(line_out_);
     }
     return;
   }
-  ++pendingBells_;
+  ++pending_bells_;
 }
 
-int TextConsole::take_bells() { return std::exchange(pendingBells_, 0); }
+int TextConsole::take_bells() { return std::exchange(pending_bells_, 0); }
 
 void TextConsole::cls() {
   VideoMemory& video = screen_.video();

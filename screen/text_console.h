@@ -16,11 +16,11 @@ namespace varnel {
 
 class TextConsole {
  public:
-  explicit TextConsole(Screen& screen, std::FILE* lineOut = stderr);
+  explicit TextConsole(Screen& screen, std::FILE* line_out = stderr);
 
-  // Screen mode: text into video memory. Line mode: text to lineOut.
-  void set_screen_mode(bool on) { screenMode_ = on; }
-  bool screen_mode() const { return screenMode_; }
+  // Screen mode: text into video memory. Line mode: text to line_out.
+  void set_screen_mode(bool on) { screen_mode_ = on; }
+  bool screen_mode() const { return screen_mode_; }
 
   void color(int fg, int bg);        // COLOR fg, bg (fg 16-31 blink)
   std::uint8_t attribute() const { return attribute_; }
@@ -28,12 +28,12 @@ class TextConsole {
   void locate(int row, int col);     // 1-based; clamped to the screen
   int row() const { return row_; }
   int col() const { return col_; }
-  void set_cursor_visible(bool on) { cursorVisible_ = on; }
-  bool cursor_visible() const { return cursorVisible_; }
+  void set_cursor_visible(bool on) { cursor_visible_ = on; }
+  bool cursor_visible() const { return cursor_visible_; }
   // Scan lines of the cursor; a start line above the middle of the cell
   // (the insert shape) shows as the block cursor.
-  void set_cursor_shape(int startLine, int endLine);
-  bool insert_shape() const { return insertShape_; }
+  void set_cursor_shape(int start_line, int end_line);
+  bool insert_shape() const { return insert_shape_; }
 
   // Prints text at the cursor in the current colour and moves the cursor on.
   // In screen mode the teletype controls act: "\a" rings the bell, "\n"
@@ -46,7 +46,7 @@ class TextConsole {
     print(text);
     newline();
   }
-  // Character 7 to the console: the terminal bell ("\a" to lineOut in line
+  // Character 7 to the console: the terminal bell ("\a" to line_out in line
   // mode; in screen mode a pending bell that the presenter sounds).
   void bell();
   // Bells asked for since the last call (the presenter sounds them).
@@ -61,13 +61,13 @@ class TextConsole {
   void scroll_up();
 
   Screen& screen_;
-  std::FILE* lineOut_;
-  bool screenMode_ = false;
+  std::FILE* line_out_;
+  bool screen_mode_ = false;
   std::uint8_t attribute_ = 0x07;
   int row_ = 1, col_ = 1;
-  bool cursorVisible_ = false;
-  bool insertShape_ = false;
-  int pendingBells_ = 0;
+  bool cursor_visible_ = false;
+  bool insert_shape_ = false;
+  int pending_bells_ = 0;
 };
 
 }  // namespace varnel

@@ -52,8 +52,8 @@ std::string capability(const char* name) {
 void prepare_emergency_restore() {
   std::string bytes = capability("sgr0") + capability("op") + capability("cnorm") +
                       capability("rmkx");
-  const std::string leaveAlternate = capability("rmcup");
-  bytes += leaveAlternate.empty() ? std::string("\r\n") : leaveAlternate;
+  const std::string leave_alternate = capability("rmcup");
+  bytes += leave_alternate.empty() ? std::string("\r\n") : leave_alternate;
   set_restore_bytes(bytes);
 }
 
@@ -102,12 +102,12 @@ struct Terminal::Impl {
   // Colour pairs by terminal foreground 0-15 and background 0-7: 0 = not
   // allocated yet, -1 = the terminal has run out of pairs.
   std::array<std::array<short, 8>, 16> pairs{};
-  int nextPair = 1;
+  int next_pair = 1;
 
   static constexpr int kCells = VideoMemory::kRows * VideoMemory::kColumns;
   std::array<std::uint16_t, kCells> shown{};
-  bool shownValid = false;
-  std::uint64_t shownGeneration = 0;
+  bool shown_valid = false;
+  std::uint64_t shown_generation = 0;
 
   struct CursorState {
     bool visible = false;
@@ -116,12 +116,12 @@ struct Terminal::Impl {
     int col = 1;
     bool operator==(const CursorState&) const = default;
   };
-  CursorState shownCursor;
-  bool cursorValid = false;
-  int cursorMode = -1;  // the last curs_set argument
+  CursorState shown_cursor;
+  bool cursor_valid = false;
+  int cursor_mode = -1;  // the last curs_set argument
 
-  bool tooSmall = false;
-  SteadyTime lastPresent{};
+  bool too_small = false;
+  SteadyTime last_present{};
   std::deque<RawInput> pending;
 
   void close();
@@ -131,7 +131,7 @@ struct Terminal::Impl {
   void present();
   void resume_after_stop();
   void wait_until_big_enough();
-  bool next_input(int waitMs, RawInput& raw);
+  bool next_input(int wait_ms, RawInput& raw);
   std::string decode(const RawInput& raw);
   std::string decode_after_escape();
   const Look& look(std::uint8_t attribute);
@@ -140,15 +140,15 @@ struct Terminal::Impl {
 };
 
 namespace {
-Terminal::Impl* gOpenTerminal = nullptr;
+Terminal::Impl* g_open_terminal = nullptr;
 }
 
 short Terminal::Impl::pair_for(int fg, int bg) {
   short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
   if (pair == 0) {
-    if (nextPair < COLOR_PAIRS && nextPair <= SHRT_MAX &&
-        init_pair(static_cast<short>(nextPair), static_cast<short>(fg), static_cast<short>(bg)) == OK) {
-      pair = static_cast<short>(nextPair++);
+    if (next_pair < COLOR_PAIRS && next_pair <= SHRT_MAX &&
+        init_pair(static_cast<short>(next_pair), static_cast<short>(fg), static_cast<short>(bg)) == OK) {
+      pair = static_cast<short>(next_pair++);
     } else {
       pair = -1;
     }
@@ -172,10 +172,10 @@ const Terminal::Impl::Look& Terminal::Impl::look(std::uint8_t attribute) {
 }
 
 void Terminal::Impl::set_cursor_mode(int mode) {
-  if (mode == cursorMode) return;
+  if (mode == cursor_mode) return;
   // A terminal without a separate block cursor shows the normal one.
   if (curs_set(mode) == ERR && mode == 2) curs_set(1);
-  cursorMode = mode;
+  cursor_mode = mode;
 }
 
 void Terminal::Impl::show_too_small(int rows, int columns) {
@@ -191,15 +191,15 @@ void Terminal::Impl::show_too_small(int rows, int columns) {
   set_cursor_mode(0);
   wnoutrefresh(stdscr);
   doupdate();
-  shownValid = false;
-  cursorValid = false;
+  shown_valid = false;
+  cursor_valid = false;
 }
 
 void Terminal::Impl::redraw_whole() {
   werase(stdscr);
   clearok(curscr, TRUE);
-  shownValid = false;
-  cursorValid = false;
+  shown_valid = false;
+  cursor_valid = false;
   present();
 }
 
@@ -209,17 +209,17 @@ void Terminal::Impl::check_size() {
   getmaxyx(stdscr, rows, columns);
   const bool small = rows < kNeededRows || columns < kNeededColumns;
   if (small) {
-    tooSmall = true;
+    too_small = true;
     show_too_small(rows, columns);
   } else {
-    tooSmall = false;
+    too_small = false;
     redraw_whole();
   }
 }
 
 void Terminal::Impl::present() {
-  lastPresent = std::chrono::steady_clock::now();
-  if (!open || tooSmall) return;
+  last_present = std::chrono::steady_clock::now();
+  if (!open || too_small) return;
 
   CursorState cursor;
   int bells = 0;
@@ -227,18 +227,18 @@ void Terminal::Impl::present() {
     cursor = {console->cursor_visible(), console->insert_shape(), console->row(), console->col()};
     bells = console->take_bells();
   }
-  const bool cellsCurrent = shownValid && video.generation() == shownGeneration;
-  if (cellsCurrent && cursorValid && cursor == shownCursor && bells == 0) return;
+  const bool cells_current = shown_valid && video.generation() == shown_generation;
+  if (cells_current && cursor_valid && cursor == shown_cursor && bells == 0) return;
 
-  if (!cellsCurrent) {
-    const VideoMemory& screenCells = video;
+  if (!cells_current) {
+    const VideoMemory& screen_cells = video;
     for (int row = 1; row <= VideoMemory::kRows; ++row) {
       for (int col = 1; col <= VideoMemory::kColumns; ++col) {
-        const std::uint8_t ch = screenCells.character(0, row, col);
-        const std::uint8_t attr = screenCells.attribute(0, row, col);
+        const std::uint8_t ch = screen_cells.character(0, row, col);
+        const std::uint8_t attr = screen_cells.attribute(0, row, col);
         const auto word = static_cast<std::uint16_t>(ch | (attr << 8));
         auto& last = shown[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + col - 1)];
-        if (shownValid && last == word) continue;
+        if (shown_valid && last == word) continue;
         last = word;
         const Look& style = look(attr);
         const wchar_t text[2] = {style.invisible ? L' ' : static_cast<wchar_t>(glyphs[ch]), L'\0'};
@@ -249,8 +249,8 @@ void Terminal::Impl::present() {
         mvwadd_wch(stdscr, row - 1, col - 1, &cell);
       }
     }
-    shownValid = true;
-    shownGeneration = video.generation();
+    shown_valid = true;
+    shown_generation = video.generation();
   }
 
   if (cursor.visible) {
@@ -260,8 +260,8 @@ void Terminal::Impl::present() {
     wmove(stdscr, 0, 0);
     set_cursor_mode(0);
   }
-  shownCursor = cursor;
-  cursorValid = true;
+  shown_cursor = cursor;
+  cursor_valid = true;
   wnoutrefresh(stdscr);
   doupdate();
   if (bells > 0) beep();
@@ -272,12 +272,12 @@ void Terminal::Impl::resume_after_stop() {
   // full-screen mode too, so its next refresh takes the terminal again
   // (program modes, alternate screen, keypad) and draws everything.
   endwin();
-  cursorMode = -1;
+  cursor_mode = -1;
   check_size();
 }
 
 void Terminal::Impl::wait_until_big_enough() {
-  while (open && tooSmall) {
+  while (open && too_small) {
     if (take_resumed_after_stop()) {
       resume_after_stop();
       continue;
@@ -290,13 +290,13 @@ void Terminal::Impl::wait_until_big_enough() {
   pending.clear();
 }
 
-bool Terminal::Impl::next_input(int waitMs, RawInput& raw) {
+bool Terminal::Impl::next_input(int wait_ms, RawInput& raw) {
   if (!pending.empty()) {
     raw = pending.front();
     pending.pop_front();
     return true;
   }
-  wtimeout(stdscr, waitMs);
+  wtimeout(stdscr, wait_ms);
   wint_t code = 0;
   const int result = wget_wch(stdscr, &code);
   if (result == ERR) {
@@ -316,7 +316,7 @@ bool Terminal::Impl::next_input(int waitMs, RawInput& raw) {
 std::string Terminal::Impl::decode_after_escape() {
   std::u32string following;
   RawInput stopper;
-  bool haveStopper = false;
+  bool have_stopper = false;
   while (following.size() < kLongestEscape) {
     if (!pending.empty()) {
       if (pending.front().named) break;
@@ -328,7 +328,7 @@ std::string Terminal::Impl::decode_after_escape() {
     if (!next_input(0, next)) break;
     if (next.named) {
       stopper = next;
-      haveStopper = true;
+      have_stopper = true;
       break;
     }
     following.push_back(static_cast<char32_t>(next.code));
@@ -338,7 +338,7 @@ std::string Terminal::Impl::decode_after_escape() {
   for (std::size_t i = following.size(); i > escape.consumed; --i) {
     pending.push_front({false, static_cast<wint_t>(following[i - 1])});
   }
-  if (haveStopper) pending.push_back(stopper);
+  if (have_stopper) pending.push_back(stopper);
   return escape.key;
 }
 
@@ -362,7 +362,7 @@ void Terminal::Impl::close() {
   delscreen(screen);
   screen = nullptr;
   remove_restore_signal_handlers();
-  if (gOpenTerminal == this) gOpenTerminal = nullptr;
+  if (g_open_terminal == this) g_open_terminal = nullptr;
 }
 
 // ----------------------------------------------------- Terminal
@@ -376,7 +376,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
     if (error != nullptr) *error = std::move(message);
     return nullptr;
   };
-  if (gOpenTerminal != nullptr) return fail("the terminal is already in use");
+  if (g_open_terminal != nullptr) return fail("the terminal is already in use");
   if (!terminal_available()) return fail("standard input and output are not a terminal");
 
   // Only the character type comes from the user's locale: numbers keep
@@ -411,7 +411,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-  impl->cursorMode = -1;
+  impl->cursor_mode = -1;
   impl->set_cursor_mode(0);
 
   if (has_colors()) {
@@ -430,7 +430,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
   prepare_emergency_restore();
   install_restore_at_exit();
   set_full_screen_active(true);
-  gOpenTerminal = impl.get();
+  g_open_terminal = impl.get();
 
   impl->check_size();
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
@@ -438,44 +438,44 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
 
 void Terminal::attach_console(TextConsole* console) {
   impl_->console = console;
-  impl_->cursorValid = false;
+  impl_->cursor_valid = false;
 }
 
 bool Terminal::monochrome() const { return impl_->depth == ColourDepth::Monochrome; }
 
 void Terminal::present() { impl_->present(); }
 
-std::string Terminal::read_key(int timeoutMs) {
+std::string Terminal::read_key(int timeout_ms) {
   Impl& t = *impl_;
   if (!t.open) return "";
   const SteadyTime start = std::chrono::steady_clock::now();
   for (;;) {
     if (take_resumed_after_stop()) t.resume_after_stop();
-    if (t.tooSmall) {
+    if (t.too_small) {
       t.wait_until_big_enough();
       if (!t.open) return "";
     }
 
-    int waitMs = 0;
-    if (timeoutMs == 0) {
-      if (std::chrono::steady_clock::now() - t.lastPresent >= kFrameInterval) t.present();
+    int wait_ms = 0;
+    if (timeout_ms == 0) {
+      if (std::chrono::steady_clock::now() - t.last_present >= kFrameInterval) t.present();
     } else {
       t.present();
-      if (timeoutMs < 0) {
-        waitMs = kWaitSliceMs;
+      if (timeout_ms < 0) {
+        wait_ms = kWaitSliceMs;
       } else {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - start)
                                  .count();
-        const long long remaining = static_cast<long long>(timeoutMs) - elapsed;
+        const long long remaining = static_cast<long long>(timeout_ms) - elapsed;
         if (remaining <= 0) return "";
-        waitMs = static_cast<int>(std::min<long long>(remaining, kWaitSliceMs));
+        wait_ms = static_cast<int>(std::min<long long>(remaining, kWaitSliceMs));
       }
     }
 
     RawInput raw;
-    if (!t.next_input(waitMs, raw)) {
-      if (timeoutMs == 0) return "";
+    if (!t.next_input(wait_ms, raw)) {
+      if (timeout_ms == 0) return "";
       continue;
     }
     if (raw.named && raw.code == KEY_RESIZE) {

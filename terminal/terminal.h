@@ -65,7 +65,7 @@ class Terminal : public KeySource, public SoundSink {
   // as KeySource says. While the terminal is too small, it shows the
   // message and waits for the user to enlarge it; keys typed meanwhile are
   // thrown away. Throws TerminalHangup when the input has ended.
-  std::string read_key(int timeoutMs) override;
+  std::string read_key(int timeout_ms) override;
 
   // One terminal bell per sound event.
   void play(const Tone* tones, int count) override;

@@ -17,32 +17,32 @@ struct MaskPlan {
   std::size_t size = 0;
   std::optional<std::size_t> point;  // index of the last "."
   bool grouping = false;             // a "," anywhere
-  bool leadingPlus = false;          // "+" first and nowhere else
-  char trailingSign = 0;             // '-' or '+' when the mask ends in one
-  bool floatingDollar = false;       // "$$" anywhere
-  bool fixedDollar = false;          // a single "$" and no "$$"
+  bool leading_plus = false;          // "+" first and nowhere else
+  char trailing_sign = 0;             // '-' or '+' when the mask ends in one
+  bool floating_dollar = false;       // "$$" anywhere
+  bool fixed_dollar = false;          // a single "$" and no "$$"
 };
 
 // One pass over the mask (at most kMaxPictureText characters).
 MaskPlan plan_mask(std::string_view mask) {
   MaskPlan plan;
   plan.size = mask.size();
-  bool anyDollar = false;
-  bool plusAfterFirst = false;
+  bool any_dollar = false;
+  bool plus_after_first = false;
   for (std::size_t i = 0; i < mask.size(); ++i) {
     const char c = mask[i];
     if (c == '.') plan.point = i;
     if (c == ',') plan.grouping = true;
-    if (c == '+' && i > 0) plusAfterFirst = true;
+    if (c == '+' && i > 0) plus_after_first = true;
     if (c == '$') {
-      if (i > 0 && mask[i - 1] == '$') plan.floatingDollar = true;
-      anyDollar = true;
+      if (i > 0 && mask[i - 1] == '$') plan.floating_dollar = true;
+      any_dollar = true;
     }
   }
-  if (mask.back() == '-' || mask.back() == '+') plan.trailingSign = mask.back();
-  plan.leadingPlus =
-      mask.front() == '+' && !plusAfterFirst && !(plan.trailingSign && mask.size() == 1);
-  plan.fixedDollar = !plan.floatingDollar && anyDollar;
+  if (mask.back() == '-' || mask.back() == '+') plan.trailing_sign = mask.back();
+  plan.leading_plus =
+      mask.front() == '+' && !plus_after_first && !(plan.trailing_sign && mask.size() == 1);
+  plan.fixed_dollar = !plan.floating_dollar && any_dollar;
   return plan;
 }
 
@@ -78,27 +78,27 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   if (!number.empty() && number.back() == '\0') number.remove_suffix(1);
   if (!number.empty() && number.back() == '.') number.remove_suffix(1);
   bool negative = false;
-  std::size_t numberPoint = number.size();
+  std::size_t number_point = number.size();
   for (std::size_t i = 0; i < number.size(); ++i) {
     if (number[i] == '-') negative = true;
-    if (number[i] == '.' && numberPoint == number.size()) numberPoint = i;
+    if (number[i] == '.' && number_point == number.size()) number_point = i;
   }
 
   char* field = result.text;
   result.size = plan.size;
   std::fill(field, field + plan.size, fill);
-  std::size_t numberEnd = plan.size;  // one past the last position for the number
-  if (plan.trailingSign) {
-    --numberEnd;
-    field[numberEnd] = negative ? '-' : (plan.trailingSign == '+' ? '+' : ' ');
+  std::size_t number_end = plan.size;  // one past the last position for the number
+  if (plan.trailing_sign) {
+    --number_end;
+    field[number_end] = negative ? '-' : (plan.trailing_sign == '+' ? '+' : ' ');
   }
 
-  std::size_t integerEnd = numberEnd;  // one past the last integer position
-  if (plan.point && *plan.point < numberEnd) {
-    integerEnd = *plan.point;
+  std::size_t integer_end = number_end;  // one past the last integer position
+  if (plan.point && *plan.point < number_end) {
+    integer_end = *plan.point;
     field[*plan.point] = '.';
-    std::size_t from = numberPoint + 1;
-    for (std::size_t pos = *plan.point + 1; pos < numberEnd; ++pos) {
+    std::size_t from = number_point + 1;
+    for (std::size_t pos = *plan.point + 1; pos < number_end; ++pos) {
       if (from < number.size() && is_digit(number[from])) {
         field[pos] = number[from++];
       } else {
@@ -108,23 +108,23 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
     }
   }
 
-  RightToLeft out(field, static_cast<std::ptrdiff_t>(integerEnd) - 1);
+  RightToLeft out(field, static_cast<std::ptrdiff_t>(integer_end) - 1);
   int placed = 0;
-  for (std::size_t i = numberPoint; i > 0 && is_digit(number[i - 1]); --i) {
+  for (std::size_t i = number_point; i > 0 && is_digit(number[i - 1]); --i) {
     if (placed > 0 && placed % 3 == 0 && plan.grouping && !out.put(',')) break;
     if (!out.put(number[i - 1])) break;
     ++placed;
   }
   if (placed == 0) out.put('0');
-  if (plan.floatingDollar) out.put('$');
-  if (negative && plan.trailingSign != '-' && plan.trailingSign != '+') {
+  if (plan.floating_dollar) out.put('$');
+  if (negative && plan.trailing_sign != '-' && plan.trailing_sign != '+') {
     out.put('-');
-  } else if (!negative && plan.leadingPlus) {
+  } else if (!negative && plan.leading_plus) {
     out.put('+');
   }
   // Whatever is left of the number keeps the fill character already there,
   // except that a single "$" takes the first position when it is free.
-  if (!out.overflowed() && plan.fixedDollar && out.next() >= 0) field[0] = '$';
+  if (!out.overflowed() && plan.fixed_dollar && out.next() >= 0) field[0] = '$';
 }
 
 // picformat's checks and layout into a Field.
@@ -146,9 +146,9 @@ void round_number(std::string& number, int decimals) {
   } else if (number.size() - point - 1 <= keep) {
     number.append(keep - (number.size() - point - 1), '0');
   } else {
-    const char roundingDigit = number[point + 1 + keep];
+    const char rounding_digit = number[point + 1 + keep];
     number.resize(point + 1 + keep);
-    if (roundingDigit >= '5') {
+    if (rounding_digit >= '5') {
       // Carry from the last kept digit leftwards, stepping over the point.
       std::ptrdiff_t i = static_cast<std::ptrdiff_t>(number.size()) - 1;
       bool carry = true;

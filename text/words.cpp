@@ -76,15 +76,15 @@ std::string_view split_words(std::string_view work, WordList& list) {
 
 }  // namespace
 
-void PARSE(std::vector<std::string>& words, int& maxCount, std::string_view text) {
+void PARSE(std::vector<std::string>& words, int& max_count, std::string_view text) {
   constexpr int kAlwaysRoom = 256;
-  int limit = std::max(maxCount, 0);
+  int limit = std::max(max_count, 0);
   if (limit > kAlwaysRoom && static_cast<std::size_t>(limit) > text.size())
     limit = static_cast<int>(std::max<std::size_t>(kAlwaysRoom, text.size()));
   words.assign(static_cast<std::size_t>(limit) + 1, std::string());
   WordList list(words, limit);
   words[0] = std::string(split_words(text, list));
-  maxCount = list.count();
+  max_count = list.count();
 }
 
 int stripchars(std::string& text, std::string_view chars) {
@@ -101,9 +101,9 @@ int trimstr(std::string& text) {
 
 int rinstr(int start, std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return 0;
-  const std::size_t leftOut = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
-  if (leftOut > text.size()) return 0;
-  const std::string_view searched = text.substr(0, text.size() - leftOut);
+  const std::size_t left_out = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
+  if (left_out > text.size()) return 0;
+  const std::string_view searched = text.substr(0, text.size() - left_out);
   if (pattern.size() > searched.size()) return 0;
   const std::size_t at = searched.rfind(pattern);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;

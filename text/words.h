@@ -10,13 +10,13 @@ namespace varnel {
 
 // Splits text into words at blanks, TABs, "/", "\", "." and ","; a double
 // quote, "[", "{" or "(" opens a group that runs to its first matching
-// closer and is one word. words is resized to maxCount + 1 (a negative
-// maxCount counts as 0; a limit above 256 that the text is too short to
+// closer and is one word. words is resized to max_count + 1 (a negative
+// max_count counts as 0; a limit above 256 that the text is too short to
 // reach gives max(256, text length) + 1 slots): words[1..n] receive the
 // words, words[0] the unsplit rest from the first word that found no room
-// (empty when the whole text was split). maxCount becomes the number of
+// (empty when the whole text was split). max_count becomes the number of
 // words stored.
-void PARSE(std::vector<std::string>& words, int& maxCount, std::string_view text);
+void PARSE(std::vector<std::string>& words, int& max_count, std::string_view text);
 
 // Removes every character of chars from text (which shrinks to what stays);
 // returns the new length.

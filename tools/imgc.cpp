@@ -50,9 +50,9 @@ bool read_file(const std::string& path, std::string& text) {
 std::vector<Declaration> read_declarations(const std::string& text) {
   std::vector<Declaration> out;
   std::istringstream in(text);
-  int lineNo = 0;
+  int line_no = 0;
   for (std::string line; std::getline(in, line);) {
-    ++lineNo;
+    ++line_no;
     std::size_t pos = line.find_first_not_of(" \t");
     if (pos == std::string::npos || line.compare(pos, 8, "void img") != 0) continue;
     pos += 5;
@@ -61,7 +61,7 @@ std::vector<Declaration> read_declarations(const std::string& text) {
                                  line[end] == '_')) {
       ++end;
     }
-    if (line.compare(end, 8, "(Screen&") == 0) out.push_back({line.substr(pos, end - pos), lineNo});
+    if (line.compare(end, 8, "(Screen&") == 0) out.push_back({line.substr(pos, end - pos), line_no});
   }
   return out;
 }
@@ -127,36 +127,36 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string declarationsPath, outputPath;
-  std::vector<std::string> artPaths;
+  std::string declarations_path, output_path;
+  std::vector<std::string> art_paths;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--declarations" && i + 1 < argc) {
-      declarationsPath = argv[++i];
+      declarations_path = argv[++i];
     } else if (arg == "--output" && i + 1 < argc) {
-      outputPath = argv[++i];
+      output_path = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
-      artPaths.push_back(arg);
+      art_paths.push_back(arg);
     }
   }
-  if (declarationsPath.empty() || outputPath.empty()) return usage();
+  if (declarations_path.empty() || output_path.empty()) return usage();
 
   std::vector<std::string> errors;
   std::string text;
-  if (!read_file(declarationsPath, text)) {
-    std::cerr << declarationsPath << ": cannot be read\n";
+  if (!read_file(declarations_path, text)) {
+    std::cerr << declarations_path << ": cannot be read\n";
     return 1;
   }
   const std::vector<Declaration> declarations = read_declarations(text);
-  if (declarations.empty()) errors.push_back(declarationsPath + ":1: no image entries declared");
+  if (declarations.empty()) errors.push_back(declarations_path + ":1: no image entries declared");
 
   std::map<std::string, Declaration> declared;
   for (const Declaration& d : declarations) declared[d.name] = d;
 
   std::map<std::string, DefinedImage> images;
-  for (const std::string& path : artPaths) {
+  for (const std::string& path : art_paths) {
     if (!read_file(path, text)) {
       errors.push_back(path + ":1: cannot be read");
       continue;
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     for (ArtImage& art : parsed.images) {
       const std::string where = path + ":" + std::to_string(art.line) + ": ";
       if (!declared.contains(art.name)) {
-        errors.push_back(where + art.name + " is not declared in " + declarationsPath);
+        errors.push_back(where + art.name + " is not declared in " + declarations_path);
         continue;
       }
       if (auto it = images.find(art.name); it != images.end()) {
@@ -186,20 +186,20 @@ int main(int argc, char** argv) {
   }
   for (const Declaration& d : declarations) {
     if (!images.contains(d.name) && declared.contains(d.name)) {
-      errors.push_back(declarationsPath + ":" + std::to_string(d.line) + ": " + d.name +
+      errors.push_back(declarations_path + ":" + std::to_string(d.line) + ": " + d.name +
                        " has no art source");
     }
   }
 
   if (!errors.empty()) {
     for (const std::string& e : errors) std::cerr << e << "\n";
-    std::filesystem::remove(outputPath);
+    std::filesystem::remove(output_path);
     return 1;
   }
 
   // Written beside the target and renamed over it, so an interrupted build
   // never leaves half a source behind.
-  const std::string temporary = outputPath + ".tmp";
+  const std::string temporary = output_path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << generate(declarations, images);
@@ -209,9 +209,9 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code ec;
-  std::filesystem::rename(temporary, outputPath, ec);
+  std::filesystem::rename(temporary, output_path, ec);
   if (ec) {
-    std::cerr << outputPath << ": " << ec.message() << "\n";
+    std::cerr << output_path << ": " << ec.message() << "\n";
     return 1;
   }
   return 0;

@@ -75,15 +75,15 @@ class Fnv1a64 {
 // when the digest takes it.
 class DigestPrinter final : public PrinterPort {
  public:
-  LptResult lptsend(int printerNumber, std::string_view text) override {
-    sent_.push_back({printerNumber, std::string(text)});
+  LptResult lptsend(int printer_number, std::string_view text) override {
+    sent_.push_back({printer_number, std::string(text)});
     return {static_cast<int>(text.size()), 0};
   }
   std::uint16_t end_job() override { return 0; }
 
   void fold_into(Fnv1a64& digest) {
     for (const Sent& s : sent_) {
-      digest.add_number(static_cast<std::uint64_t>(s.printerNumber));
+      digest.add_number(static_cast<std::uint64_t>(s.printer_number));
       digest.add_text(s.text);
     }
     sent_.clear();
@@ -91,7 +91,7 @@ class DigestPrinter final : public PrinterPort {
 
  private:
   struct Sent {
-    int printerNumber;
+    int printer_number;
     std::string text;
   };
   std::vector<Sent> sent_;
@@ -104,9 +104,9 @@ class NoErrors final : public PrinterErrorReport {
 };
 
 struct SiteRun {
-  const char* configLine;  // as the configuration file holds it
-  int printMode;
-  bool pauseEach;
+  const char* config_line;  // as the configuration file holds it
+  int print_mode;
+  bool pause_each;
   bool monochrome;
 };
 
@@ -119,23 +119,23 @@ constexpr SiteRun kRuns[] = {
 
 // The site as the program loads it: the configuration file read and its
 // zone named. False (with a message) when the file cannot be made or read.
-bool load_site(const char* configLine, SiteConfig& site) {
+bool load_site(const char* config_line, SiteConfig& site) {
   char path[] = "/tmp/range_digest_XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) {
     std::perror("mkstemp");
     return false;
   }
-  const std::size_t length = std::strlen(configLine);
-  const bool written = write(fd, configLine, length) == static_cast<ssize_t>(length);
+  const std::size_t length = std::strlen(config_line);
+  const bool written = write(fd, config_line, length) == static_cast<ssize_t>(length);
   close(fd);
-  float titlePause = 0;
-  bool needSetup = false;
+  float title_pause = 0;
+  bool need_setup = false;
   const ConfigResult result =
-      written ? loadconfig(path, site, titlePause, needSetup) : ConfigResult{};
+      written ? loadconfig(path, site, title_pause, need_setup) : ConfigResult{};
   unlink(path);
-  if (!written || !result.ok() || needSetup) {
-    std::fprintf(stderr, "cannot load the site %s: %s\n", configLine, result.message.c_str());
+  if (!written || !result.ok() || need_setup) {
+    std::fprintf(stderr, "cannot load the site %s: %s\n", config_line, result.message.c_str());
     return false;
   }
   return true;
@@ -150,52 +150,52 @@ void add_texts(Fnv1a64& digest, const DayTexts& t) {
   }
 }
 
-bool digest_site(const SiteRun& siteRun, std::uint64_t& result) {
+bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   RunState run;
   SiteConfig site;
-  if (!load_site(siteRun.configLine, site)) return false;
+  if (!load_site(site_run.config_line, site)) return false;
 
   VideoMemory video;
   Screen screen(video);
   TextConsole console(screen, stderr);
   console.set_screen_mode(true);
-  if (siteRun.monochrome) {
+  if (site_run.monochrome) {
     screen.monoimages();
-    run.colors.highlightFg = 15;
-    run.output.videoSegment = kMonoSegment;
+    run.colors.highlight_fg = 15;
+    run.output.video_segment = kMonoSegment;
   }
-  run.output.printMode = siteRun.printMode;
-  run.output.rangeMode = true;
-  run.output.pauseEach = siteRun.pauseEach;
-  const std::int16_t twilightAngle = 18;
+  run.output.print_mode = site_run.print_mode;
+  run.output.range_mode = true;
+  run.output.pause_each = site_run.pause_each;
+  const std::int16_t twilight_angle = 18;
 
   Fnv1a64 digest;
   DigestPrinter printer;
   NoErrors errors;
-  PrinterLink link{printer, errors, run.printerNumber};
+  PrinterLink link{printer, errors, run.printer_number};
   ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site,
-                           run.dayTexts);
+                           run.day_texts);
 
   const auto digest_date = [&](const astro::DayResult& day) {
     showday(day, results, run, site, link);
     digest.add_number(static_cast<std::uint64_t>(day.sun.events.status));
     digest.add_number(static_cast<std::uint64_t>(day.moon.events.status));
     printer.fold_into(digest);
-    add_texts(digest, run.dayTexts);
+    add_texts(digest, run.day_texts);
     digest.add_text(long_jd_line(run.date));
-    digest.add_text(long_sun_line(run.dayTexts));
-    digest.add_text(long_moon_line(run.dayTexts));
-    digest.add_text(long_age_line(run.dayTexts));
-    digest.add_text(short_line(run.date, run.dayTexts));
+    digest.add_text(long_sun_line(run.day_texts));
+    digest.add_text(long_moon_line(run.day_texts));
+    digest.add_text(long_age_line(run.day_texts));
+    digest.add_text(short_line(run.date, run.day_texts));
     digest.add_number(static_cast<std::uint64_t>(console.take_bells()));
     digest.add_number(static_cast<std::uint64_t>(console.row()));
     digest.add_number(static_cast<std::uint64_t>(console.col()));
     digest.add(video.data() + VideoMemory::offset(0, 1, 1), VideoMemory::kPageBytes);
   };
 
-  run.beginJd = kFirstDay;
-  run.endJd = kLastDay;
-  rundates(site, run, twilightAngle, [&](const astro::DayResult& day) {
+  run.begin_jd = kFirstDay;
+  run.end_jd = kLastDay;
+  rundates(site, run, twilight_angle, [&](const astro::DayResult& day) {
     digest_date(day);
     return RunStep::kNextDate;
   });
@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
   }
   varnel::Fnv1a64 all;
   for (const varnel::SiteRun& run : varnel::kRuns) {
-    std::uint64_t siteDigest = 0;
-    if (!varnel::digest_site(run, siteDigest)) return 2;
-    all.add_number(siteDigest);
-    std::string line(run.configLine);
+    std::uint64_t site_digest = 0;
+    if (!varnel::digest_site(run, site_digest)) return 2;
+    all.add_number(site_digest);
+    std::string line(run.config_line);
     line.resize(line.find('\r'));
-    std::printf("%016llx  %s\n", static_cast<unsigned long long>(siteDigest), line.c_str());
+    std::printf("%016llx  %s\n", static_cast<unsigned long long>(site_digest), line.c_str());
   }
   char combined[17];
   std::snprintf(combined, sizeof combined, "%016llx", static_cast<unsigned long long>(all.value()));

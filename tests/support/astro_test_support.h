@@ -23,17 +23,17 @@ inline constexpr Site kAtlanta{33 + 49.0 / 60, -84.35, -5};
 
 // The inputs of one date (mm-dd-yyyy) at a site, as the driver sets them; the
 // day count D is the local midnight that ends the date, formed in double.
-inline DayInput day_at(const Site& site, const std::string& date, std::int16_t twilightAngle = 18) {
+inline DayInput day_at(const Site& site, const std::string& date, std::int16_t twilight_angle = 18) {
   DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
   in.zone = site.zone;
-  in.twilightAngle = twilightAngle;
+  in.twilight_angle = twilight_angle;
   in.month = std::stod(date.substr(0, 2));
   in.day = std::stod(date.substr(3, 2));
   in.year = std::stod(date.substr(6, 4));
-  in.dayNumber = datetojd(date);
-  in.dayCount = day_count_at_date_end(in.dayNumber, site.zone);
+  in.day_number = datetojd(date);
+  in.day_count = day_count_at_date_end(in.day_number, site.zone);
   return in;
 }
 

@@ -12,12 +12,12 @@ inline SiteConfig atlanta() {
   SiteConfig site;
   site.latitude = 33.82;
   site.longitude = -84.35;
-  site.standardZone = site.zoneInEffect = -5;
-  site.dstObserved = 1;
-  site.zoneName = "Eastern";
-  site.zoneAbbrev = "EST";
-  site.latitudeText = "+33:49";
-  site.longitudeText = " -84:21";
+  site.standard_zone = site.zone_in_effect = -5;
+  site.dst_observed = 1;
+  site.zone_name = "Eastern";
+  site.zone_abbrev = "EST";
+  site.latitude_text = "+33:49";
+  site.longitude_text = " -84:21";
   return site;
 }
 

@@ -16,34 +16,34 @@ ScriptedKeys::ScriptedKeys(std::initializer_list<std::string> keys, FakeClock* c
 
 void ScriptedKeys::push(std::string key) { keys_.push_back({kAlreadyWaiting, std::move(key)}); }
 
-void ScriptedKeys::push_at(double arrivalSeconds, std::string key) {
-  keys_.push_back({arrivalSeconds, std::move(key)});
+void ScriptedKeys::push_at(double arrival_seconds, std::string key) {
+  keys_.push_back({arrival_seconds, std::move(key)});
 }
 
 std::string ScriptedKeys::deliver() {
-  emptyPolls_ = 0;
+  empty_polls_ = 0;
   std::string key = std::move(keys_.front().key);
   keys_.pop_front();
   return key;
 }
 
-std::string ScriptedKeys::read_key(int timeoutMs) {
+std::string ScriptedKeys::read_key(int timeout_ms) {
   ++reads_;
-  if (timeoutMs < 0) ++blockingReads_;
+  if (timeout_ms < 0) ++blocking_reads_;
 
   const double now = clock_ ? clock_->now() : std::numeric_limits<double>::infinity();
   if (!keys_.empty() && keys_.front().arrival <= now) return deliver();
 
-  if (timeoutMs == 0) {
-    if (++emptyPolls_ > pollLimit_) throw ScriptExhausted();
+  if (timeout_ms == 0) {
+    if (++empty_polls_ > poll_limit_) throw ScriptExhausted();
     return "";
   }
-  if (timeoutMs < 0) {
+  if (timeout_ms < 0) {
     if (keys_.empty()) throw ScriptExhausted();
     clock_->set(keys_.front().arrival);
     return deliver();
   }
-  const double waited = timeoutMs / 1000.0;
+  const double waited = timeout_ms / 1000.0;
   if (!keys_.empty() && keys_.front().arrival <= now + waited) {
     clock_->set(keys_.front().arrival);
     return deliver();

@@ -48,17 +48,17 @@ class ScriptedKeys : public KeySource {
   // has been read).
   void push(std::string key);
   // Queues a key that arrives at the given time on the clock (needs a clock).
-  void push_at(double arrivalSeconds, std::string key);
+  void push_at(double arrival_seconds, std::string key);
 
-  std::string read_key(int timeoutMs) override;
+  std::string read_key(int timeout_ms) override;
 
   std::size_t pending() const { return keys_.size(); }
   // Calls of read_key so far, and those with each kind of time-out.
   int reads() const { return reads_; }
-  int blocking_reads() const { return blockingReads_; }
+  int blocking_reads() const { return blocking_reads_; }
 
   // Consecutive empty polls (time-out 0) allowed before ScriptExhausted.
-  void set_poll_limit(int polls) { pollLimit_ = polls; }
+  void set_poll_limit(int polls) { poll_limit_ = polls; }
 
  private:
   struct ScriptedKey {
@@ -70,26 +70,26 @@ class ScriptedKeys : public KeySource {
   FakeClock* clock_;
   std::deque<ScriptedKey> keys_;
   int reads_ = 0;
-  int blockingReads_ = 0;
-  int emptyPolls_ = 0;
-  int pollLimit_ = 1'000'000;
+  int blocking_reads_ = 0;
+  int empty_polls_ = 0;
+  int poll_limit_ = 1'000'000;
 };
 
-// Calls onWait before every read that waits (a time-out other than 0), so a
+// Calls on_wait before every read that waits (a time-out other than 0), so a
 // test can look at the screen and the cursor while the program waits for
 // the user, then hands over the next scripted key.
 class ObservedKeys : public KeySource {
  public:
-  ObservedKeys(ScriptedKeys& script, std::function<void()> onWait)
-      : script_(script), onWait_(std::move(onWait)) {}
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs != 0) onWait_();
-    return script_.read_key(timeoutMs);
+  ObservedKeys(ScriptedKeys& script, std::function<void()> on_wait)
+      : script_(script), on_wait_(std::move(on_wait)) {}
+  std::string read_key(int timeout_ms) override {
+    if (timeout_ms != 0) on_wait_();
+    return script_.read_key(timeout_ms);
   }
 
  private:
   ScriptedKeys& script_;
-  std::function<void()> onWait_;
+  std::function<void()> on_wait_;
 };
 
 // Records every sound event with its tones.

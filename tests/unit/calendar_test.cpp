@@ -10,7 +10,7 @@ namespace {
 
 struct DateCase {
   const char* text;
-  std::int32_t dayNumber;
+  std::int32_t day_number;
 };
 
 // Dates whose day numbers pin the epochs, the ends of the accepted range and
@@ -24,8 +24,8 @@ constexpr DateCase kDates[] = {
 
 TEST(Calendar, DateTextsAndDayNumbersConvertBothWays) {
   for (const auto& c : kDates) {
-    EXPECT_EQ(datetojd(c.text), c.dayNumber) << c.text;
-    EXPECT_EQ(jdtodate(c.dayNumber), c.text) << c.dayNumber;
+    EXPECT_EQ(datetojd(c.text), c.day_number) << c.text;
+    EXPECT_EQ(jdtodate(c.day_number), c.text) << c.day_number;
   }
 }
 
@@ -43,7 +43,7 @@ TEST(Calendar, FieldsAreReadByPositionWithBlanksSkipped) {
       {"01-01-2000 trailing", 2451545},
       {"01-01-20x0", datetojd("01-01-0020")},  // reading stops at the first non-digit
   };
-  for (const auto& c : cases) EXPECT_EQ(datetojd(c.text), c.dayNumber) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(datetojd(c.text), c.day_number) << c.text;
 }
 
 TEST(Calendar, ShortOrGarbledTextsReadMissingFieldsAsZero) {

@@ -21,14 +21,14 @@ class ChartViewTest : public testing_screens::ScreenRig {
  protected:
   void SetUp() override {
     ScreenRig::SetUp();
-    write(run.configPath, "40.7,-74,-5,1,8\r\n");
+    write(run.config_path, "40.7,-74,-5,1,8\r\n");
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
     imgstarfield(screen);
     imglogo(screen);
     // The screen at every wait for a key.
-    onWait = [this] { pages.emplace_back(video.data(), video.data() + VideoMemory::kPageBytes); };
+    on_wait = [this] { pages.emplace_back(video.data(), video.data() + VideoMemory::kPageBytes); };
   }
 
   bool shows_chart(const std::vector<std::uint8_t>& page) const {
@@ -78,7 +78,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
 }
 
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
-  run.output.videoSegment = kMonoSegment;
+  run.output.video_segment = kMonoSegment;
   type({"x"});
   show_year_chart(ctx, astro::datetojd("01-01-2027"), "07-04-2027");
   // Today's mark on July 4.

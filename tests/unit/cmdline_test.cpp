@@ -11,11 +11,11 @@ namespace {
 // Which switches a command line set, in one comparable text: "NPLCSM" order.
 std::string switches(const RunOptions& o) {
   std::string s;
-  if (o.oneLine) s += 'N';
-  if (o.printOnly) s += 'P';
-  if (o.quickStart) s += 'L';
+  if (o.one_line) s += 'N';
+  if (o.print_only) s += 'P';
+  if (o.quick_start) s += 'L';
   if (o.reconfigure) s += 'C';
-  if (o.snowSuppression) s += 'S';
+  if (o.snow_suppression) s += 'S';
   if (o.monochrome) s += 'M';
   return s;
 }
@@ -65,11 +65,11 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
   };
   for (const auto& c : cases) {
     const CommandLine line = cmdline(c.tail);
-    EXPECT_EQ(line.errorCode, c.error) << '"' << c.tail << '"';
+    EXPECT_EQ(line.error_code, c.error) << '"' << c.tail << '"';
     if (c.error == 0) {
       EXPECT_TRUE(line.message.empty()) << c.tail;
       EXPECT_EQ(switches(line.options), c.switches) << '"' << c.tail << '"';
-      EXPECT_EQ(line.options.twilightAngle, c.angle) << '"' << c.tail << '"';
+      EXPECT_EQ(line.options.twilight_angle, c.angle) << '"' << c.tail << '"';
     }
   }
 }
@@ -88,14 +88,14 @@ TEST(CommandLine, SwitchCAsksForTheSetup) {
   const struct {
     const char* tail;
     int error;
-    bool needSetup;
+    bool need_setup;
   } cases[] = {{"/C", 0, true},     {"/n /c", 0, true}, {"/C /N /P", 1, true},
                {"/C /30", 2, true}, {"/C /0", 2, true}, {"/C 20.5", 3, false}};
   for (const auto& c : cases) {
     const CommandLine line = cmdline(c.tail);
-    EXPECT_EQ(line.errorCode, c.error) << c.tail;
-    EXPECT_EQ(line.needSetup, c.needSetup) << c.tail;
-    EXPECT_EQ(line.options.reconfigure, c.needSetup) << c.tail;
+    EXPECT_EQ(line.error_code, c.error) << c.tail;
+    EXPECT_EQ(line.need_setup, c.need_setup) << c.tail;
+    EXPECT_EQ(line.options.reconfigure, c.need_setup) << c.tail;
   }
 }
 

@@ -29,7 +29,7 @@ TEST(Compute, WorkedDateHasEveryValue) {
   const DayInput in = day_at(kAtlanta, "01-01-2000");
   const DayResult day = compute_day(in);
   EXPECT_EQ(day.julian_day, 2451545);
-  EXPECT_EQ(day.day_count, in.dayCount);
+  EXPECT_EQ(day.day_count, in.day_count);
   EXPECT_EQ(day.year, 2000);
   EXPECT_EQ(day.month, 1);
   EXPECT_EQ(day.day, 1);
@@ -100,8 +100,8 @@ TEST(Compute, SecondMoonriseOfADateIsKeptInTimeOrder) {
 TEST(Compute, RightAscensionsAreGivenInOneTurn) {
   struct Case {
     const char* date;
-    double sunRa;   // local noon; negative: not checked
-    double moonRa;  // end-of-date midnight; negative: not checked
+    double sun_ra;   // local noon; negative: not checked
+    double moon_ra;  // end-of-date midnight; negative: not checked
   };
   const Case cases[] = {
       {"03-20-2000", 0.365, -1},    // the theory gives 360.365
@@ -110,11 +110,11 @@ TEST(Compute, RightAscensionsAreGivenInOneTurn) {
   };
   for (const auto& c : cases) {
     const DayResult day = compute_day(day_at(kAtlanta, c.date));
-    if (c.sunRa >= 0) {
-      EXPECT_NEAR(day.sun.right_ascension, c.sunRa, 5e-4) << c.date;
+    if (c.sun_ra >= 0) {
+      EXPECT_NEAR(day.sun.right_ascension, c.sun_ra, 5e-4) << c.date;
     }
-    if (c.moonRa >= 0) {
-      EXPECT_NEAR(day.moon.right_ascension, c.moonRa, 5e-4) << c.date;
+    if (c.moon_ra >= 0) {
+      EXPECT_NEAR(day.moon.right_ascension, c.moon_ra, 5e-4) << c.date;
     }
     for (double ra : {day.sun.right_ascension, day.moon.right_ascension}) {
       EXPECT_GE(ra, 0) << c.date;

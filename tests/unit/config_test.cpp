@@ -56,9 +56,9 @@ class ConfigFiles : public ::testing::Test {
   // Runs check as a user without special rights, so that permissions bite:
   // in a child process that gives up root when the tests run as root (the
   // test directory stays root's and so is not writable for that user).
-  void as_unprivileged(const std::function<bool()>& check, const std::string& readOnlyDir) {
+  void as_unprivileged(const std::function<bool()>& check, const std::string& read_only_dir) {
     if (geteuid() != 0) {
-      chmod(readOnlyDir.c_str(), 0555);
+      chmod(read_only_dir.c_str(), 0555);
       EXPECT_TRUE(check());
       return;
     }
@@ -77,8 +77,8 @@ SiteConfig site_of(double latitude, double longitude, float zone, std::int16_t d
   SiteConfig site;
   site.latitude = latitude;
   site.longitude = longitude;
-  site.standardZone = zone;
-  site.dstObserved = dst;
+  site.standard_zone = zone;
+  site.dst_observed = dst;
   return site;
 }
 
@@ -107,10 +107,10 @@ TEST_F(ConfigFiles, ReadsTheFileInEveryFormItMayCome) {
     ASSERT_TRUE(result.ok()) << c.bytes << ": " << result.message;
     EXPECT_EQ(site.latitude, c.latitude) << c.bytes;
     EXPECT_EQ(site.longitude, c.longitude) << c.bytes;
-    EXPECT_EQ(site.standardZone, c.zone) << c.bytes;
-    EXPECT_EQ(site.zoneInEffect, c.zone) << c.bytes;
-    EXPECT_EQ(site.dstObserved, c.dst) << c.bytes;
-    EXPECT_EQ(site.runCount, c.count) << c.bytes;
+    EXPECT_EQ(site.standard_zone, c.zone) << c.bytes;
+    EXPECT_EQ(site.zone_in_effect, c.zone) << c.bytes;
+    EXPECT_EQ(site.dst_observed, c.dst) << c.bytes;
+    EXPECT_EQ(site.run_count, c.count) << c.bytes;
   }
 }
 
@@ -118,22 +118,22 @@ TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   const std::string bytes = "3.382D1,-84.35,-5,1,3\r\n";
   write(path(), bytes);
   SiteConfig site;
-  site.zoneAbbrev = "XYZ";
-  site.internationalZone = 1;
+  site.zone_abbrev = "XYZ";
+  site.international_zone = 1;
   ASSERT_TRUE(readoneshotconfig(path(), site).ok());
-  EXPECT_EQ(site.latitudeText, "+33:49");
-  EXPECT_EQ(site.longitudeText, " -84:21");
-  EXPECT_EQ(site.internationalZone, 0);
-  EXPECT_EQ(site.zoneAbbrev, "EST");
-  EXPECT_EQ(site.zoneName, "Eastern");
+  EXPECT_EQ(site.latitude_text, "+33:49");
+  EXPECT_EQ(site.longitude_text, " -84:21");
+  EXPECT_EQ(site.international_zone, 0);
+  EXPECT_EQ(site.zone_abbrev, "EST");
+  EXPECT_EQ(site.zone_name, "Eastern");
   EXPECT_EQ(read(path()), bytes);
 
   // Any other zone is an International one, as loadconfig names it.
   write(path(), "-33.87,151.22,10,1,3\r\n");
   SiteConfig sydney;
   ASSERT_TRUE(readoneshotconfig(path(), sydney).ok());
-  EXPECT_EQ(sydney.internationalZone, 1);
-  EXPECT_EQ(sydney.zoneName, "+10 Hours");
+  EXPECT_EQ(sydney.international_zone, 1);
+  EXPECT_EQ(sydney.zone_name, "+10 Hours");
 
   SiteConfig none;
   EXPECT_EQ(readoneshotconfig(path("absent.cfg"), none).status, ConfigStatus::kMissing);
@@ -157,13 +157,13 @@ TEST_F(ConfigFiles, RunCountBelowEightIsRaisedAndWrittenBack) {
   for (int count = 0; count < 8; ++count) {
     write(path(), "3.382D1, -84.35, -5, 1, " + std::to_string(count) + "\r\n");
     SiteConfig site;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
     ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_FALSE(needSetup);
-    EXPECT_EQ(titlePause, -2.0f) << count;
-    EXPECT_EQ(site.runCount, count + 1);
+    EXPECT_FALSE(need_setup);
+    EXPECT_EQ(title_pause, -2.0f) << count;
+    EXPECT_EQ(site.run_count, count + 1);
     EXPECT_EQ(read(path()), "33.82,-84.35,-5,1," + std::to_string(count + 1) + "\r\n");
     EXPECT_EQ(entries(dir_), std::set<std::string>{"varnel.cfg"}) << "no temporary file left";
   }
@@ -173,24 +173,24 @@ TEST_F(ConfigFiles, RunCountOfEightLeavesTheFileUntouched) {
   for (const char* bytes : {"33.82,-84.35,-5,1,8\r\n", "3.382D1 -84.35 -5 1 8", "1,2,3,0,9\r\n"}) {
     write(path(), bytes);
     SiteConfig site;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    ASSERT_TRUE(loadconfig(path(), site, titlePause, needSetup).ok());
-    EXPECT_EQ(titlePause, -0.5f) << bytes;
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    ASSERT_TRUE(loadconfig(path(), site, title_pause, need_setup).ok());
+    EXPECT_EQ(title_pause, -0.5f) << bytes;
     EXPECT_EQ(read(path()), bytes);
   }
 }
 
 TEST_F(ConfigFiles, MissingFileIsTheSetupCase) {
   SiteConfig site = site_of(1, 2, 3, 1);
-  float titlePause = -0.5f;
-  bool needSetup = false;
-  const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+  float title_pause = -0.5f;
+  bool need_setup = false;
+  const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
   EXPECT_EQ(result.status, ConfigStatus::kMissing);
   EXPECT_TRUE(result.ok());
-  EXPECT_TRUE(needSetup);
+  EXPECT_TRUE(need_setup);
   EXPECT_EQ(site.latitude, 1);
-  EXPECT_EQ(titlePause, -0.5f);
+  EXPECT_EQ(title_pause, -0.5f);
   EXPECT_TRUE(entries(dir_).empty());
 }
 
@@ -221,18 +221,18 @@ TEST_F(ConfigFiles, BadFilesFailWithTheFileNamedAndLeftAsItWas) {
   for (const auto& c : cases) {
     write(path(), c.bytes);
     SiteConfig site;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    const ConfigResult loaded = loadconfig(path(), site, titlePause, needSetup);
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    const ConfigResult loaded = loadconfig(path(), site, title_pause, need_setup);
     EXPECT_EQ(loaded.status, ConfigStatus::kFailed) << c.bytes;
     EXPECT_NE(loaded.message.find(path()), std::string::npos) << loaded.message;
     EXPECT_NE(loaded.message.find(c.fault), std::string::npos) << loaded.message;
-    EXPECT_FALSE(needSetup) << c.bytes;
-    EXPECT_EQ(titlePause, -0.5f) << c.bytes;
+    EXPECT_FALSE(need_setup) << c.bytes;
+    EXPECT_EQ(title_pause, -0.5f) << c.bytes;
     EXPECT_EQ(read(path()), c.bytes) << "the file must stay as it was";
 
-    SiteConfig oneShot;
-    const ConfigResult read = readoneshotconfig(path(), oneShot);
+    SiteConfig one_shot;
+    const ConfigResult read = readoneshotconfig(path(), one_shot);
     EXPECT_EQ(read.status, ConfigStatus::kFailed) << c.bytes;
     EXPECT_EQ(read.message, loaded.message);
   }
@@ -247,16 +247,16 @@ TEST_F(ConfigFiles, OnlyAPlainFileIsRead) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   for (const std::string& file : {directory, fifo, std::string("/dev/null")}) {
     SiteConfig site;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    const ConfigResult result = loadconfig(file, site, title_pause, need_setup);
     EXPECT_EQ(result.status, ConfigStatus::kFailed) << file;
     EXPECT_NE(result.message.find(file + " is not a plain file. Correct it, or start VARNEL"),
               std::string::npos)
         << result.message;
-    EXPECT_FALSE(needSetup);
-    SiteConfig oneShot;
-    EXPECT_EQ(readoneshotconfig(file, oneShot).message, result.message);
+    EXPECT_FALSE(need_setup);
+    SiteConfig one_shot;
+    EXPECT_EQ(readoneshotconfig(file, one_shot).message, result.message);
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
@@ -282,9 +282,9 @@ TEST_F(ConfigFiles, ControlBytesInANumberAreDamage) {
   for (const auto& c : cases) {
     write(path(), c.bytes);
     SiteConfig site;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    const ConfigResult result = loadconfig(path(), site, titlePause, needSetup);
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
     EXPECT_EQ(result.status, ConfigStatus::kFailed) << c.quoted;
     EXPECT_NE(result.message.find(c.quoted), std::string::npos) << c.quoted << result.message;
     EXPECT_NE(result.message.find("start VARNEL with the switch C"), std::string::npos);
@@ -333,13 +333,13 @@ TEST_F(ConfigFiles, ZoneNaming) {
     SiteConfig site = site_of(c.latitude, -84.35, c.zone, 1);
     ASSERT_TRUE(saveconfig(path(), site, 8).ok());
     SiteConfig loaded;
-    loaded.internationalZone = 1;
-    float titlePause = -0.5f;
-    bool needSetup = false;
-    ASSERT_TRUE(loadconfig(path(), loaded, titlePause, needSetup).ok());
-    EXPECT_EQ(loaded.zoneName, c.name) << c.latitude << " " << c.zone;
-    EXPECT_EQ(loaded.zoneAbbrev, c.abbrev) << c.latitude << " " << c.zone;
-    EXPECT_EQ(loaded.internationalZone, c.international) << c.latitude << " " << c.zone;
+    loaded.international_zone = 1;
+    float title_pause = -0.5f;
+    bool need_setup = false;
+    ASSERT_TRUE(loadconfig(path(), loaded, title_pause, need_setup).ok());
+    EXPECT_EQ(loaded.zone_name, c.name) << c.latitude << " " << c.zone;
+    EXPECT_EQ(loaded.zone_abbrev, c.abbrev) << c.latitude << " " << c.zone;
+    EXPECT_EQ(loaded.international_zone, c.international) << c.latitude << " " << c.zone;
   }
 }
 
@@ -364,7 +364,7 @@ TEST_F(ConfigFiles, SaveThatCannotCreateItsFileFailsWithItsCode) {
   const std::string file = path("plain") + "/varnel.cfg";  // under a file, not a directory
   const ConfigResult result = saveconfig(file, site_of(33.82, -84.35, -5, 1), 0);
   EXPECT_EQ(result.status, ConfigStatus::kFailed);
-  EXPECT_EQ(result.replaceCode, kPathNotFound);
+  EXPECT_EQ(result.replace_code, kPathNotFound);
   EXPECT_NE(result.message.find(file), std::string::npos) << result.message;
   EXPECT_NE(result.message.find("old file is kept"), std::string::npos) << result.message;
   EXPECT_EQ(setuperrorline(kPathNotFound), "Error code  3  returned by Setup routine.");
@@ -382,16 +382,16 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryOnlyWarns) {
   as_unprivileged(
       [&] {
         SiteConfig site;
-        float titlePause = -0.5f;
-        bool needSetup = false;
-        const ConfigResult result = loadconfig(file, site, titlePause, needSetup);
+        float title_pause = -0.5f;
+        bool need_setup = false;
+        const ConfigResult result = loadconfig(file, site, title_pause, need_setup);
         return result.status == ConfigStatus::kDone && result.message.empty() &&
-               result.setupErrorLine == "Error code  5  returned by Setup routine." &&
+               result.setup_error_line == "Error code  5  returned by Setup routine." &&
                result.warning == "The run count cannot be saved in " + file +
                                      ": Permission denied. VARNEL goes on with " + file +
                                      " as it is." &&
-               site.latitude == 33.82 && site.runCount == 2 && site.zoneName == "Eastern" &&
-               titlePause == -2.0f && !needSetup && read(file) == bytes &&
+               site.latitude == 33.82 && site.run_count == 2 && site.zone_name == "Eastern" &&
+               title_pause == -2.0f && !need_setup && read(file) == bytes &&
                entries(dir) == std::set<std::string>{"varnel.cfg"};
       },
       dir_);
@@ -441,11 +441,11 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   chmod((program + "varnel.cfg").c_str(), 0644);
   fs::remove(dir_ + "xdg/varnel/VARNEL.CFG");
   const std::string user = dir_ + "xdg/varnel/varnel.cfg";
-  const std::string programFile = program + "varnel.cfg";
+  const std::string program_file = program + "varnel.cfg";
   as_unprivileged(
       [&] {
         const ConfigPaths before = configpaths(program, env);
-        return before.read == programFile && before.save == user;
+        return before.read == program_file && before.save == user;
       },
       program);
   write(user, "40,10,1,0,8\r\n");
@@ -458,11 +458,11 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   // A writable program directory without a file of its own reads the user's
   // file and saves beside the program.
   fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
-  fs::remove(programFile);
+  fs::remove(program_file);
   write(user, "40,10,1,0,8\r\n");
   paths = configpaths(program, env);
   EXPECT_EQ(paths.read, user);
-  EXPECT_EQ(paths.save, programFile);
+  EXPECT_EQ(paths.save, program_file);
 }
 
 // A symbolic link stays a link: the file it points to gets the new line
@@ -507,8 +507,8 @@ TEST_F(ConfigFiles, NewLineFollowedByTheOldTailReadsAsTheNewSite) {
   SiteConfig site;
   ASSERT_TRUE(readoneshotconfig(path(), site).ok());
   EXPECT_EQ(site.latitude, 1);
-  EXPECT_EQ(site.standardZone, 3);
-  EXPECT_EQ(site.runCount, 0);
+  EXPECT_EQ(site.standard_zone, 3);
+  EXPECT_EQ(site.run_count, 0);
 }
 
 // What an interrupted save left (".varnel.cfg.new-<pid>-<n>" of a process

@@ -88,8 +88,8 @@ double ymdtojd(double y, double m, double d) {
 int weekday(int month, int day, int year) {
   static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  const long dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
-  const long count = 365L * year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 + dayOfYear;
+  const long day_of_year = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
+  const long count = 365L * year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 + day_of_year;
   return static_cast<int>((count + 6) % 7) + 1;
 }
 // The n-th Sunday of a month (n = 1, 2 ...).
@@ -130,8 +130,8 @@ std::string dayname(int w) {
 // Number texts: the value rounded to 7 (single) or 16 (double) significant
 // digits by the C library, trailing zeros dropped, no exponent, a blank sign
 // place for a value that is not negative.
-std::string number_text(double v, int digits, bool signPlace = true) {
-  const std::string sign = v < 0 ? "-" : (signPlace ? " " : "");
+std::string number_text(double v, int digits, bool sign_place = true) {
+  const std::string sign = v < 0 ? "-" : (sign_place ? " " : "");
   if (v == 0) return sign + "0";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
@@ -155,9 +155,9 @@ std::string round_text(std::string t, int decimals) {
   if (p == std::string::npos) return t + "." + std::string(decimals, '0');
   const std::size_t have = t.size() - p - 1;
   if (have <= static_cast<std::size_t>(decimals)) return t + std::string(decimals - have, '0');
-  const char roundingDigit = t[p + 1 + decimals];
+  const char rounding_digit = t[p + 1 + decimals];
   t.resize(p + 1 + decimals);
-  if (roundingDigit < '5') return t;
+  if (rounding_digit < '5') return t;
   for (int i = static_cast<int>(t.size()) - 1;; --i) {
     if (i < 0) return "1" + t;
     if (t[i] == '.') continue;
@@ -182,21 +182,21 @@ std::string round_text(std::string t, int decimals) {
 std::string picture(char fill, std::string num, const std::string& mask) {
   if (!num.empty() && num.back() == '.') num.pop_back();
   const bool negative = num.find('-') != std::string::npos;
-  const std::size_t maskPoint = mask.rfind('.');
+  const std::size_t mask_point = mask.rfind('.');
   const bool grouping = mask.find(',') != std::string::npos;
   const bool plus = mask[0] == '+';
   std::string field(mask.size(), fill);
-  const std::size_t numPoint = num.find('.');
+  const std::size_t num_point = num.find('.');
   int pos = static_cast<int>(mask.size()) - 1;
-  if (maskPoint != std::string::npos) {
-    field[maskPoint] = '.';
-    std::size_t from = numPoint == std::string::npos ? num.size() : numPoint + 1;
-    for (std::size_t i = maskPoint + 1; i < mask.size(); ++i) {
+  if (mask_point != std::string::npos) {
+    field[mask_point] = '.';
+    std::size_t from = num_point == std::string::npos ? num.size() : num_point + 1;
+    for (std::size_t i = mask_point + 1; i < mask.size(); ++i) {
       const bool digit = from < num.size() && std::isdigit(static_cast<unsigned char>(num[from]));
       field[i] = digit ? num[from++] : '0';
       if (!digit) from = num.size();
     }
-    pos = static_cast<int>(maskPoint) - 1;
+    pos = static_cast<int>(mask_point) - 1;
   }
   bool overflow = false;
   auto put = [&](char c) {
@@ -209,7 +209,7 @@ std::string picture(char fill, std::string num, const std::string& mask) {
     field[pos--] = c;
   };
   int placed = 0;
-  for (int i = static_cast<int>(numPoint == std::string::npos ? num.size() : numPoint) - 1;
+  for (int i = static_cast<int>(num_point == std::string::npos ? num.size() : num_point) - 1;
        i >= 0 && std::isdigit(static_cast<unsigned char>(num[i])); --i) {
     if (placed > 0 && placed % 3 == 0 && grouping) put(',');
     put(num[i]);
@@ -233,13 +233,13 @@ float minutes_of(double x) { return static_cast<float>(std::fabs(std::trunc((x -
 struct Pos {
   double ra, dec, dist;
 };
-Pos from_series(double l, double v, double u, double w, double distanceScale) {
+Pos from_series(double l, double v, double u, double w, double distance_scale) {
   Pos p;
   double s = w / std::sqrt(u - v * v);
   p.ra = l + std::atan(s / std::sqrt(1 - s * s));
   s = v / std::sqrt(u);
   p.dec = std::atan(s / std::sqrt(1 - s * s));
-  p.dist = distanceScale * std::sqrt(u);
+  p.dist = distance_scale * std::sqrt(u);
   return p;
 }
 Pos sun(double d) {
@@ -356,8 +356,8 @@ int search(Pos table[3], bool unwrap, double theta0, double latitude, double zen
 // The texts of one date.
 struct Site {
   double latitude, longitude;
-  float standardZone;
-  bool daylightObserved, international;
+  float standard_zone;
+  bool daylight_observed, international;
   std::string abbrev;  // of the standard zone, "" for an international one
 };
 
@@ -427,29 +427,29 @@ std::string phase_name(double phase) {
 // One date as the screen run with a long printout shows and keeps it, with
 // the one line of switch N (which names the zone and forms the day count as
 // the screen run does).
-Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
+Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   Texts t;
   Screen61 screen(t);
   draw_frame(screen);
   const Ymd date = jdtodate(jd);
-  float zone = site.standardZone;
+  float zone = site.standard_zone;
   std::string abbrev = site.abbrev;
   const bool international = site.international;
   if (international) {
-    if (site.daylightObserved) zone = site.standardZone + 1;
+    if (site.daylight_observed) zone = site.standard_zone + 1;
     abbrev.clear();
-  } else if (site.daylightObserved) {
+  } else if (site.daylight_observed) {
     const bool on = daylight(date.month, date.day, date.year);
-    zone = on ? site.standardZone + 1 : site.standardZone;
+    zone = on ? site.standard_zone + 1 : site.standard_zone;
     abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
                             : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
   }
-  const double dayCount = double(jd - 2444239) - double(zone) / 24 + 1.0;
+  const double day_count = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
-  const std::string dateLine = dayname(weekday(date.month, date.day, date.year)) + ", " +
+  const std::string date_line = dayname(weekday(date.month, date.day, date.year)) + ", " +
                                monthname(date.month) + " " + std::to_string(date.day) + ", " +
                                std::to_string(date.year);
-  screen.text(4, 18, dateLine, '7');
+  screen.text(4, 18, date_line, '7');
   screen.text(4, 49, "J.D. ", '7');
   screen.value(4, 54, picture(' ', double_text(jd), "#,###,###"));
 
@@ -466,50 +466,50 @@ Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
   };
 
   // The Sun.
-  Pos sunTable[3] = {sun(d0), sun(d0 + 0.5), sun(d0 + 1)};
-  const float sunRaHours = static_cast<float>(shown_ra(sunTable[1].ra) / 15);
-  screen.value(12, 23, hours_field(sunRaHours));
-  screen.value(12, 26, minutes_field(sunRaHours));
-  t.sunra = printout_time(sunRaHours);
-  t.sundec = picture(' ', round_text(double_text(sunTable[1].dec / kDR), 2), "+##.##");
+  Pos sun_table[3] = {sun(d0), sun(d0 + 0.5), sun(d0 + 1)};
+  const float sun_ra_hours = static_cast<float>(shown_ra(sun_table[1].ra) / 15);
+  screen.value(12, 23, hours_field(sun_ra_hours));
+  screen.value(12, 26, minutes_field(sun_ra_hours));
+  t.sunra = printout_time(sun_ra_hours);
+  t.sundec = picture(' ', round_text(double_text(sun_table[1].dec / kDR), 2), "+##.##");
   screen.value(14, 23, t.sundec);
   const float eot = equation_of_time(jd);
-  std::string eotMinutes = single_text(std::trunc(eot));
-  if (eotMinutes == " 0" && eot < 0) eotMinutes = "-0";
-  const std::string minutesField = picture(' ', eotMinutes, "###");
+  std::string eot_minutes = single_text(std::trunc(eot));
+  if (eot_minutes == " 0" && eot < 0) eot_minutes = "-0";
+  const std::string minutes_cells = picture(' ', eot_minutes, "###");
   std::string seconds = single_text(minutes_of(eot));
-  const std::string secondsField = picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
-  screen.value(14, 56, minutesField);
-  screen.value(14, 61, secondsField);
-  t.eqntext = minutesField + "m " + secondsField + "s";
+  const std::string seconds_cells = picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
+  screen.value(14, 56, minutes_cells);
+  screen.value(14, 61, seconds_cells);
+  t.eqntext = minutes_cells + "m " + seconds_cells + "s";
 
   std::string caps;
   for (char c : abbrev) caps += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::string nRise, nSet, nMorning, nEvening, nMoonrise, nMoonset;
-  auto notice = [&](bool isSun, int status) {
-    const int riseRow = isSun ? 8 : 18;
-    std::string& rise = isSun ? t.sunrise : t.moonrise;
-    std::string& riseAz = isSun ? t.sunriseazi : t.moonriseazi;
-    std::string& set = isSun ? t.sunset : t.moonset;
-    std::string& setAz = isSun ? t.sunsetazi : t.moonsetazi;
-    std::string& plainRise = isSun ? nRise : nMoonrise;
-    std::string& plainSet = isSun ? nSet : nMoonset;
+  std::string n_rise, n_set, n_morning, n_evening, n_moonrise, n_moonset;
+  auto notice = [&](bool is_sun, int status) {
+    const int rise_row = is_sun ? 8 : 18;
+    std::string& rise = is_sun ? t.sunrise : t.moonrise;
+    std::string& rise_az = is_sun ? t.sunriseazi : t.moonriseazi;
+    std::string& set = is_sun ? t.sunset : t.moonset;
+    std::string& set_az = is_sun ? t.sunsetazi : t.moonsetazi;
+    std::string& plain_rise = is_sun ? n_rise : n_moonrise;
+    std::string& plain_set = is_sun ? n_set : n_moonset;
     if (status == 1) {
-      rise = riseAz = plainRise = "-----";
-      screen.text(riseRow, 17, " Does not rise" + std::string(15, ' '));
+      rise = rise_az = plain_rise = "-----";
+      screen.text(rise_row, 17, " Does not rise" + std::string(15, ' '));
     } else if (status == 2) {
-      set = setAz = plainSet = "-----";
+      set = set_az = plain_set = "-----";
       // Blank through the degree sign of the azimuth field (column 44 for the
       // Sun, 45 for the Moon).
-      screen.text(riseRow + 2, isSun ? 18 : 17, "Does not set" + std::string(isSun ? 16 : 17, ' '));
+      screen.text(rise_row + 2, is_sun ? 18 : 17, "Does not set" + std::string(is_sun ? 16 : 17, ' '));
     } else if (status >= 3) {
-      rise = riseAz = set = setAz = plainRise = plainSet = "-----";
-      for (int r = 0; r < 3; ++r) screen.text(riseRow + r, 17, std::string(29, ' '));
-      screen.text(riseRow + 1, 24, status == 3 ? "Down all day" : "Up all day");
+      rise = rise_az = set = set_az = plain_rise = plain_set = "-----";
+      for (int r = 0; r < 3; ++r) screen.text(rise_row + r, 17, std::string(29, ' '));
+      screen.text(rise_row + 1, 24, status == 3 ? "Down all day" : "Up all day");
     }
   };
   std::vector<Event> events;
-  const int sunStatus = search(sunTable, true, theta0, site.latitude, 1.585340779802685, events);
+  const int sun_status = search(sun_table, true, theta0, site.latitude, 1.585340779802685, events);
   for (const Event& e : events) {
     const int row = e.rising ? 8 : 10;
     screen.value(row, 23, hours_field(e.time));
@@ -518,11 +518,11 @@ Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
     screen.value(row, 39, azimuth_field(e.azimuth));
     (e.rising ? t.sunrise : t.sunset) = printout_time(e.time);
     (e.rising ? t.sunriseazi : t.sunsetazi) = azimuth_field(e.azimuth);
-    (e.rising ? nRise : nSet) = plain_time(e.time);
+    (e.rising ? n_rise : n_set) = plain_time(e.time);
   }
-  notice(true, sunStatus);
+  notice(true, sun_status);
   events.clear();
-  const int twilightStatus = search(sunTable, false, theta0, site.latitude, (twilightAngle + 90) * kDR, events);
+  const int twilight_status = search(sun_table, false, theta0, site.latitude, (twilight_angle + 90) * kDR, events);
   float morning = 0, evening = 0;
   for (const Event& e : events) {
     (e.rising ? morning : evening) = e.time;
@@ -531,59 +531,59 @@ Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
     screen.value(row, 60, minutes_field(e.time));
     screen.value(row, 63, caps);
     (e.rising ? t.twimorn : t.twieve) = printout_time(e.time);
-    (e.rising ? nMorning : nEvening) = plain_time(e.time);
+    (e.rising ? n_morning : n_evening) = plain_time(e.time);
   }
-  if (twilightStatus != 0) {
-    t.twimorn = t.twieve = nMorning = nEvening = "-----";
-    const bool noMorning = twilightStatus == 1 || twilightStatus == 3;
-    screen.text(8, 58, noMorning ? "Does " : "Does");
-    screen.text(9, 58, noMorning ? "not  " : "not ");
-    screen.text(10, 58, noMorning ? "Occur" : "End ");
+  if (twilight_status != 0) {
+    t.twimorn = t.twieve = n_morning = n_evening = "-----";
+    const bool no_morning = twilight_status == 1 || twilight_status == 3;
+    screen.text(8, 58, no_morning ? "Does " : "Does");
+    screen.text(9, 58, no_morning ? "not  " : "not ");
+    screen.text(10, 58, no_morning ? "Occur" : "End ");
   }
   float darkness = 0.0f;
-  if (twilightStatus == 3) {
+  if (twilight_status == 3) {
     darkness = 24.0f;
-  } else if (twilightStatus == 0) {
+  } else if (twilight_status == 0) {
     darkness = evening < morning ? morning - evening : morning + 24.0f - evening;
   }
-  const std::string darkText = round_text(single_text(darkness), 1);
-  screen.value(12, 57, picture(' ', darkText, "##.#"));
+  const std::string dark_text = round_text(single_text(darkness), 1);
+  screen.value(12, 57, picture(' ', dark_text, "##.#"));
   std::string packed;
-  for (char c : darkText) {
+  for (char c : dark_text) {
     if (c != ' ') packed += c;
   }
   t.darkhrs = std::string(packed.size() < 4 ? 4 - packed.size() : 0, ' ') + packed;
 
   // The Moon.
-  Pos moonTable[3] = {moon(d0), moon(d0 + 0.5), moon(d0 + 1)};
-  const double moonRa = shown_ra(moonTable[2].ra), moonDec = moonTable[2].dec / kDR;
+  Pos moon_table[3] = {moon(d0), moon(d0 + 0.5), moon(d0 + 1)};
+  const double moon_ra = shown_ra(moon_table[2].ra), moon_dec = moon_table[2].dec / kDR;
   const double k = deg_per_rad();
   auto sine = [k](double x) { return std::sin(x / k); };
-  const double sunMean = sgl(0.9856474f) * dayCount;
-  const double sunAnomaly = sunMean - 3.7628629999999816;
-  const double sunLongitude = modrange(sunMean + sine(sunAnomaly) * k * sgl(0.033436f) + 278.83354, 360);
-  double l = modrange(sgl(13.1764f) * dayCount + sgl(64.9755f), 360);
-  double mm = modrange(l - sgl(0.111404f) * dayCount - sgl(349.383f), 360);
-  double node = modrange(sgl(151.9504f) - sgl(0.0529539f) * dayCount, 360);
-  const double ev = sgl(1.2739f) * sine(2 * (l - sunLongitude) - mm);
-  const double ae = sgl(0.1858f) * sine(sunAnomaly), a3 = sgl(0.37f) * sine(sunAnomaly);
+  const double sun_mean = sgl(0.9856474f) * day_count;
+  const double sun_anomaly = sun_mean - 3.7628629999999816;
+  const double sun_longitude = modrange(sun_mean + sine(sun_anomaly) * k * sgl(0.033436f) + 278.83354, 360);
+  double l = modrange(sgl(13.1764f) * day_count + sgl(64.9755f), 360);
+  double mm = modrange(l - sgl(0.111404f) * day_count - sgl(349.383f), 360);
+  double node = modrange(sgl(151.9504f) - sgl(0.0529539f) * day_count, 360);
+  const double ev = sgl(1.2739f) * sine(2 * (l - sun_longitude) - mm);
+  const double ae = sgl(0.1858f) * sine(sun_anomaly), a3 = sgl(0.37f) * sine(sun_anomaly);
   mm = mm + ev - ae - a3;
   l = l + ev + sgl(6.2886f) * sine(mm) - ae + sgl(0.214f) * sine(2 * mm);
-  l = l + sgl(0.6583f) * sine(2 * (l - sunLongitude));
-  node = node - sgl(0.16f) * sine(sunAnomaly);
+  l = l + sgl(0.6583f) * sine(2 * (l - sun_longitude));
+  node = node - sgl(0.16f) * sine(sun_anomaly);
   const double y = sine(l - node) * std::cos(sgl(5.145396f) / k), x = std::cos((l - node) / k);
   double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
-  const double moonLongitude = modrange(k * angle + node, 360);
-  const double phase = modrange(l - sunLongitude, 360);
-  double colongitude = modrange(moonLongitude - sunLongitude + 270, 360);
+  const double moon_longitude = modrange(k * angle + node, 360);
+  const double phase = modrange(l - sun_longitude, 360);
+  double colongitude = modrange(moon_longitude - sun_longitude + 270, 360);
   if (colongitude < 0.001) colongitude = 0;  // its text would not fit a number text
   t.colongtext = picture(' ', double_text(colongitude), "###");
   screen.value(20, 61, t.colongtext);
-  const float moonRaHours = static_cast<float>(moonRa / 15);
-  screen.value(22, 23, hours_field(moonRaHours));
-  screen.value(22, 26, minutes_field(moonRaHours));
-  t.moonra = printout_time(moonRaHours);
-  t.moondec = picture(' ', round_text(double_text(moonDec), 2), "+##.##");
+  const float moon_ra_hours = static_cast<float>(moon_ra / 15);
+  screen.value(22, 23, hours_field(moon_ra_hours));
+  screen.value(22, 26, minutes_field(moon_ra_hours));
+  t.moonra = printout_time(moon_ra_hours);
+  t.moondec = picture(' ', round_text(double_text(moon_dec), 2), "+##.##");
   screen.value(22, 36, t.moondec);
   if (phase >= sgl(1.3f)) {
     t.moonage = picture(' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
@@ -597,8 +597,8 @@ Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
   t.moonphase.resize(15, ' ');
 
   events.clear();
-  const double moonZenith = (sgl(90.567f) - sgl(41.685f) / moonTable[1].dist) * kDR;
-  const int moonStatus = search(moonTable, true, theta0, site.latitude, moonZenith, events);
+  const double moon_zenith = (sgl(90.567f) - sgl(41.685f) / moon_table[1].dist) * kDR;
+  const int moon_status = search(moon_table, true, theta0, site.latitude, moon_zenith, events);
   int risings = 0, settings = 0;
   for (const Event& e : events) {
     int row = e.rising ? 18 : 20;
@@ -612,12 +612,12 @@ Texts day(const Site& site, std::int32_t jd, int twilightAngle) {
     screen.value(row, 40, azimuth_field(e.azimuth));
     (e.rising ? t.moonrise : t.moonset) = printout_time(e.time);
     (e.rising ? t.moonriseazi : t.moonsetazi) = azimuth_field(e.azimuth);
-    (e.rising ? nMoonrise : nMoonset) = plain_time(e.time);
+    (e.rising ? n_moonrise : n_moonset) = plain_time(e.time);
   }
-  notice(false, moonStatus);
+  notice(false, moon_status);
 
-  t.nline = "Rise " + nRise + "  Twi " + nMorning + "  Set " + nSet + "  Twi " + nEvening + "   Rise " +
-            nMoonrise + "  Set " + nMoonset + "    " + t.darkhrs + " Hrs\n\r";
+  t.nline = "Rise " + n_rise + "  Twi " + n_morning + "  Set " + n_set + "  Twi " + n_evening + "   Rise " +
+            n_moonrise + "  Set " + n_moonset + "    " + t.darkhrs + " Hrs\n\r";
   return t;
 }
 
@@ -635,10 +635,10 @@ SiteConfig program_site(const second::Site& s) {
   SiteConfig site;
   site.latitude = s.latitude;
   site.longitude = s.longitude;
-  site.standardZone = site.zoneInEffect = s.standardZone;
-  site.dstObserved = s.daylightObserved ? 1 : 0;
-  site.internationalZone = s.international ? 1 : 0;
-  site.zoneAbbrev = s.abbrev;
+  site.standard_zone = site.zone_in_effect = s.standard_zone;
+  site.dst_observed = s.daylight_observed ? 1 : 0;
+  site.international_zone = s.international ? 1 : 0;
+  site.zone_abbrev = s.abbrev;
   return site;
 }
 
@@ -651,25 +651,25 @@ struct ProgramDay {
 
 class ProgramRunner {
  public:
-  ProgramRunner(const second::Site& s, bool oneLine) : site_(program_site(s)) {
-    run_.output.oneLine = oneLine;
-    run_.output.printMode = oneLine ? kNoPrintout : kLongPrintout;
+  ProgramRunner(const second::Site& s, bool one_line) : site_(program_site(s)) {
+    run_.output.one_line = one_line;
+    run_.output.print_mode = one_line ? kNoPrintout : kLongPrintout;
     console_.set_screen_mode(true);
   }
 
-  void day(std::int32_t jd, std::int16_t twilightAngle, ProgramDay& out) {
-    run_.date.currentJd = jd;
-    dayprep(site_.standardZone, site_, run_.date);
-    run_.dayCount = astro::day_count_at_date_end(jd, site_.zoneInEffect);
-    run_.dayTexts.clear_run_texts();
-    const astro::DayResult result = computeday(site_, run_, twilightAngle);
-    if (run_.output.oneLine) {
-      run_.dayTexts = oneline_texts(result);
+  void day(std::int32_t jd, std::int16_t twilight_angle, ProgramDay& out) {
+    run_.date.current_jd = jd;
+    dayprep(site_.standard_zone, site_, run_.date);
+    run_.day_count = astro::day_count_at_date_end(jd, site_.zone_in_effect);
+    run_.day_texts.clear_run_texts();
+    const astro::DayResult result = computeday(site_, run_, twilight_angle);
+    if (run_.output.one_line) {
+      run_.day_texts = oneline_texts(result);
     } else {
       results_.show(result);
     }
-    out.texts = run_.dayTexts;
-    out.nline = onelinetext(run_.dayTexts);
+    out.texts = run_.day_texts;
+    out.nline = onelinetext(run_.day_texts);
     for (int row = 1; row <= 25; ++row) {
       out.rows[row].clear();
       out.attrs[row].clear();
@@ -690,7 +690,7 @@ class ProgramRunner {
   std::FILE* sink_ = std::tmpfile();
   TextConsole console_{screen_, sink_};
   ResultsFormatter results_{&screen_, console_, run_.output, run_.colors, run_.date, site_,
-                            run_.dayTexts};
+                            run_.day_texts};
 
  public:
   ~ProgramRunner() {
@@ -823,18 +823,18 @@ TEST(CrossCheck, ATinyColongitudeArisesOnARealDate) {
 TEST(CrossCheck, ATinyColongitudeShowsAsZero) {
   for (double colongitude : {0.00051382875381023041, 0.000999, 1e-12}) {
     testing_present::PresenterFixture f;
-    f.output.printMode = kLongPrintout;
+    f.output.print_mode = kLongPrintout;
     f.results.show_colongitude(colongitude);
     EXPECT_TRUE(f.value_at(20, 61, "  0")) << colongitude;
     EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
     f.texts.colongtext.clear();
-    f.textsOnly.show_colongitude(colongitude);
+    f.texts_only.show_colongitude(colongitude);
     EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
     EXPECT_EQ(f.console_text(), "") << colongitude;
   }
   // From 0.001 on the text fits: the fraction is dropped as ever.
   testing_present::PresenterFixture f;
-  f.output.printMode = kLongPrintout;
+  f.output.print_mode = kLongPrintout;
   f.results.show_colongitude(0.0012345678901234);
   EXPECT_EQ(f.texts.colongtext, "  0");
   EXPECT_EQ(f.console_text(), "");

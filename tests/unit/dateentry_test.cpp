@@ -27,10 +27,10 @@ class DateEntryTest : public testing_screens::ScreenRig {
  protected:
   void SetUp() override {
     ScreenRig::SetUp();
-    write(run.configPath, "33.82,-84.35,-5,1,8\r\n");
+    write(run.config_path, "33.82,-84.35,-5,1,8\r\n");
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
     // What the program shows before the date-entry screen.
     imgstarfield(screen);
     imglogo(screen);
@@ -39,7 +39,7 @@ class DateEntryTest : public testing_screens::ScreenRig {
   DateEntryResult enter(const std::vector<std::string>& typed,
                         const std::string& today = "03-05-1991") {
     type(typed);
-    const DateEntryResult result = dateentry(ctx, today, beginJd, endJd);
+    const DateEntryResult result = dateentry(ctx, today, begin_jd, end_jd);
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";
     return result;
   }
@@ -52,7 +52,7 @@ class DateEntryTest : public testing_screens::ScreenRig {
     return c;
   }
 
-  std::int32_t beginJd = 0, endJd = 0;
+  std::int32_t begin_jd = 0, end_jd = 0;
 };
 
 TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
@@ -66,46 +66,46 @@ TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
   for (const auto& d : days) {
     SCOPED_TRACE(d.today);
     std::vector<std::string> shown;
-    onWait = [&] {
+    on_wait = [&] {
       shown = {text_at(11, 31, 2), text_at(11, 41, 2), text_at(11, 50, 4)};
     };
     EXPECT_EQ(enter({F(10)}, d.today), DateEntryResult::kAccepted);
     const std::string today = d.today;
     EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, today.substr(6)}));
-    EXPECT_EQ(beginJd, astro::datetojd(d.today));
-    EXPECT_EQ(endJd, beginJd);
+    EXPECT_EQ(begin_jd, astro::datetojd(d.today));
+    EXPECT_EQ(end_jd, begin_jd);
   }
 }
 
 TEST_F(DateEntryTest, TypedDatesAreHandedToTheConversionAsTheyStand) {
   // February 30 passes the day's limits and goes to the conversion.
   EXPECT_EQ(enter({"2", kEnter, "3", "0", kEnter, "9", "0", F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(beginJd, astro::datetojd("02-30-1990"));
-  EXPECT_EQ(endJd, beginJd);
+  EXPECT_EQ(begin_jd, astro::datetojd("02-30-1990"));
+  EXPECT_EQ(end_jd, begin_jd);
   EXPECT_EQ(sound.count(), 0);
 }
 
 TEST_F(DateEntryTest, MonthThirteenIsRefusedAndTheCursorStays) {
-  std::vector<int> cursorColumns;
-  onWait = [&] { cursorColumns.push_back(console.row() * 100 + console.col()); };
+  std::vector<int> cursor_columns;
+  on_wait = [&] { cursor_columns.push_back(console.row() * 100 + console.col()); };
   EXPECT_EQ(enter({"1", "3", F(10), kHome, "1", "2", F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(sound.count(), 1);
   // Row * 100 + column at each wait: "1" typed at 11/31, "3" at 11/32.
-  ASSERT_EQ(cursorColumns.size(), 7u);
-  EXPECT_EQ(cursorColumns[2], 1132);
-  EXPECT_EQ(cursorColumns[3], 1132) << "the buzz keeps the cursor in the month";
-  EXPECT_EQ(cursorColumns[4], 1131);
-  EXPECT_EQ(beginJd, astro::datetojd("12-05-1991"));
+  ASSERT_EQ(cursor_columns.size(), 7u);
+  EXPECT_EQ(cursor_columns[2], 1132);
+  EXPECT_EQ(cursor_columns[3], 1132) << "the buzz keeps the cursor in the month";
+  EXPECT_EQ(cursor_columns[4], 1131);
+  EXPECT_EQ(begin_jd, astro::datetojd("12-05-1991"));
 }
 
 TEST_F(DateEntryTest, ARangeGivesBothDates) {
   EXPECT_EQ(enter({F(8), kEnter, kEnter, kEnter, "1", "2", kEnter, "3", "1", kEnter, "9", "2",
                    F(10)}),
             DateEntryResult::kAccepted);
-  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
-  EXPECT_EQ(endJd, astro::datetojd("12-31-1992"));
-  EXPECT_TRUE(run.output.rangeMode);
-  EXPECT_TRUE(run.output.pauseEach);
+  EXPECT_EQ(begin_jd, astro::datetojd("03-05-1991"));
+  EXPECT_EQ(end_jd, astro::datetojd("12-31-1992"));
+  EXPECT_TRUE(run.output.range_mode);
+  EXPECT_TRUE(run.output.pause_each);
 }
 
 TEST_F(DateEntryTest, F6AndEscQuitF10Accepts) {
@@ -121,12 +121,12 @@ enum class Mark { kStars, kShort, kLong, kPause };
 
 struct ModeCase {
   const char* what;
-  std::vector<int> functionKeys;
-  int printMode;
-  bool rangeMode, pauseEach;
+  std::vector<int> function_keys;
+  int print_mode;
+  bool range_mode, pause_each;
   Frame frame;
   Mark at13, at29;
-  int fieldsShown;
+  int fields_shown;
 };
 
 TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
@@ -151,50 +151,50 @@ TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
     run.output = OutputState{};
     imgstarfield(screen);
     std::vector<std::string> typed;
-    for (int n : c.functionKeys) typed.push_back(F(n));
+    for (int n : c.function_keys) typed.push_back(F(n));
     typed.push_back(F(10));
-    std::vector<int> row15AtLastWait;
-    onWait = [&] { row15AtLastWait = cells(video, 15, 31, 53); };
+    std::vector<int> row15_at_last_wait;
+    on_wait = [&] { row15_at_last_wait = cells(video, 15, 31, 53); };
     EXPECT_EQ(enter(typed), DateEntryResult::kAccepted);
-    EXPECT_EQ(run.output.printMode, c.printMode);
-    EXPECT_EQ(run.output.rangeMode, c.rangeMode);
-    EXPECT_EQ(run.output.pauseEach, c.pauseEach);
+    EXPECT_EQ(run.output.print_mode, c.print_mode);
+    EXPECT_EQ(run.output.range_mode, c.range_mode);
+    EXPECT_EQ(run.output.pause_each, c.pause_each);
 
     VideoMemory expected;
-    Screen expectedScreen{expected};
-    imgstarfield(expectedScreen);
-    if (c.frame == Frame::kOneDate) imgdateentry(expectedScreen);
-    if (c.frame != Frame::kOneDate) imgdaterange(expectedScreen);
-    if (c.frame == Frame::kRangeWithKeys) imgrangekeys(expectedScreen);
-    if (c.at13 == Mark::kShort) imgshortprint(expectedScreen);
-    if (c.at13 == Mark::kLong) imglongprint(expectedScreen);
-    if (c.at29 == Mark::kPause) imgpause(expectedScreen);
+    Screen expected_screen{expected};
+    imgstarfield(expected_screen);
+    if (c.frame == Frame::kOneDate) imgdateentry(expected_screen);
+    if (c.frame != Frame::kOneDate) imgdaterange(expected_screen);
+    if (c.frame == Frame::kRangeWithKeys) imgrangekeys(expected_screen);
+    if (c.at13 == Mark::kShort) imgshortprint(expected_screen);
+    if (c.at13 == Mark::kLong) imglongprint(expected_screen);
+    if (c.at29 == Mark::kPause) imgpause(expected_screen);
     EXPECT_EQ(cells(video, 25, 1, 80), cells(expected, 25, 1, 80));
     EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
     EXPECT_EQ(cells(video, 23, 10, 72), cells(expected, 23, 10, 72));
 
     // The end-date fields are written only while a range is entered.
-    const bool endFieldsWritten = row15AtLastWait != cells(expected, 15, 31, 53);
-    EXPECT_EQ(endFieldsWritten, c.fieldsShown == 6);
-    EXPECT_EQ(endJd, beginJd) << "the end date is today's too";
+    const bool end_fields_written = row15_at_last_wait != cells(expected, 15, 31, 53);
+    EXPECT_EQ(end_fields_written, c.fields_shown == 6);
+    EXPECT_EQ(end_jd, begin_jd) << "the end date is today's too";
   }
 }
 
 TEST_F(DateEntryTest, FieldsAreRewrittenWithoutTheirLeadingZero) {
-  std::vector<std::string> monthShown;
-  onWait = [&] { monthShown.push_back(text_at(11, 31, 2) + "|" + text_at(11, 41, 2)); };
+  std::vector<std::string> month_shown;
+  on_wait = [&] { month_shown.push_back(text_at(11, 31, 2) + "|" + text_at(11, 41, 2)); };
   EXPECT_EQ(enter({F(4), F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(monthShown, (std::vector<std::string>{"3 |5 ", "3 |5 "}));
-  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
+  EXPECT_EQ(month_shown, (std::vector<std::string>{"3 |5 ", "3 |5 "}));
+  EXPECT_EQ(begin_jd, astro::datetojd("03-05-1991"));
 }
 
 TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
   struct PanelCase {
     const char* line;  // the site's file
     int segment;
-    const char* zoneName;
+    const char* zone_name;
     const char* daylight;  // row 19 from column 33
-    int isColumn, isLength;
+    int is_column, is_length;
     std::vector<std::pair<int, int>> plain;  // repainted (first column, count)
   };
   const PanelCase cases[] = {
@@ -212,38 +212,38 @@ TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     {
-      std::ofstream out(run.configPath, std::ios::binary | std::ios::trunc);
+      std::ofstream out(run.config_path, std::ios::binary | std::ios::trunc);
       out << c.line;
     }
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
-    run.output.videoSegment = c.segment;
+    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
+    run.output.video_segment = c.segment;
     const bool colour = c.segment == kColourSegment;
-    run.colors.highlightFg = colour ? 14 : 15;
-    run.colors.cursorStart = 6;
-    run.colors.cursorEnd = 7;
+    run.colors.highlight_fg = colour ? 14 : 15;
+    run.colors.cursor_start = 6;
+    run.colors.cursor_end = 7;
     const int highlight = colour ? 0x0E : 0x0F;
     const int plain = colour ? 0x02 : 0x07;
 
     EXPECT_EQ(enter({F(10)}), DateEntryResult::kAccepted);
 
-    EXPECT_EQ(text_at(17, 25, static_cast<int>(site.latitudeText.size())), site.latitudeText);
-    const int lonLength = static_cast<int>(site.longitudeText.size());
-    EXPECT_EQ(text_at(19, 31 - lonLength, lonLength), site.longitudeText);
-    EXPECT_EQ(text_at(17, 44, static_cast<int>(std::string(c.zoneName).size())), c.zoneName);
+    EXPECT_EQ(text_at(17, 25, static_cast<int>(site.latitude_text.size())), site.latitude_text);
+    const int lon_length = static_cast<int>(site.longitude_text.size());
+    EXPECT_EQ(text_at(19, 31 - lon_length, lon_length), site.longitude_text);
+    EXPECT_EQ(text_at(17, 44, static_cast<int>(std::string(c.zone_name).size())), c.zone_name);
     EXPECT_EQ(attrs_at(17, 25, 6), std::vector<int>(6, highlight));
-    EXPECT_EQ(attrs_at(19, 31 - lonLength, lonLength), std::vector<int>(lonLength, highlight));
+    EXPECT_EQ(attrs_at(19, 31 - lon_length, lon_length), std::vector<int>(lon_length, highlight));
     EXPECT_EQ(attrs_at(17, 44, 5), std::vector<int>(5, highlight));
 
     const std::string daylight = c.daylight;
     EXPECT_EQ(text_at(19, 33, static_cast<int>(daylight.size())), daylight);
-    EXPECT_EQ(attrs_at(19, c.isColumn, c.isLength), std::vector<int>(c.isLength, highlight));
+    EXPECT_EQ(attrs_at(19, c.is_column, c.is_length), std::vector<int>(c.is_length, highlight));
     for (const auto& [column, count] : c.plain) {
       EXPECT_EQ(attrs_at(19, column, count), std::vector<int>(count, plain)) << column;
     }
-    EXPECT_EQ(run.colors.cursorStart, colour ? 6 : 12);
-    EXPECT_EQ(run.colors.cursorEnd, colour ? 7 : 13);
+    EXPECT_EQ(run.colors.cursor_start, colour ? 6 : 12);
+    EXPECT_EQ(run.colors.cursor_end, colour ? 7 : 13);
   }
 }
 
@@ -251,9 +251,9 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
   struct PagesCase {
     const char* what;
     std::vector<std::string> before;  // keys that set the screen up
-    std::string pagesKey;
-    std::vector<std::string> inPages;  // keys read on the pages
-    const char* firstTitle;
+    std::string pages_key;
+    std::vector<std::string> in_pages;  // keys read on the pages
+    const char* first_title;
   };
   const std::string kInput1 = "HELP FOR THE INPUT SCREEN - 1";
   const std::string kDefs1 = "D E F I N I T I O N S - 1";
@@ -274,7 +274,7 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
     imgstarfield(screen);
     std::vector<std::vector<int>> screens;
     std::vector<std::string> titles;
-    onWait = [&] {
+    on_wait = [&] {
       std::vector<int> all;
       for (int row = 1; row <= 25; ++row) {
         const std::vector<int> line = cells(video, row, 1, 80);
@@ -284,28 +284,28 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
       titles.push_back(text_at(9, 11, 61));
     };
     std::vector<std::string> typed = c.before;
-    typed.push_back(c.pagesKey);
-    typed.insert(typed.end(), c.inPages.begin(), c.inPages.end());
+    typed.push_back(c.pages_key);
+    typed.insert(typed.end(), c.in_pages.begin(), c.in_pages.end());
     typed.push_back(kEsc);
     EXPECT_EQ(enter(typed), DateEntryResult::kQuit);
     // The wait for the pages key shows the screen as it was; the wait after
     // the pages must show the same, cell for cell.
-    const std::size_t atPagesKey = c.before.size();
-    ASSERT_EQ(screens.size(), c.before.size() + 1 + c.inPages.size() + 1);
-    EXPECT_NE(titles[atPagesKey + 1].find(c.firstTitle), std::string::npos)
-        << titles[atPagesKey + 1];
-    EXPECT_TRUE(screens.back() == screens[atPagesKey]) << "the screen did not come back whole";
+    const std::size_t at_pages_key = c.before.size();
+    ASSERT_EQ(screens.size(), c.before.size() + 1 + c.in_pages.size() + 1);
+    EXPECT_NE(titles[at_pages_key + 1].find(c.first_title), std::string::npos)
+        << titles[at_pages_key + 1];
+    EXPECT_TRUE(screens.back() == screens[at_pages_key]) << "the screen did not come back whole";
   }
 }
 
 TEST_F(DateEntryTest, AfterF1InARangeDownReachesTheEndDate) {
   // Down from the month goes to the end date's month on row 15.
   std::vector<int> cursor;
-  onWait = [&] { cursor.push_back(console.row() * 100 + console.col()); };
+  on_wait = [&] { cursor.push_back(console.row() * 100 + console.col()); };
   EXPECT_EQ(enter({F(8), F(1), kEsc, ext(80), "1", "1", F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(cursor.back(), 1532);
   EXPECT_EQ(text_at(15, 22, 3), "End");
-  EXPECT_EQ(endJd, astro::datetojd("11-05-1991"));
+  EXPECT_EQ(end_jd, astro::datetojd("11-05-1991"));
 }
 
 TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
@@ -323,30 +323,30 @@ TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};
-    const int buzzesBefore = sound.count();
+    const int buzzes_before = sound.count();
     EXPECT_EQ(enter(c.keys), DateEntryResult::kQuit);
-    EXPECT_EQ(sound.count(), buzzesBefore) << "no buzz on the way out";
+    EXPECT_EQ(sound.count(), buzzes_before) << "no buzz on the way out";
   }
   // The other function keys still wait for a valid field.
   EXPECT_EQ(enter({"9", "9", F(10), kHome, "1", "2", F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(beginJd, astro::datetojd("12-05-1991"));
+  EXPECT_EQ(begin_jd, astro::datetojd("12-05-1991"));
 }
 
 TEST_F(DateEntryTest, F2RunsTheSetupAndStartsAgainOnTodaysDate) {
-  std::vector<std::string> monthShown;
-  onWait = [&] { monthShown.push_back(text_at(11, 31, 2)); };
+  std::vector<std::string> month_shown;
+  on_wait = [&] { month_shown.push_back(text_at(11, 31, 2)); };
   // A typed month, F4, then F2: Esc leaves the setup without saving.
   EXPECT_EQ(enter({"1", "1", F(4), F(2), kEsc, F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(beginJd, astro::datetojd("03-05-1991"));
-  EXPECT_EQ(monthShown.back(), "3 ");
-  EXPECT_EQ(run.output.printMode, kShortPrintout) << "the modes survive the restart";
-  EXPECT_EQ(site.zoneName, "Eastern");
+  EXPECT_EQ(begin_jd, astro::datetojd("03-05-1991"));
+  EXPECT_EQ(month_shown.back(), "3 ");
+  EXPECT_EQ(run.output.print_mode, kShortPrintout) << "the modes survive the restart";
+  EXPECT_EQ(site.zone_name, "Eastern");
 
   // Saving there: the panel shows the new site, and nothing ends the program.
   EXPECT_EQ(enter({F(2), "p", F(10), F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(site.zoneName, "Pacific");
+  EXPECT_EQ(site.zone_name, "Pacific");
   EXPECT_EQ(text_at(17, 44, 7), "Pacific");
-  std::ifstream in(run.configPath, std::ios::binary);
+  std::ifstream in(run.config_path, std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(file, "33.82,-84.35,-8,1,1\r\n");
 }

@@ -85,19 +85,19 @@ TEST(DstInEffect, EveryDateOfTheRangeFollowsItsYearsRule) {
 
 class DayPrep : public ::testing::Test {
  protected:
-  static SiteConfig eastern(std::int16_t dstObserved) {
+  static SiteConfig eastern(std::int16_t dst_observed) {
     SiteConfig site;
     site.latitude = 33.82;
     site.longitude = -84.35;
-    site.standardZone = -5;
-    site.zoneInEffect = -5;
-    site.dstObserved = dstObserved;
-    site.zoneAbbrev = "EST";
+    site.standard_zone = -5;
+    site.zone_in_effect = -5;
+    site.dst_observed = dst_observed;
+    site.zone_abbrev = "EST";
     return site;
   }
   static DateFields on(const char* date) {
     DateFields fields;
-    fields.currentJd = astro::datetojd(date);
+    fields.current_jd = astro::datetojd(date);
     return fields;
   }
 };
@@ -105,19 +105,19 @@ class DayPrep : public ::testing::Test {
 TEST_F(DayPrep, SetsTheCalendarFieldsOfTheDate) {
   SiteConfig site = eastern(1);
   DateFields date = on("03-05-1991");
-  dayprep(site.standardZone, site, date);
+  dayprep(site.standard_zone, site, date);
   EXPECT_EQ(date.month, 3);
   EXPECT_EQ(date.day, 5);
   EXPECT_EQ(date.year, 1991);
-  EXPECT_EQ(date.monthText, "03");
-  EXPECT_EQ(date.dayText, "05");
-  EXPECT_EQ(date.yearText, "1991");
+  EXPECT_EQ(date.month_text, "03");
+  EXPECT_EQ(date.day_text, "05");
+  EXPECT_EQ(date.year_text, "1991");
 
   date = on("12-31-2200");
-  dayprep(site.standardZone, site, date);
-  EXPECT_EQ(date.monthText, "12");
-  EXPECT_EQ(date.dayText, "31");
-  EXPECT_EQ(date.yearText, "2200");
+  dayprep(site.standard_zone, site, date);
+  EXPECT_EQ(date.month_text, "12");
+  EXPECT_EQ(date.day_text, "31");
+  EXPECT_EQ(date.year_text, "2200");
 }
 
 TEST_F(DayPrep, NamedZoneSwitchesBetweenDaylightAndStandardTime) {
@@ -134,9 +134,9 @@ TEST_F(DayPrep, NamedZoneSwitchesBetweenDaylightAndStandardTime) {
   // from the one the date before left.
   for (const auto& step : steps) {
     DateFields date = on(step.date);
-    dayprep(site.standardZone, site, date);
-    EXPECT_EQ(site.zoneInEffect, step.zone) << step.date;
-    EXPECT_EQ(site.zoneAbbrev, step.abbrev) << step.date;
+    dayprep(site.standard_zone, site, date);
+    EXPECT_EQ(site.zone_in_effect, step.zone) << step.date;
+    EXPECT_EQ(site.zone_abbrev, step.abbrev) << step.date;
   }
 }
 
@@ -144,27 +144,27 @@ TEST_F(DayPrep, NamedZoneWithoutDaylightTimeKeepsItsStandardTime) {
   SiteConfig site = eastern(0);
   for (const char* when : {"07-04-1991", "12-25-1991"}) {
     DateFields date = on(when);
-    dayprep(site.standardZone, site, date);
-    EXPECT_EQ(site.zoneInEffect, -5) << when;
-    EXPECT_EQ(site.zoneAbbrev, "EST") << when;
+    dayprep(site.standard_zone, site, date);
+    EXPECT_EQ(site.zone_in_effect, -5) << when;
+    EXPECT_EQ(site.zone_abbrev, "EST") << when;
   }
 }
 
 TEST_F(DayPrep, InternationalZoneAddsAnHourOnEveryDate) {
   SiteConfig site;
   site.latitude = 51.5;
-  site.standardZone = 1;
-  site.zoneInEffect = 1;
-  site.internationalZone = 1;
-  site.zoneAbbrev = " 1";
+  site.standard_zone = 1;
+  site.zone_in_effect = 1;
+  site.international_zone = 1;
+  site.zone_abbrev = " 1";
   for (std::int16_t observed : {1, 0}) {
-    site.dstObserved = observed;
-    site.zoneInEffect = site.standardZone;
+    site.dst_observed = observed;
+    site.zone_in_effect = site.standard_zone;
     for (const char* when : {"01-15-1991", "07-04-1991", "12-25-1991"}) {
       DateFields date = on(when);
-      dayprep(site.standardZone, site, date);
-      EXPECT_EQ(site.zoneInEffect, observed == 1 ? 2.0f : 1.0f) << when;
-      EXPECT_EQ(site.zoneAbbrev, "") << when;
+      dayprep(site.standard_zone, site, date);
+      EXPECT_EQ(site.zone_in_effect, observed == 1 ? 2.0f : 1.0f) << when;
+      EXPECT_EQ(site.zone_abbrev, "") << when;
     }
   }
 }

@@ -90,8 +90,8 @@ TEST(ExportScreen, EveryValueEqualsTheResultsScreen) {
       in.year = year;
       in.month = month;
       in.day = day;
-      in.dayNumber = jd;
-      in.dayCount = astro::day_count_at_date_end(jd, site.zone);
+      in.day_number = jd;
+      in.day_count = astro::day_count_at_date_end(jd, site.zone);
       const astro::DayResult result = astro::compute_day(in);
 
       auto f = std::make_unique<PresenterFixture>();

@@ -23,7 +23,7 @@ using astro::EventStatus;
 
 class FieldsTest : public ::testing::Test, protected PresenterFixture {
  protected:
-  void select_printout() { output.printMode = kLongPrintout; }
+  void select_printout() { output.print_mode = kLongPrintout; }
 };
 
 // --- rise and set times ---------------------------------------------------
@@ -32,8 +32,8 @@ struct TimeCase {
   float time;
   const char* hours;
   const char* minutes;
-  const char* printoutForm;
-  const char* plainForm;
+  const char* printout_form;
+  const char* plain_form;
 };
 
 // Times are cut to the minute, never rounded: 6.9999 h is 6:59.
@@ -47,7 +47,7 @@ const TimeCase kTimeCases[] = {
 struct EventRoutine {
   const char* name;
   int row;
-  int azimuthCol;
+  int azimuth_col;
   void (*call)(ResultsFormatter&, float time, float azimuth);
   std::string DayTexts::*time;
   std::string DayTexts::*azimuth;
@@ -70,7 +70,7 @@ const EventRoutine kEventRoutines[] = {
 
 TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
   select_printout();
-  site.zoneAbbrev = "edt";
+  site.zone_abbrev = "edt";
   for (const EventRoutine& routine : kEventRoutines) {
     for (const TimeCase& c : kTimeCases) {
       SCOPED_TRACE(std::string(routine.name) + " at " + std::to_string(c.time));
@@ -80,7 +80,7 @@ TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
       EXPECT_TRUE(value_at(routine.row, 29, "EDT"));
       // The separator column belongs to the frame.
       EXPECT_TRUE(field_is(0, routine.row, 25, " ", kTextAttr));
-      EXPECT_EQ(texts.*routine.time, c.printoutForm);
+      EXPECT_EQ(texts.*routine.time, c.printout_form);
     }
   }
   EXPECT_EQ(console_text(), "");
@@ -99,7 +99,7 @@ TEST_F(FieldsTest, AzimuthsAreRoundedToOneDecimal) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(routine.name) + " azimuth " + c.shown);
       routine.call(results, 7.5f, c.azimuth);
-      EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, c.shown));
+      EXPECT_TRUE(value_at(routine.row, routine.azimuth_col, c.shown));
       EXPECT_EQ(texts.*routine.azimuth, c.shown);
     }
   }
@@ -109,7 +109,7 @@ TEST_F(FieldsTest, WithoutAPrintoutTheEventsAreShownButNotKept) {
   for (const EventRoutine& routine : kEventRoutines) {
     routine.call(results, 7.7148f, 117.47f);
     EXPECT_TRUE(value_at(routine.row, 23, " 7"));
-    EXPECT_TRUE(value_at(routine.row, routine.azimuthCol, "117.5"));
+    EXPECT_TRUE(value_at(routine.row, routine.azimuth_col, "117.5"));
     EXPECT_EQ(texts.*routine.time, "") << routine.name;
     EXPECT_EQ(texts.*routine.azimuth, "") << routine.name;
   }
@@ -313,8 +313,8 @@ TEST_F(FieldsTest, ColongitudeDropsItsFraction) {
 TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
   struct Case {
     float minutes;
-    const char* minutesShown;
-    const char* secondsShown;
+    const char* minutes_shown;
+    const char* seconds_shown;
     const char* kept;
   };
   const Case cases[] = {
@@ -329,8 +329,8 @@ TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
     results.show_equation_of_time(c.minutes);
-    EXPECT_TRUE(value_at(14, 56, c.minutesShown));
-    EXPECT_TRUE(value_at(14, 61, c.secondsShown));
+    EXPECT_TRUE(value_at(14, 56, c.minutes_shown));
+    EXPECT_TRUE(value_at(14, 61, c.seconds_shown));
     EXPECT_EQ(texts.eqntext, c.kept);
   }
 }
@@ -350,8 +350,8 @@ TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
     EventStatus status;
     int row;
     const char* notice;
-    int noticeCol;
-    bool riseMissing, setMissing;
+    int notice_col;
+    bool rise_missing, set_missing;
   };
   const Case cases[] = {
       {true, EventStatus::kNoRising, 8, "Does not rise", 18, true, false},
@@ -372,9 +372,9 @@ TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
     } else {
       results.show_no_moon(c.status);
     }
-    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, c.notice, kValueAttr));
-    const char* rise = c.riseMissing ? "-----" : "";
-    const char* set = c.setMissing ? "-----" : "";
+    EXPECT_TRUE(field_is(0, c.row, c.notice_col, c.notice, kValueAttr));
+    const char* rise = c.rise_missing ? "-----" : "";
+    const char* set = c.set_missing ? "-----" : "";
     EXPECT_EQ(c.sun ? texts.sunrise : texts.moonrise, rise);
     EXPECT_EQ(c.sun ? texts.sunriseazi : texts.moonriseazi, rise);
     EXPECT_EQ(c.sun ? texts.sunset : texts.moonset, set);
@@ -386,14 +386,14 @@ TEST_F(FieldsTest, DoesNotSetCoversTheWholeSetLineUpToItsDegreeSign) {
   struct Case {
     bool sun;
     int row;
-    int noticeCol;
-    int degreeCol;  // the frame's degree sign after the azimuth
+    int notice_col;
+    int degree_col;  // the frame's degree sign after the azimuth
   };
   const Case cases[] = {{true, 10, 18, 44}, {false, 20, 17, 45}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sun ? "Sun" : "Moon");
     results.show_header(2451545);
-    ASSERT_EQ(video.character(0, c.row, c.degreeCol), 248);  // the frame's degree sign
+    ASSERT_EQ(video.character(0, c.row, c.degree_col), 248);  // the frame's degree sign
     if (c.sun) {
       results.show_sun_crossing(setting(17.6652f, 242.58f));
       results.show_no_sun(EventStatus::kNoSetting);
@@ -401,9 +401,9 @@ TEST_F(FieldsTest, DoesNotSetCoversTheWholeSetLineUpToItsDegreeSign) {
       results.show_moon_crossing(setting(11.3471f, 267.42f), 1);
       results.show_no_moon(EventStatus::kNoSetting);
     }
-    EXPECT_TRUE(field_is(0, c.row, c.noticeCol, "Does not set", kValueAttr));
-    const int end = c.noticeCol + 12;
-    EXPECT_TRUE(field_is(0, c.row, end, std::string(c.degreeCol - end + 1, ' '), kTextAttr));
+    EXPECT_TRUE(field_is(0, c.row, c.notice_col, "Does not set", kValueAttr));
+    const int end = c.notice_col + 12;
+    EXPECT_TRUE(field_is(0, c.row, end, std::string(c.degree_col - end + 1, ' '), kTextAttr));
   }
 }
 
@@ -554,8 +554,8 @@ TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarked) {
 }
 
 TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
-  output.printerOnly = true;
-  output.printMode = kLongPrintout;
+  output.printer_only = true;
+  output.print_mode = kLongPrintout;
   const std::vector<std::uint8_t> before0 = page_bytes(0);
   const std::vector<std::uint8_t> before1 = page_bytes(1);
   astro::DayResult day = sample_day();
@@ -565,7 +565,7 @@ TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
   day.moon.events.status = EventStatus::kAboveAllDay;
   day.moon.events.crossings = {};
   day.twilight.events.status = EventStatus::kNoRising;
-  textsOnly.show(day);
+  texts_only.show(day);
 
   EXPECT_EQ(page_bytes(0), before0);
   EXPECT_EQ(page_bytes(1), before1);
@@ -584,7 +584,7 @@ TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
 }
 
 TEST_F(FieldsTest, MonochromeValuesUseTheBrightHighlight) {
-  colors.highlightFg = 15;
+  colors.highlight_fg = 15;
   results.show_sun_crossing(rising(7.7148f, 117.47f));
   EXPECT_TRUE(field_is(0, 8, 23, " 7", 0x0F));
   EXPECT_TRUE(field_is(0, 8, 39, "117.5", 0x0F));

@@ -22,7 +22,7 @@ std::string F(int n) { return ext(58 + n); }
 // Where the visible cursor stood each time the editor waited for a key.
 struct CursorSeen {
   int row, col;
-  bool insertShape;
+  bool insert_shape;
   bool visible;
   bool operator==(const CursorSeen&) const = default;
 };
@@ -45,8 +45,8 @@ class FormEditorTest : public ::testing::Test {
   CursorShapes shapes{};  // normal 6-7, insert 4-7
   FormEditor editor{screen, console, keyboard, mode, shapes};
 
-  void type(const std::vector<std::string>& keysToType) {
-    for (const auto& k : keysToType) script.push(k);
+  void type(const std::vector<std::string>& keys_to_type) {
+    for (const auto& k : keys_to_type) script.push(k);
   }
   int buzzes() const { return sound.count(); }
 
@@ -58,8 +58,8 @@ class FormEditorTest : public ::testing::Test {
 
   // Edits text under mask at row 5, column 10 with the given keys.
   std::string edit(std::string& text, const std::string& mask, int& cursor,
-                   const std::vector<std::string>& keysToType) {
-    type(keysToType);
+                   const std::vector<std::string>& keys_to_type) {
+    type(keys_to_type);
     console.locate(5, 10);
     return editor.fieldedit(text, mask, cursor);
   }
@@ -71,9 +71,9 @@ struct FieldCase {
   int cursor;
   bool insert;
   std::vector<std::string> keys;
-  std::string expectText;
-  int expectCursor;
-  int expectBuzzes;
+  std::string expect_text;
+  int expect_cursor;
+  int expect_buzzes;
 };
 
 TEST_F(FormEditorTest, FieldEditingFollowsTheMask) {
@@ -139,9 +139,9 @@ TEST_F(FormEditorTest, FieldEditingFollowsTheMask) {
     std::string text = c.text;
     int cursor = c.cursor;
     EXPECT_EQ(edit(text, c.mask, cursor, c.keys), kEnter);
-    EXPECT_EQ(text, c.expectText);
-    EXPECT_EQ(cursor, c.expectCursor);
-    EXPECT_EQ(buzzes(), c.expectBuzzes);
+    EXPECT_EQ(text, c.expect_text);
+    EXPECT_EQ(cursor, c.expect_cursor);
+    EXPECT_EQ(buzzes(), c.expect_buzzes);
     EXPECT_EQ(script.pending(), 0u);
   }
 }
@@ -252,10 +252,10 @@ TEST_F(FormEditorTest, FormWithAFailingFieldNeverEndsOnItsOwn) {
 
 struct MoveCase {
   const char* what;
-  int count, startField;
+  int count, start_field;
   std::vector<std::string> keys;  // ending with the move under test
-  int expectField;
-  int expectCol;  // column of the cursor on the field reached
+  int expect_field;
+  int expect_col;  // column of the cursor on the field reached
 };
 
 TEST_F(FormEditorTest, CursorKeysMoveAcrossTheDateLayout) {
@@ -275,13 +275,13 @@ TEST_F(FormEditorTest, CursorKeysMoveAcrossTheDateLayout) {
     SCOPED_TRACE(c.what);
     seen.clear();
     Form form = date_form();
-    int field = c.startField, cursor = 1;
+    int field = c.start_field, cursor = 1;
     type(c.keys);
     type({F(10)});
     EXPECT_EQ(editor.formedit(form, c.count, field, cursor), F(10));
-    EXPECT_EQ(field, c.expectField);
+    EXPECT_EQ(field, c.expect_field);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().col, c.expectCol);
+    EXPECT_EQ(seen.back().col, c.expect_col);
   }
 }
 
@@ -378,7 +378,7 @@ TEST_F(FormEditorTest, InsertModeLastsAcrossFieldsFormsAndEditors) {
   another.formedit(second, 3, field, cursor);
   EXPECT_EQ(second.texts[1], "15");
   ASSERT_FALSE(seen.empty());
-  EXPECT_TRUE(seen.front().insertShape);
+  EXPECT_TRUE(seen.front().insert_shape);
 }
 
 TEST_F(FormEditorTest, FormWithNothingToEditReturnsAtOnce) {

@@ -37,7 +37,7 @@ TEST_F(HeaderTest, DateLineAndJulianDayNumber) {
     SCOPED_TRACE(c.line);
     video.clear(' ', kTextAttr);
     set_date(c.month, c.day, c.year);
-    results.show_header(astro::datetojd(date.monthText + "-" + date.dayText + "-" + date.yearText));
+    results.show_header(astro::datetojd(date.month_text + "-" + date.day_text + "-" + date.year_text));
     EXPECT_TRUE(field_is(0, 4, 18, c.line, kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 49, "J.D. ", kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 54, c.jd, kValueAttr));
@@ -57,7 +57,7 @@ TEST_F(HeaderTest, DrawsTheFrameAndSetsTheConsoleToTheTextColours) {
 
 TEST_F(HeaderTest, BottomLineTellsWhichKeysAreOpen) {
   struct Case {
-    bool pauseEach, rangeMode;
+    bool pause_each, range_mode;
     int col;
     const char* text;
     int col2;
@@ -71,8 +71,8 @@ TEST_F(HeaderTest, BottomLineTellsWhichKeysAreOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     video.clear(' ', kTextAttr);
-    output.pauseEach = c.pauseEach;
-    output.rangeMode = c.rangeMode;
+    output.pause_each = c.pause_each;
+    output.range_mode = c.range_mode;
     results.show_header(2451545);
     EXPECT_EQ(text_at(0, 25, c.col, static_cast<int>(std::string(c.text).size())), c.text);
     EXPECT_EQ(text_at(0, 25, c.col2, static_cast<int>(std::string(c.text2).size())), c.text2);
@@ -80,7 +80,7 @@ TEST_F(HeaderTest, BottomLineTellsWhichKeysAreOpen) {
 }
 
 TEST_F(HeaderTest, ARangeRunningThroughShowsOnlyTheStarField) {
-  output.rangeMode = true;
+  output.range_mode = true;
   results.show_header(2451545);
   const std::string bottom = text_at(0, 25, 1, 80);
   EXPECT_EQ(bottom.find("F3"), std::string::npos);
@@ -102,19 +102,19 @@ TEST_F(HeaderTest, TheHeaderLinesOfSwitchNEndWithLineFeedThenReturn) {
 }
 
 TEST_F(HeaderTest, WithoutAScreenNothingIsShown) {
-  output.printerOnly = true;
+  output.printer_only = true;
   console.color(4, 1);
   const std::vector<std::uint8_t> page0 = page_bytes(0);
   const std::vector<std::uint8_t> page1 = page_bytes(1);
-  textsOnly.show_header(2451545);
+  texts_only.show_header(2451545);
   EXPECT_EQ(page_bytes(0), page0);
   EXPECT_EQ(page_bytes(1), page1);
   EXPECT_EQ(console.attribute(), 0x14);
 }
 
 TEST_F(HeaderTest, SetTextColorsUsesTheNormalColours) {
-  colors.normalFg = 3;
-  colors.normalBg = 1;
+  colors.normal_fg = 3;
+  colors.normal_bg = 1;
   results.set_text_colors();
   EXPECT_EQ(console.attribute(), 0x13);
 }

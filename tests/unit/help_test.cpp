@@ -22,8 +22,8 @@ class HelpTest : public ::testing::Test {
   Screen screen{video};
   FakeClock clock;
   ScriptedKeys script{&clock};
-  std::vector<std::string> titlesSeen;
-  ObservedKeys keys{script, [this] { titlesSeen.push_back(title()); }};
+  std::vector<std::string> titles_seen;
+  ObservedKeys keys{script, [this] { titles_seen.push_back(title()); }};
   RecordingSound sound;
   Keyboard keyboard{keys, clock, sound};
 
@@ -38,10 +38,10 @@ class HelpTest : public ::testing::Test {
 
   std::vector<std::string> pages_for(void (*help)(Screen&, Keyboard&),
                                      const std::vector<std::string>& typed) {
-    titlesSeen.clear();
+    titles_seen.clear();
     for (const auto& k : typed) script.push(k);
     help(screen, keyboard);
-    return titlesSeen;
+    return titles_seen;
   }
 };
 
@@ -81,9 +81,9 @@ TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
   imgstarfield(screen);
   imgdaterange(screen);
   VideoMemory before;
-  Screen beforeScreen{before};
-  imgstarfield(beforeScreen);
-  imgdaterange(beforeScreen);
+  Screen before_screen{before};
+  imgstarfield(before_screen);
+  imgdaterange(before_screen);
   pages_for(inputhelp, {kPgDn, kEsc});
   // The caller puts its own frame back: no one-date frame is drawn here.
   EXPECT_EQ(title(), kIn2);

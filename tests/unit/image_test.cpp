@@ -26,9 +26,9 @@ Bytes block(std::uint8_t method, const Bytes& data) {
 
 // A record at row 3 col 5 of width x height whose attribute block is a raw
 // run of 07h, so that only the character block is under test.
-Bytes record_with_chars(int width, int height, const Bytes& charBlock) {
+Bytes record_with_chars(int width, int height, const Bytes& char_block) {
   Bytes r{3, 5, static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), 0};
-  r.insert(r.end(), charBlock.begin(), charBlock.end());
+  r.insert(r.end(), char_block.begin(), char_block.end());
   Bytes attrs = block(0, Bytes(static_cast<std::size_t>(width) * height, 0x07));
   r.insert(r.end(), attrs.begin(), attrs.end());
   return r;
@@ -75,11 +75,11 @@ struct BadCase {
 };
 
 TEST(ImageDecoder, RefusesRecordsThatDoNotYieldTheirCells) {
-  const Bytes rawAttrs = block(0, {7, 7});
-  auto two_cells = [&](const Bytes& charBlock) {
+  const Bytes raw_attrs = block(0, {7, 7});
+  auto two_cells = [&](const Bytes& char_block) {
     Bytes r{1, 1, 2, 1, 0};
-    r.insert(r.end(), charBlock.begin(), charBlock.end());
-    r.insert(r.end(), rawAttrs.begin(), rawAttrs.end());
+    r.insert(r.end(), char_block.begin(), char_block.end());
+    r.insert(r.end(), raw_attrs.begin(), raw_attrs.end());
     return r;
   };
   Bytes trailing = two_cells(block(0, {0x41, 0x42}));
@@ -185,8 +185,8 @@ TEST(ImageEncoder, ChoosesTheStoredImagesMethods) {
   auto methods = [](const ImageCells& cells) {
     Bytes r = encode_image(cells);
     EXPECT_FALSE(r.empty());
-    const std::size_t charLength = r[6] | (r[7] << 8);
-    return std::pair<int, int>{r[5], r[5 + 3 + charLength]};
+    const std::size_t char_length = r[6] | (r[7] << 8);
+    return std::pair<int, int>{r[5], r[5 + 3 + char_length]};
   };
   ImageCells ascii{1, 1, 3, 1, {0x41, 0x42, 0x43}, {0x07, 0x07, 0x0E}};
   EXPECT_EQ(methods(ascii), (std::pair<int, int>{1, 1}));
@@ -238,18 +238,18 @@ class DrawImageTest : public ::testing::Test {
 
 TEST_F(DrawImageTest, RowAndColumnZeroTakeTheStoredPlaceEachOnItsOwn) {
   struct PlaceCase {
-    int row, col, atRow, atCol;
+    int row, col, at_row, at_col;
   };
   for (PlaceCase c : {PlaceCase{0, 0, 4, 6}, PlaceCase{10, 0, 10, 6}, PlaceCase{0, 20, 4, 20},
                       PlaceCase{12, 30, 12, 30}}) {
     video_.clear(' ', 0x07);
     ASSERT_TRUE(drawimage(screen_, record_, c.row, c.col));
-    EXPECT_EQ(row_text(c.atRow, c.atCol, 3), "ABC") << c.row << "," << c.col;
-    EXPECT_EQ(row_text(c.atRow + 1, c.atCol, 3), "DEF");
-    EXPECT_EQ(video_.attribute(0, c.atRow, c.atCol), 0x1F);
-    EXPECT_EQ(video_.attribute(0, c.atRow + 1, c.atCol + 2), 0x0E);
-    EXPECT_EQ(video_.character(0, c.atRow, c.atCol - 1), ' ');
-    EXPECT_EQ(video_.character(0, c.atRow, c.atCol + 3), ' ');
+    EXPECT_EQ(row_text(c.at_row, c.at_col, 3), "ABC") << c.row << "," << c.col;
+    EXPECT_EQ(row_text(c.at_row + 1, c.at_col, 3), "DEF");
+    EXPECT_EQ(video_.attribute(0, c.at_row, c.at_col), 0x1F);
+    EXPECT_EQ(video_.attribute(0, c.at_row + 1, c.at_col + 2), 0x0E);
+    EXPECT_EQ(video_.character(0, c.at_row, c.at_col - 1), ' ');
+    EXPECT_EQ(video_.character(0, c.at_row, c.at_col + 3), ' ');
   }
 }
 

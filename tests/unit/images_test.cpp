@@ -494,12 +494,12 @@ TEST_F(ImagesTest, SetupScreenHasTheWordTheListFrameAndTheBar) {
     for (int c = 1; c <= 80; ++c) {
       EXPECT_EQ(attr(r, c), kLightCyan) << r << "," << c;
       const std::uint8_t ch = video_.character(0, r, c);
-      const bool inFrame = r >= 7 && r <= 14 && c >= 32 && c <= 48;
-      const bool inWord = r >= 2 && r <= 6 && c >= 27 && c <= 55;
-      if (!inFrame && !inWord) {
+      const bool in_frame = r >= 7 && r <= 14 && c >= 32 && c <= 48;
+      const bool in_word = r >= 2 && r <= 6 && c >= 27 && c <= 55;
+      if (!in_frame && !in_word) {
         EXPECT_EQ(ch, ' ') << r << "," << c;
       }
-      if (inWord) letters.insert(ch);
+      if (in_word) letters.insert(ch);
     }
   }
   EXPECT_EQ(letters, (std::set<std::uint8_t>{' ', 0xDB, 0xDC, 0xDF})) << "block letters";
@@ -548,7 +548,7 @@ TEST_F(ImagesTest, SetupPanelsHaveTheirLabelsAndBlankFieldCells) {
 struct HelpPage {
   DrawFn image;
   const char* title;
-  std::set<std::string> keyWords;
+  std::set<std::string> key_words;
 };
 
 const HelpPage kHelpPages[] = {
@@ -603,24 +603,24 @@ TEST_F(ImagesTest, HelpPagesShareOneLayout) {
     expect_text(23, 28, "Press any key to continue.", kBar);
 
     // Body: white on blue, the key words, and only they, in yellow on blue.
-    std::set<std::string> yellowRuns;
-    bool anyText = false;
+    std::set<std::string> yellow_runs;
+    bool any_text = false;
     for (int r = 11; r <= 22; ++r) {
       std::string run;
       for (int c = 11; c <= 72; ++c) {
         const std::uint8_t a = c <= 71 ? attr(r, c) : kTextOnBlue;
         EXPECT_TRUE(a == kTextOnBlue || a == kYellowOnBlue) << r << "," << c;
-        anyText = anyText || (c <= 71 && video_.character(0, r, c) != ' ');
+        any_text = any_text || (c <= 71 && video_.character(0, r, c) != ' ');
         if (a == kYellowOnBlue) {
           run += static_cast<char>(video_.character(0, r, c));
         } else if (!run.empty()) {
-          yellowRuns.insert(run);
+          yellow_runs.insert(run);
           run.clear();
         }
       }
     }
-    EXPECT_TRUE(anyText);
-    EXPECT_EQ(yellowRuns, page.keyWords);
+    EXPECT_TRUE(any_text);
+    EXPECT_EQ(yellow_runs, page.key_words);
   }
 }
 
@@ -668,7 +668,7 @@ TEST_F(ImagesTest, TitleIsTheSkyWithTheBannerInThreeBands) {
   fresh(imgstarfield);
   const VideoMemory sky = video_;
   fresh(imgtitle);
-  std::map<int, int> blocksPerBand;
+  std::map<int, int> blocks_per_band;
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const std::uint8_t ch = video_.character(0, r, c);
@@ -680,17 +680,17 @@ TEST_F(ImagesTest, TitleIsTheSkyWithTheBannerInThreeBands) {
                                   : r >= 17 && r <= 22 ? kLightCyan
                                                        : 0;
         EXPECT_EQ(attr(r, c), want) << r << "," << c;
-        ++blocksPerBand[want];
+        ++blocks_per_band[want];
       } else if (!(r == 25 && c >= 70) && !(r >= 5 && r <= 22 && c <= 40)) {
         EXPECT_EQ(ch, sky.character(0, r, c)) << "the same sky at " << r << "," << c;
         EXPECT_EQ(attr(r, c), sky.attribute(0, r, c)) << r << "," << c;
       }
     }
   }
-  EXPECT_GT(blocksPerBand[kLightGreen], 0);
-  EXPECT_GT(blocksPerBand[kYellow], 0);
-  EXPECT_GT(blocksPerBand[kLightCyan], 0);
-  EXPECT_EQ(blocksPerBand.count(0), 0u);
+  EXPECT_GT(blocks_per_band[kLightGreen], 0);
+  EXPECT_GT(blocks_per_band[kYellow], 0);
+  EXPECT_GT(blocks_per_band[kLightCyan], 0);
+  EXPECT_EQ(blocks_per_band.count(0), 0u);
   expect_text(25, 70, "Version 3.6", kCyan);
 }
 

@@ -45,8 +45,8 @@ TEST_F(KeptZone, ReadByTheCommandLineIgnoredByTheReaders) {
   SiteConfig site;
   ASSERT_TRUE(readsiteconfig(path_, site).ok());
   EXPECT_DOUBLE_EQ(site.latitude, 33.82);
-  EXPECT_EQ(site.zoneName, "Eastern");
-  EXPECT_EQ(site.zoneAbbrev, "EST");
+  EXPECT_EQ(site.zone_name, "Eastern");
+  EXPECT_EQ(site.zone_abbrev, "EST");
   SiteConfig oneshot;
   EXPECT_TRUE(readoneshotconfig(path_, oneshot).ok());
   // readsiteconfig never counts a run.
@@ -65,13 +65,13 @@ TEST_F(KeptZone, NoneWithoutTheLine) {
 TEST_F(KeptZone, RewritingTheNumbersKeepsTheLine) {
   write("33.82,-84.35,-5,1,3\r\ntz=Europe/London\n");
   SiteConfig site;
-  float titlePause = 0;
-  bool needSetup = false;
-  ASSERT_TRUE(loadconfig(path_, site, titlePause, needSetup).ok());  // counts the run
+  float title_pause = 0;
+  bool need_setup = false;
+  ASSERT_TRUE(loadconfig(path_, site, title_pause, need_setup).ok());  // counts the run
   EXPECT_EQ(read(), "33.82,-84.35,-5,1,4\r\ntz=Europe/London\n");
   // Lines that are not a kept zone are not carried over.
   write("33.82,-84.35,-5,1,3\r\njunk\r\n");
-  ASSERT_TRUE(loadconfig(path_, site, titlePause, needSetup).ok());
+  ASSERT_TRUE(loadconfig(path_, site, title_pause, need_setup).ok());
   EXPECT_EQ(read(), "33.82,-84.35,-5,1,4\r\n");
 }
 

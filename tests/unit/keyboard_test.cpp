@@ -27,12 +27,12 @@ struct Rig {
 struct WaitCase {
   const char* name;
   float seconds;
-  double keyArrival;  // seconds after the start; < 0 means no key at all
+  double key_arrival;  // seconds after the start; < 0 means no key at all
   std::string key;
-  std::string expectedKey;
-  float expectedSeconds;
-  double expectedElapsedMin;
-  double expectedElapsedMax;
+  std::string expected_key;
+  float expected_seconds;
+  double expected_elapsed_min;
+  double expected_elapsed_max;
 };
 // A failure names the case instead of dumping its bytes.
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
@@ -43,16 +43,16 @@ TEST_P(WaitasecTest, ReturnsTheLastCharacterOrTimesOut) {
   const WaitCase& c = GetParam();
   Rig rig;
   const double start = rig.clock.now();
-  if (c.keyArrival >= 0) rig.keys.push_at(start + c.keyArrival, c.key);
+  if (c.key_arrival >= 0) rig.keys.push_at(start + c.key_arrival, c.key);
 
   float seconds = c.seconds;
   const std::string key = rig.keyboard.WAITASEC(seconds);
 
-  EXPECT_EQ(key, c.expectedKey);
-  EXPECT_EQ(seconds, c.expectedSeconds);
+  EXPECT_EQ(key, c.expected_key);
+  EXPECT_EQ(seconds, c.expected_seconds);
   const double elapsed = rig.clock.now() - start;
-  EXPECT_GE(elapsed, c.expectedElapsedMin);
-  EXPECT_LE(elapsed, c.expectedElapsedMax);
+  EXPECT_GE(elapsed, c.expected_elapsed_min);
+  EXPECT_LE(elapsed, c.expected_elapsed_max);
   // Waits block on the key source for the time left instead of spinning.
   EXPECT_LE(rig.keys.reads(), 3);
 }
@@ -152,8 +152,8 @@ TEST(WaitCharacter, TakesOneCharacterAndLeavesAScanCodeWaiting) {
 
   rig.keys.push(kF10);
   EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
-  float noLimit = 0;
-  EXPECT_EQ(rig.keyboard.WAITASEC(noLimit), "D");
+  float no_limit = 0;
+  EXPECT_EQ(rig.keyboard.WAITASEC(no_limit), "D");
 }
 
 TEST(ScriptedKeys, WaitingWithNothingLeftFailsInsteadOfHanging) {

@@ -43,7 +43,7 @@ TEST(Moon, PositionAtTheEndOfTheDate) {
 
 TEST(Moon, ColongitudeOfAWholeTurnIsThreeSixty) {
   struct Case {
-    double sunLongitude, moonLongitude, expected;
+    double sun_longitude, moon_longitude, expected;
   };
   const Case cases[] = {
       {10, 100, 360},   // first quarter and 270 more: a whole turn
@@ -53,7 +53,7 @@ TEST(Moon, ColongitudeOfAWholeTurnIsThreeSixty) {
       {90, 360, 180},   // full moon
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(colong(c.sunLongitude, c.moonLongitude), c.expected) << c.sunLongitude << " " << c.moonLongitude;
+    EXPECT_EQ(colong(c.sun_longitude, c.moon_longitude), c.expected) << c.sun_longitude << " " << c.moon_longitude;
   }
 }
 

@@ -29,13 +29,13 @@ PickBoxParams zone_list(int selection) {
   p.bottom = 14;
   p.right = 48;
   p.selection = selection;
-  p.itemAttr = kItem;
-  p.frameAttr = kFrame;
-  p.hotAttr = kHot;
-  p.barAttr = kBar;
-  p.hotKeys = std::string("AECMPI") + ext(59) + kEsc;
+  p.item_attr = kItem;
+  p.frame_attr = kFrame;
+  p.hot_attr = kHot;
+  p.bar_attr = kBar;
+  p.hot_keys = std::string("AECMPI") + ext(59) + kEsc;
   p.items = {"Atlantic", "Eastern", "Central", "Mountain", "Pacific", "International"};
-  p.hotPositions = {1, 1, 1, 1, 1, 1};
+  p.hot_positions = {1, 1, 1, 1, 1, 1};
   return p;
 }
 
@@ -48,10 +48,10 @@ PickBoxParams long_list(int selection) {
   p.bottom = 5;
   p.right = 12;
   p.selection = selection;
-  p.itemAttr = kItem;
-  p.frameAttr = kFrame;
-  p.hotAttr = kHot;
-  p.barAttr = kBar;
+  p.item_attr = kItem;
+  p.frame_attr = kFrame;
+  p.hot_attr = kHot;
+  p.bar_attr = kBar;
   for (int i = 1; i <= 10; ++i) p.items.push_back(i < 10 ? "i0" + std::to_string(i) : "i10");
   return p;
 }
@@ -98,8 +98,8 @@ TEST_F(PickBoxTest, SetupListIsOneColumnAtColumn34WithHotLettersAndTheBar) {
   video.clear('#', 0x1E);
   const auto r = pick(zone_list(2), {kEnter});
   EXPECT_EQ(r.selection, 2);
-  EXPECT_EQ(r.charCode, 13);
-  EXPECT_EQ(r.scanCode, 0);
+  EXPECT_EQ(r.char_code, 13);
+  EXPECT_EQ(r.scan_code, 0);
 
   const char* rows[] = {"Atlantic     ", "Eastern      ", "Central      ",
                         "Mountain     ", "Pacific      ", "International"};
@@ -129,7 +129,7 @@ struct EndCase {
   const char* what;
   int start;
   std::vector<std::string> keys;
-  int selection, scanCode, charCode;
+  int selection, scan_code, char_code;
 };
 
 TEST_F(PickBoxTest, HotKeysEnterAndMovesDecideTheResult) {
@@ -149,19 +149,19 @@ TEST_F(PickBoxTest, HotKeysEnterAndMovesDecideTheResult) {
     SCOPED_TRACE(c.what);
     const auto r = pick(zone_list(c.start), c.keys);
     EXPECT_EQ(r.selection, c.selection);
-    EXPECT_EQ(r.scanCode, c.scanCode);
-    EXPECT_EQ(r.charCode, c.charCode);
+    EXPECT_EQ(r.scan_code, c.scan_code);
+    EXPECT_EQ(r.char_code, c.char_code);
     EXPECT_EQ(keys.pending(), 0u);
   }
 }
 
 TEST_F(PickBoxTest, LowerCaseHotKeysMatchTooAndTypedAheadKeysAreDropped) {
   PickBoxParams p = zone_list(1);
-  p.hotKeys = "aecmpi";
+  p.hot_keys = "aecmpi";
   keys.push("c");  // typed before the list was up: thrown away
   const auto r = pick(p, {"P"});
   EXPECT_EQ(r.selection, 5);
-  EXPECT_EQ(r.charCode, 'P');
+  EXPECT_EQ(r.char_code, 'P');
 }
 
 TEST_F(PickBoxTest, MovingOffTheBarRepaintsTheItemAndItsHotLetter) {
@@ -195,7 +195,7 @@ TEST_F(PickBoxTest, MovementTableWithWrapAndClamp) {
 TEST_F(PickBoxTest, MovingPastTheLastSlotScrollsByOneColumn) {
   const auto r = pick(long_list(1), {kDown, kDown, kDown, kDown, kDown, kDown, kEnter});
   EXPECT_EQ(r.selection, 7);
-  EXPECT_EQ(state.firstShown, 4);
+  EXPECT_EQ(state.first_shown, 4);
   EXPECT_EQ(text_at(2, 3, 3), "i04");
   EXPECT_EQ(text_at(4, 3, 3), "i06");
   EXPECT_EQ(text_at(2, 7, 3), "i07");
@@ -207,7 +207,7 @@ TEST_F(PickBoxTest, MovingPastTheLastSlotScrollsByOneColumn) {
   // slots past the last item.
   const auto again = pick(long_list(10), {kEnter});
   EXPECT_EQ(again.selection, 10);
-  EXPECT_EQ(state.firstShown, 7);
+  EXPECT_EQ(state.first_shown, 7);
   EXPECT_EQ(text_at(2, 3, 3), "i07");
   EXPECT_EQ(text_at(2, 7, 3), "i10");
   EXPECT_EQ(text_at(3, 7, 3), "   ");
@@ -215,17 +215,17 @@ TEST_F(PickBoxTest, MovingPastTheLastSlotScrollsByOneColumn) {
 }
 
 TEST_F(PickBoxTest, FirstSlotFromAnotherLayoutNeverStartsBeforeItemOne) {
-  state.firstShown = 5;  // not a column start of this list
+  state.first_shown = 5;  // not a column start of this list
   const auto r = pick(long_list(1), {kEnter});
   EXPECT_EQ(r.selection, 1);
-  EXPECT_EQ(state.firstShown, 1);
+  EXPECT_EQ(state.first_shown, 1);
   EXPECT_EQ(text_at(2, 3, 3), "i01");
 }
 
 TEST_F(PickBoxTest, ListThatFitsStartsAtItemOne) {
-  state.firstShown = 4;
+  state.first_shown = 4;
   pick(zone_list(6), {kEnter});
-  EXPECT_EQ(state.firstShown, 1);
+  EXPECT_EQ(state.first_shown, 1);
   EXPECT_EQ(text_at(8, 34, 8), "Atlantic");
 }
 
@@ -237,8 +237,8 @@ TEST_F(PickBoxTest, SavedAreaIsPutBackExactly) {
                        static_cast<std::uint8_t>(r + c + page));
   const VideoMemory before = video;
   PickBoxParams p = zone_list(1);
-  p.saveArea = true;
-  p.frameStyle = 2;
+  p.save_area = true;
+  p.frame_style = 2;
   bool drawn = false;
   // While the list is up the frame is there; once it ends, not a cell differs.
   type({kDown});
@@ -261,7 +261,7 @@ TEST_F(PickBoxTest, SavedAreaIsPutBackExactly) {
 
 TEST_F(PickBoxTest, WithoutSavingTheFramedListStaysOnItsPage) {
   PickBoxParams p = zone_list(1);
-  p.frameStyle = 1;
+  p.frame_style = 1;
   p.page = 1;
   pick(p, {kEnter});
   EXPECT_EQ(video.character(1, 7, 32), 0xDA);

@@ -28,10 +28,10 @@ class PresenterFixture {
  public:
   PresenterFixture() {
     set_date(1, 1, 2000);
-    site.zoneAbbrev = "EST";
+    site.zone_abbrev = "EST";
   }
   ~PresenterFixture() {
-    if (consoleOut_ != nullptr) std::fclose(consoleOut_);
+    if (console_out_ != nullptr) std::fclose(console_out_);
   }
   PresenterFixture(const PresenterFixture&) = delete;
   PresenterFixture& operator=(const PresenterFixture&) = delete;
@@ -41,9 +41,9 @@ class PresenterFixture {
     date.day = day;
     date.year = year;
     auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    date.monthText = two(month);
-    date.dayText = two(day);
-    date.yearText = std::to_string(year);
+    date.month_text = two(month);
+    date.day_text = two(day);
+    date.year_text = std::to_string(year);
   }
 
   // The characters of len cells from (row, col) of a page.
@@ -72,7 +72,7 @@ class PresenterFixture {
     return ::testing::AssertionSuccess();
   }
   ::testing::AssertionResult value_at(int row, int col, std::string_view text) const {
-    return field_is(output.videoPage, row, col, text, kValueAttr);
+    return field_is(output.video_page, row, col, text, kValueAttr);
   }
 
   std::vector<std::uint8_t> page_bytes(int page) const {
@@ -82,22 +82,22 @@ class PresenterFixture {
 
   // Everything the console wrote in line mode so far.
   std::string console_text() {
-    std::fflush(consoleOut_);
+    std::fflush(console_out_);
     std::string out;
-    std::rewind(consoleOut_);
-    for (int c = std::fgetc(consoleOut_); c != EOF; c = std::fgetc(consoleOut_)) {
+    std::rewind(console_out_);
+    for (int c = std::fgetc(console_out_); c != EOF; c = std::fgetc(console_out_)) {
       out += static_cast<char>(c);
     }
     return out;
   }
 
  private:
-  std::FILE* consoleOut_ = std::tmpfile();
+  std::FILE* console_out_ = std::tmpfile();
 
  public:
   VideoMemory video;
   Screen screen{video};
-  TextConsole console{screen, consoleOut_};
+  TextConsole console{screen, console_out_};
   OutputState output;
   ColorScheme colors;
   DateFields date;
@@ -105,7 +105,7 @@ class PresenterFixture {
   DayTexts texts;
   ResultsFormatter results{&screen, console, output, colors, date, site, texts};
   // The formatter of switch P: the same texts, nothing drawn.
-  ResultsFormatter textsOnly{nullptr, console, output, colors, date, site, texts};
+  ResultsFormatter texts_only{nullptr, console, output, colors, date, site, texts};
 };
 
 inline astro::Crossing rising(float time, float azimuth = 90.0f) {

@@ -235,7 +235,7 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     const char* what;
     std::string command;
     std::size_t size;
-    bool sendTimesOut;  // else the end of the job does
+    bool send_times_out;  // else the end of the job does
     const char* reason;
   };
   const StallCase cases[] = {
@@ -253,11 +253,11 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     const LptResult result = printer.lptsend(1, std::string(c.size, 'x'));
     const auto ending = std::chrono::steady_clock::now();
     const std::uint16_t closed = printer.end_job();
-    if (c.sendTimesOut) {
+    if (c.send_times_out) {
       EXPECT_LT(seconds_since(ending), kShortTimeout) << "the end waited a second time-out";
     }
-    EXPECT_EQ(result.status, c.sendTimesOut ? kPrinterTimeOut : 0);
-    EXPECT_EQ(closed, c.sendTimesOut ? 0 : kPrinterTimeOut);
+    EXPECT_EQ(result.status, c.send_times_out ? kPrinterTimeOut : 0);
+    EXPECT_EQ(closed, c.send_times_out ? 0 : kPrinterTimeOut);
     EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.command + ": " + c.reason);
     // Neither the send nor the end waits for the command's 20 seconds.
     EXPECT_LT(seconds_since(start), 5.0);
@@ -399,7 +399,7 @@ TEST_F(PrinterTest, DestructorEndsTheJob) {
 }
 
 struct PortCase {
-  int portLines;
+  int port_lines;
   std::uint8_t bios;
   std::uint16_t reported;
   bool stops;
@@ -422,9 +422,9 @@ TEST(PrinterStatus, PortLinesMapToTheBiosByte) {
       {0xFF, 0xB0, 0xF0, true},
   };
   for (const PortCase& c : cases) {
-    EXPECT_EQ(bios_printer_status(c.portLines), c.bios) << std::hex << c.portLines;
-    EXPECT_EQ(reported_printer_status(c.bios), c.reported) << std::hex << c.portLines;
-    EXPECT_EQ((c.reported & kPrinterErrorMask) != 0, c.stops) << std::hex << c.portLines;
+    EXPECT_EQ(bios_printer_status(c.port_lines), c.bios) << std::hex << c.port_lines;
+    EXPECT_EQ(reported_printer_status(c.bios), c.reported) << std::hex << c.port_lines;
+    EXPECT_EQ((c.reported & kPrinterErrorMask) != 0, c.stops) << std::hex << c.port_lines;
   }
 }
 

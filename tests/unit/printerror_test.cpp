@@ -54,8 +54,8 @@ class SnapshotKeys : public KeySource {
  public:
   explicit SnapshotKeys(const VideoMemory& video) : video_(video) {}
   // Nothing is typed ahead: a poll finds no key, a wait gets "x".
-  std::string read_key(int timeoutMs) override {
-    if (timeoutMs == 0) return "";
+  std::string read_key(int timeout_ms) override {
+    if (timeout_ms == 0) return "";
     ++reads;
     seen = video_;
     return "x";
@@ -152,9 +152,9 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
   Screen screen(video);
   FakeClock clock;
   ScriptedKeys script(&clock);
-  bool boxUpAtWait = false;
+  bool box_up_at_wait = false;
   ObservedKeys keys(script, [&] {
-    boxUpAtWait = row_text(video, 18, 29, 25) == "Press any key to continue";
+    box_up_at_wait = row_text(video, 18, 29, 25) == "Press any key to continue";
   });
   RecordingSound sound;
   Keyboard keyboard(keys, clock, sound);
@@ -167,7 +167,7 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
 
   EXPECT_EQ(printerror(0x01, output, screen, keyboard, console),
             PrinterErrorAction::kGoOn);
-  EXPECT_TRUE(boxUpAtWait);
+  EXPECT_TRUE(box_up_at_wait);
   EXPECT_EQ(script.pending(), 0u);
   EXPECT_GE(clock.now(), 5.0) << "the box waited for the key pressed after it appeared";
 }
@@ -175,7 +175,7 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
 TEST_F(PrinterErrorBoxTest, MonochromeMessageIsWhiteOnBlack) {
   TextConsole console(screen, nullptr);
   console.set_screen_mode(true);
-  output.videoSegment = kMonoSegment;
+  output.video_segment = kMonoSegment;
   printerror(0x20, output, screen, keyboard, console);
   ASSERT_TRUE(keys.seen.has_value());
   for (int col = 34; col < 34 + 12; ++col) EXPECT_EQ(keys.seen->attribute(0, 15, col), 0x0F);
@@ -186,8 +186,8 @@ TEST_F(PrinterErrorBoxTest, UnderSwitchPTheConsoleGetsALineAndTheProgramEnds) {
   std::FILE* lines = std::tmpfile();
   ASSERT_NE(lines, nullptr);
   TextConsole console(screen, lines);
-  output.printerOnly = true;
-  output.printMode = kLongPrintout;
+  output.printer_only = true;
+  output.print_mode = kLongPrintout;
 
   EXPECT_EQ(printerror(0x20, output, screen, keyboard, console),
             PrinterErrorAction::kEndProgram);
@@ -208,7 +208,7 @@ TEST_F(PrinterErrorBoxTest, BoxReportHandsTheStatusOn) {
   EXPECT_EQ(report.report(0x08), PrinterErrorAction::kGoOn);
   ASSERT_TRUE(keys.seen.has_value());
   EXPECT_EQ(row_text(*keys.seen, 15, 36, 9), "I/O error");
-  output.printerOnly = true;
+  output.printer_only = true;
   EXPECT_EQ(report.report(0x08), PrinterErrorAction::kEndProgram);
 }
 

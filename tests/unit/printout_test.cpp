@@ -18,32 +18,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records every send; the sends picked by failWhen fail with failStatus.
+// Records every send; the sends picked by fail_when fail with fail_status.
 class FakePort : public PrinterPort {
  public:
-  LptResult lptsend(int printerNumber, std::string_view text) override {
-    printerNumbers.push_back(printerNumber);
+  LptResult lptsend(int printer_number, std::string_view text) override {
+    printer_numbers.push_back(printer_number);
     sends.emplace_back(text);
-    if (failWhen && failWhen(static_cast<int>(sends.size()) - 1, text)) {
+    if (fail_when && fail_when(static_cast<int>(sends.size()) - 1, text)) {
       failed.emplace_back(text);
-      return {0, failStatus};
+      return {0, fail_status};
     }
     bytes += text;
     return {static_cast<int>(text.size()), 0};
   }
   std::uint16_t end_job() override {
-    ++jobsEnded;
-    return closeStatus;
+    ++jobs_ended;
+    return close_status;
   }
 
-  std::function<bool(int index, std::string_view text)> failWhen;
-  std::uint16_t failStatus = kPrinterOutOfPaper;
-  std::uint16_t closeStatus = 0;
-  std::vector<int> printerNumbers;
+  std::function<bool(int index, std::string_view text)> fail_when;
+  std::uint16_t fail_status = kPrinterOutOfPaper;
+  std::uint16_t close_status = 0;
+  std::vector<int> printer_numbers;
   std::vector<std::string> sends;
   std::vector<std::string> failed;
   std::string bytes;  // what went out
-  int jobsEnded = 0;
+  int jobs_ended = 0;
 };
 
 class RecordingReport : public PrinterErrorReport {
@@ -72,15 +72,15 @@ DateFields date_of_1992(int index) {
   date.month = month;
   date.day = day;
   date.year = 1992;
-  date.monthText = two_digits(month);
-  date.dayText = two_digits(day);
-  date.yearText = "1992";
-  date.currentJd = 2448623 + index;
+  date.month_text = two_digits(month);
+  date.day_text = two_digits(day);
+  date.year_text = "1992";
+  date.current_jd = 2448623 + index;
   return date;
 }
 
 // The program's printout state and one run after another, as the driver
-// runs them: resetrun, then printday for each date while printMode holds.
+// runs them: resetrun, then printday for each date while print_mode holds.
 struct PrintoutBench {
   OutputState output;
   PrintState page;
@@ -88,16 +88,16 @@ struct PrintoutBench {
   DateFields date;
   SiteConfig site = samples::atlanta();
 
-  void start_run(int printMode, bool range) {
-    output.printMode = printMode;
-    output.rangeMode = range;
-    page.headerPrinted = false;
+  void start_run(int print_mode, bool range) {
+    output.print_mode = print_mode;
+    output.range_mode = range;
+    page.header_printed = false;
   }
   // Returns the outcome of the last printday called.
   PrintOutcome run_dates(PrinterLink& link, int first, int count,
                          const std::function<void(int, DayTexts&)>& adjust = {}) {
     PrintOutcome last;
-    for (int i = first; i < first + count && output.printMode != kNoPrintout; ++i) {
+    for (int i = first; i < first + count && output.print_mode != kNoPrintout; ++i) {
       date = date_of_1992(i);
       texts = samples::synthetic_texts();
       if (adjust) adjust(i, texts);
@@ -138,7 +138,7 @@ TEST_F(PrintoutFileTest, ShortPrintoutOfSixtyDatesFillsPagesOfFiftyOneAndNine) {
   EXPECT_EQ(endprintrun(link).status, 0);
   EXPECT_TRUE(report.statuses.empty());
   EXPECT_EQ(file_contents(out), fixture("printout_short_60.txt"));
-  EXPECT_EQ(bench.page.pageCount, 10);
+  EXPECT_EQ(bench.page.page_count, 10);
 }
 
 TEST_F(PrintoutFileTest, LongRangeOfTwentyFiveDatesFillsPagesOfElevenTenAndFour) {
@@ -156,7 +156,7 @@ TEST_F(PrintoutFileTest, LongRangeOfTwentyFiveDatesFillsPagesOfElevenTenAndFour)
   EXPECT_TRUE(report.statuses.empty());
   EXPECT_EQ(file_contents(out), fixture("printout_long_25_range.txt"));
   // The date that breaks a page counts as the first of the next.
-  EXPECT_EQ(bench.page.pageCount, 5);
+  EXPECT_EQ(bench.page.page_count, 5);
 }
 
 TEST_F(PrintoutFileTest, SwitchPPrintsOneLongBlockAndAFormFeed) {
@@ -165,7 +165,7 @@ TEST_F(PrintoutFileTest, SwitchPPrintsOneLongBlockAndAFormFeed) {
   RecordingReport report;
   PrinterLink link{printer, report};
   PrintoutBench bench;
-  bench.output.printerOnly = true;
+  bench.output.printer_only = true;
   bench.start_run(kLongPrintout, false);
   bench.run_dates(link, 4, 1);
   EXPECT_EQ(endprintonly(link).status, 0);
@@ -233,11 +233,11 @@ TEST(PrintoutLines, FieldsStandInTheirColumns) {
 
 TEST(PrintoutLines, DateTextTakesTheLastTwoDigitsOfTheYear) {
   DateFields date = date_of_1992(0);
-  date.monthText = "12";
-  date.dayText = "31";
+  date.month_text = "12";
+  date.day_text = "31";
   for (const auto& [year, text] : std::vector<std::pair<std::string, std::string>>{
            {"1800", "12/31/00"}, {"2200", "12/31/00"}, {"1999", "12/31/99"}, {"7", "12/31/7"}}) {
-    date.yearText = year;
+    date.year_text = year;
     EXPECT_EQ(printout_date_text(date), text) << year;
   }
 }
@@ -249,7 +249,7 @@ TEST(Printout, EveryLineGoesToPrinterOneEndedByLineFeedThenCarriageReturn) {
   PrintoutBench bench;
   bench.start_run(kLongPrintout, true);
   bench.run_dates(link, 0, 1);
-  for (int number : port.printerNumbers) EXPECT_EQ(number, 1);
+  for (int number : port.printer_numbers) EXPECT_EQ(number, 1);
   ASSERT_EQ(port.sends.front(), "\x1b@");  // the reset has no line end
   for (std::size_t i = 1; i < port.sends.size(); ++i) {
     const std::string& s = port.sends[i];
@@ -266,22 +266,22 @@ TEST(Printout, HeaderThatFailsAbandonsTheRunButNotALaterRun) {
   PrintoutBench bench;
 
   // The site line fails: reported once, nothing more of this run is sent.
-  port.failWhen = fail_text_starting("Latitude");
+  port.fail_when = fail_text_starting("Latitude");
   bench.start_run(kLongPrintout, true);
   const PrintOutcome failed = bench.run_dates(link, 0, 5);
   EXPECT_EQ(failed.status, kPrinterOutOfPaper);
-  EXPECT_FALSE(failed.endProgram);
-  EXPECT_EQ(bench.output.printMode, kNoPrintout);
+  EXPECT_FALSE(failed.end_program);
+  EXPECT_EQ(bench.output.print_mode, kNoPrintout);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{kPrinterOutOfPaper});
   EXPECT_EQ(port.bytes, "\x1b@VARNEL Version 3.6\n\r");
-  EXPECT_EQ(bench.page.pageCount, 0);
+  EXPECT_EQ(bench.page.page_count, 0);
   // A printday called anyway with the printout abandoned sends nothing.
-  const std::size_t sendsBefore = port.sends.size();
+  const std::size_t sends_before = port.sends.size();
   printday({bench.output, bench.page, bench.texts, bench.date, bench.site}, link);
-  EXPECT_EQ(port.sends.size(), sendsBefore);
+  EXPECT_EQ(port.sends.size(), sends_before);
 
   // The paper is back: the next run prints its header and its dates.
-  port.failWhen = {};
+  port.fail_when = {};
   port.bytes.clear();
   bench.start_run(kLongPrintout, false);
   EXPECT_EQ(bench.run_dates(link, 4, 1).status, 0);
@@ -295,18 +295,18 @@ TEST(Printout, FailedShortHeadIsReportedAndThePrintoutGoesOn) {
   RecordingReport report;
   PrinterLink link{port, report};
   PrintoutBench bench;
-  port.failWhen = fail_text_starting("        ---------");
-  port.failStatus = 0x29;
+  port.fail_when = fail_text_starting("        ---------");
+  port.fail_status = 0x29;
   bench.start_run(kShortPrintout, false);
   const PrintOutcome outcome = bench.run_dates(link, 0, 2);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{0x29});
-  EXPECT_EQ(bench.output.printMode, kShortPrintout);
+  EXPECT_EQ(bench.output.print_mode, kShortPrintout);
   EXPECT_EQ(port.bytes.find("--------- SUN"), std::string::npos);
   EXPECT_NE(port.bytes.find(std::string(kShortHeadColumns) + "\n\r" + std::string(80, '-')),
             std::string::npos);
   EXPECT_NE(port.bytes.find("01/02/92 19:02"), std::string::npos);
-  EXPECT_EQ(bench.page.pageCount, 2);
+  EXPECT_EQ(bench.page.page_count, 2);
 }
 
 TEST(Printout, FailingSunLineLeavesOnlyTheJdLine) {
@@ -314,28 +314,28 @@ TEST(Printout, FailingSunLineLeavesOnlyTheJdLine) {
   RecordingReport report;
   PrinterLink link{port, report};
   PrintoutBench bench;
-  port.failWhen = fail_text_starting("Sun ");
-  port.failStatus = 0x28;
+  port.fail_when = fail_text_starting("Sun ");
+  port.fail_status = 0x28;
   bench.start_run(kLongPrintout, true);
   const PrintOutcome outcome = bench.run_dates(link, 0, 3);
   EXPECT_EQ(outcome.status, 0x28);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{0x28});
-  EXPECT_EQ(bench.output.printMode, kNoPrintout);
+  EXPECT_EQ(bench.output.print_mode, kNoPrintout);
   const std::string header = "\x1b@VARNEL Version 3.6\n\rLatitude +33:49   Longitude  -84:21\n\r\n\r" +
                              std::string(kLongHeadColumns) + "\n\r" + std::string(80, '-') + "\n\r";
   EXPECT_EQ(port.bytes, header + "01/01/92   JD 2448623\n\r");
   // No separator, no page count for the broken date.
-  EXPECT_EQ(bench.page.pageCount, 0);
-  EXPECT_TRUE(bench.page.headerPrinted);
+  EXPECT_EQ(bench.page.page_count, 0);
+  EXPECT_TRUE(bench.page.header_printed);
 }
 
 // The dates printed between form feeds, read back from the sends.
-std::vector<int> dates_per_page(const FakePort& port, bool longPrintout) {
+std::vector<int> dates_per_page(const FakePort& port, bool long_printout) {
   std::vector<int> pages{0};
   for (const std::string& s : port.sends) {
     if (s == "\x0c") {
       pages.push_back(0);
-    } else if (longPrintout ? s.find("   JD ") != std::string::npos
+    } else if (long_printout ? s.find("   JD ") != std::string::npos
                             : (s.size() > 2 && s[2] == '/' && s[5] == '/')) {
       ++pages.back();
     }
@@ -350,7 +350,7 @@ TEST(Printout, PageCountCarriesOverFromOneRunToTheNext) {
   PrintoutBench bench;
   bench.start_run(kLongPrintout, false);
   bench.run_dates(link, 0, 5);
-  EXPECT_EQ(bench.page.pageCount, 5);
+  EXPECT_EQ(bench.page.page_count, 5);
   port.sends.clear();
   // A second long run breaks its first page after 6 dates, not 11.
   bench.start_run(kLongPrintout, true);
@@ -366,7 +366,7 @@ TEST(Printout, LongRunAfterAShortOneStillBreaksItsPages) {
   bench.start_run(kShortPrintout, true);
   bench.run_dates(link, 0, 30);
   endprintrun(link);
-  EXPECT_EQ(bench.page.pageCount, 30);
+  EXPECT_EQ(bench.page.page_count, 30);
 
   // Past the long limit already: the first date ends its page, then every
   // ten dates do.
@@ -374,7 +374,7 @@ TEST(Printout, LongRunAfterAShortOneStillBreaksItsPages) {
   bench.start_run(kLongPrintout, true);
   bench.run_dates(link, 30, 25);
   EXPECT_EQ(dates_per_page(port, true), (std::vector<int>{1, 10, 10, 4}));
-  EXPECT_EQ(bench.page.pageCount, 5);
+  EXPECT_EQ(bench.page.page_count, 5);
   // Each new page starts with its header.
   int headers = 0;
   for (const std::string& s : port.sends) headers += s == "\x1b@";
@@ -386,15 +386,15 @@ TEST(Printout, FailedFormFeedIsReportedAndPrintingGoesOn) {
   RecordingReport report;
   PrinterLink link{port, report};
   PrintoutBench bench;
-  port.failWhen = [](int, std::string_view text) { return text == "\x0c"; };
-  port.failStatus = kPrinterTimeOut;
+  port.fail_when = [](int, std::string_view text) { return text == "\x0c"; };
+  port.fail_status = kPrinterTimeOut;
   bench.start_run(kLongPrintout, false);
   const PrintOutcome outcome = bench.run_dates(link, 0, 11);
   EXPECT_EQ(outcome.status, kPrinterTimeOut);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{kPrinterTimeOut});
-  EXPECT_EQ(bench.output.printMode, kLongPrintout);
-  EXPECT_EQ(bench.page.pageCount, 1);
-  EXPECT_FALSE(bench.page.headerPrinted);
+  EXPECT_EQ(bench.output.print_mode, kLongPrintout);
+  EXPECT_EQ(bench.page.page_count, 1);
+  EXPECT_FALSE(bench.page.header_printed);
   EXPECT_EQ(bench.run_dates(link, 11, 1).status, 0);
   EXPECT_EQ(port.failed.size(), 1u);
 }
@@ -404,24 +404,24 @@ TEST(Printout, UnderSwitchPAnyFailureEndsAtOnce) {
   // for the end, and nothing is sent after the failed text.
   FakePort probe;
   RecordingReport quiet;
-  PrinterLink probeLink{probe, quiet};
+  PrinterLink probe_link{probe, quiet};
   PrintoutBench reference;
   reference.start_run(kLongPrintout, false);
-  reference.run_dates(probeLink, 4, 1);
-  const int sendCount = static_cast<int>(probe.sends.size());
-  ASSERT_EQ(sendCount, 10);
+  reference.run_dates(probe_link, 4, 1);
+  const int send_count = static_cast<int>(probe.sends.size());
+  ASSERT_EQ(send_count, 10);
 
-  for (int failing = 0; failing < sendCount; ++failing) {
+  for (int failing = 0; failing < send_count; ++failing) {
     FakePort port;
     RecordingReport report;
     report.action = PrinterErrorAction::kEndProgram;
     PrinterLink link{port, report};
-    port.failWhen = [failing](int index, std::string_view) { return index == failing; };
+    port.fail_when = [failing](int index, std::string_view) { return index == failing; };
     PrintoutBench bench;
-    bench.output.printerOnly = true;
+    bench.output.printer_only = true;
     bench.start_run(kLongPrintout, false);
     const PrintOutcome outcome = bench.run_dates(link, 4, 1);
-    EXPECT_TRUE(outcome.endProgram) << failing;
+    EXPECT_TRUE(outcome.end_program) << failing;
     EXPECT_EQ(outcome.status, kPrinterOutOfPaper) << failing;
     EXPECT_EQ(static_cast<int>(port.sends.size()), failing + 1) << failing;
     EXPECT_EQ(report.statuses.size(), 1u) << failing;
@@ -433,10 +433,10 @@ TEST(Printout, ShortHeadFailureUnderSwitchPStillEnds) {
   RecordingReport report;
   report.action = PrinterErrorAction::kEndProgram;
   PrinterLink link{port, report};
-  port.failWhen = fail_text_starting("          RA");
+  port.fail_when = fail_text_starting("          RA");
   PrintoutBench bench;
   bench.start_run(kShortPrintout, false);
-  EXPECT_TRUE(bench.run_dates(link, 0, 1).endProgram);
+  EXPECT_TRUE(bench.run_dates(link, 0, 1).end_program);
   EXPECT_EQ(port.sends.back().substr(0, 12), "          RA");
 }
 
@@ -446,14 +446,14 @@ TEST(PrintoutEnd, RunEndSendsFormFeedThenResetReportingEachFailure) {
   PrinterLink link{port, report};
   EXPECT_EQ(endprintrun(link).status, 0);
   EXPECT_EQ(port.sends, (std::vector<std::string>{"\x0c", "\x1b@"}));
-  EXPECT_EQ(port.jobsEnded, 1);
+  EXPECT_EQ(port.jobs_ended, 1);
 
   port.sends.clear();
-  port.failWhen = [](int, std::string_view) { return true; };
-  port.failStatus = kPrinterIoError;
+  port.fail_when = [](int, std::string_view) { return true; };
+  port.fail_status = kPrinterIoError;
   const PrintOutcome outcome = endprintrun(link);
   EXPECT_EQ(outcome.status, kPrinterIoError);
-  EXPECT_FALSE(outcome.endProgram);
+  EXPECT_FALSE(outcome.end_program);
   EXPECT_EQ(port.sends, (std::vector<std::string>{"\x0c", "\x1b@"}));
   EXPECT_EQ(report.statuses, (std::vector<std::uint16_t>{kPrinterIoError, kPrinterIoError}));
 }
@@ -462,7 +462,7 @@ TEST(PrintoutEnd, SpoolerFailureAtTheCloseIsReported) {
   FakePort port;
   RecordingReport report;
   PrinterLink link{port, report};
-  port.closeStatus = kPrinterIoError;
+  port.close_status = kPrinterIoError;
   EXPECT_EQ(endprintrun(link).status, kPrinterIoError);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{kPrinterIoError});
 }
@@ -472,17 +472,17 @@ TEST(PrintoutEnd, SwitchPEndSendsTheFormFeedAlone) {
   RecordingReport report;
   report.action = PrinterErrorAction::kEndProgram;
   PrinterLink link{port, report};
-  EXPECT_FALSE(endprintonly(link).endProgram);
+  EXPECT_FALSE(endprintonly(link).end_program);
   EXPECT_EQ(port.sends, std::vector<std::string>{"\x0c"});
-  EXPECT_EQ(port.jobsEnded, 1);
+  EXPECT_EQ(port.jobs_ended, 1);
 
   port.sends.clear();
-  port.failWhen = [](int, std::string_view) { return true; };
+  port.fail_when = [](int, std::string_view) { return true; };
   const PrintOutcome outcome = endprintonly(link);
-  EXPECT_TRUE(outcome.endProgram);
+  EXPECT_TRUE(outcome.end_program);
   EXPECT_EQ(outcome.status, kPrinterOutOfPaper);
   EXPECT_EQ(report.statuses.size(), 1u);  // the close is not reported again
-  EXPECT_EQ(port.jobsEnded, 2);
+  EXPECT_EQ(port.jobs_ended, 2);
 }
 
 }  // namespace

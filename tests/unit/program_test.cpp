@@ -39,11 +39,11 @@ class FakePrinter final : public PrinterPort {
     return {static_cast<int>(text.size()), 0};
   }
   std::uint16_t end_job() override {
-    ++jobsEnded;
+    ++jobs_ended;
     return 0;
   }
   std::string sent;
-  int jobsEnded = 0;
+  int jobs_ended = 0;
 };
 
 bool same_tones(const std::vector<Tone>& played, std::initializer_list<Tone> expected) {
@@ -74,9 +74,9 @@ class RunLoop : public testing_screens::ScreenRig {
  protected:
   void SetUp() override {
     ScreenRig::SetUp();
-    write(run.configPath, std::string(kAtlanta));
-    ASSERT_TRUE(loadconfig(run.configPath, site, run.titlePause, run.needSetup).ok());
-    options.quickStart = true;
+    write(run.config_path, std::string(kAtlanta));
+    ASSERT_TRUE(loadconfig(run.config_path, site, run.title_pause, run.need_setup).ok());
+    options.quick_start = true;
   }
 
   int run_program() {
@@ -108,10 +108,10 @@ TEST_F(RunLoop, OneDateThenDefinitionsThenAnyKeyEnds) {
   // The screen the program found: the cell at row 2, column 15 decides the
   // colours the program leaves behind.
   video.set_cell(0, 2, 15, ' ', 0x1E);
-  std::vector<int> resultsRows;  // rows 8-24 of the results while waiting after the run
-  std::vector<int> afterDefinitions;
+  std::vector<int> results_rows;  // rows 8-24 of the results while waiting after the run
+  std::vector<int> after_definitions;
   int waits = 0;
-  onWait = [&] {
+  on_wait = [&] {
     ++waits;
     std::vector<int> now;
     for (int r = 8; r <= 24; ++r) {
@@ -120,14 +120,14 @@ TEST_F(RunLoop, OneDateThenDefinitionsThenAnyKeyEnds) {
     }
     // Wait 2: F3 is read on the results screen; wait 4: the key after the
     // definitions.
-    if (waits == 2) resultsRows = now;
-    if (waits == 4) afterDefinitions = now;
+    if (waits == 2) results_rows = now;
+    if (waits == 4) after_definitions = now;
   };
   type({F(10), F(3), kEsc, "x"});
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(waits, 4);
-  ASSERT_FALSE(resultsRows.empty());
-  EXPECT_EQ(afterDefinitions, resultsRows) << "the definitions leave the results as they were";
+  ASSERT_FALSE(results_rows.empty());
+  EXPECT_EQ(after_definitions, results_rows) << "the definitions leave the results as they were";
   // One date without a pause: no chirp, the closing tones once.
   EXPECT_EQ(run_sounds(), "e");
   // The end: every cell blank in the colours found at start-up, cursor home.
@@ -146,36 +146,36 @@ TEST_F(RunLoop, FunctionKeyAtTheLastPauseLeavesItsScanCodeForTheKeysAfterTheRun)
   // F4 twice: one date with a pause. F10 at the pause is taken a character
   // at a time: its NUL continues the run, its "D" then asks for another
   // date, so the next screen is a fresh date entry with no key pressed.
-  bool resultsShown = false;
-  int waitsOnEntryAfterResults = 0;
-  onWait = [&] {
-    if (text_of(video, 4, 49, 5) == "J.D. ") resultsShown = true;
-    if (resultsShown && text_of(video, 9, 28, 11) == "Enter date:") ++waitsOnEntryAfterResults;
+  bool results_shown = false;
+  int waits_on_entry_after_results = 0;
+  on_wait = [&] {
+    if (text_of(video, 4, 49, 5) == "J.D. ") results_shown = true;
+    if (results_shown && text_of(video, 9, 28, 11) == "Enter date:") ++waits_on_entry_after_results;
   };
   type({F(4), F(4), F(10), F(10), F(6)});
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(run_sounds(), "ce");
-  EXPECT_EQ(waitsOnEntryAfterResults, 1) << "F6 is read on the fresh date-entry screen";
+  EXPECT_EQ(waits_on_entry_after_results, 1) << "F6 is read on the fresh date-entry screen";
 }
 
 TEST_F(RunLoop, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
   std::vector<int> bottom;
-  onWait = [&] { bottom = cells(video, 25, 1, 80); };
+  on_wait = [&] { bottom = cells(video, 25, 1, 80); };
   type({F(10), "x"});
   EXPECT_EQ(run_program(), 0);
   VideoMemory expected;
-  Screen expectedScreen{expected};
-  imgbarhelp(expectedScreen);
+  Screen expected_screen{expected};
+  imgbarhelp(expected_screen);
   EXPECT_EQ(bottom, cells(expected, 25, 1, 80));
   EXPECT_EQ(text_of(video, 25, 22, 16), std::string(16, ' ')) << "the end clears the row";
 }
 
 TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
-  std::vector<std::vector<int>> bottomAtWaits;
-  std::vector<std::string> headerAtWaits;
-  onWait = [&] {
-    bottomAtWaits.push_back(cells(video, 25, 1, 80));
-    headerAtWaits.push_back(text_of(video, 4, 18, 26));
+  std::vector<std::vector<int>> bottom_at_waits;
+  std::vector<std::string> header_at_waits;
+  on_wait = [&] {
+    bottom_at_waits.push_back(cells(video, 25, 1, 80));
+    header_at_waits.push_back(text_of(video, 4, 18, 26));
   };
   // F8: a range with a pause; the end day becomes 6; two dates; a key at
   // each pause; then the fresh date-entry screen, left with F6.
@@ -183,23 +183,23 @@ TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(run_sounds(), "cce");
   // Waits: 7 on the date-entry screen, the two pauses, then F6.
-  ASSERT_EQ(bottomAtWaits.size(), 10u);
+  ASSERT_EQ(bottom_at_waits.size(), 10u);
   VideoMemory expected;
-  Screen expectedScreen{expected};
-  imgbarcontinue(expectedScreen);
-  EXPECT_EQ(bottomAtWaits[7], cells(expected, 25, 1, 80));
-  EXPECT_EQ(bottomAtWaits[8], cells(expected, 25, 1, 80));
-  EXPECT_EQ(headerAtWaits[7], "Tuesday, March 5, 1991    ");
-  EXPECT_EQ(headerAtWaits[8], "Wednesday, March 6, 1991  ");
+  Screen expected_screen{expected};
+  imgbarcontinue(expected_screen);
+  EXPECT_EQ(bottom_at_waits[7], cells(expected, 25, 1, 80));
+  EXPECT_EQ(bottom_at_waits[8], cells(expected, 25, 1, 80));
+  EXPECT_EQ(header_at_waits[7], "Tuesday, March 5, 1991    ");
+  EXPECT_EQ(header_at_waits[8], "Wednesday, March 6, 1991  ");
   // Back on a one-date entry screen over the star field: resetrun cleared
   // the modes, so row 25 is the bare star pattern.
   VideoMemory sky;
-  Screen skyScreen{sky};
-  imgstarfield(skyScreen);
-  EXPECT_EQ(bottomAtWaits[9], cells(sky, 25, 1, 80));
-  EXPECT_FALSE(run.output.rangeMode);
-  EXPECT_FALSE(run.output.pauseEach);
-  EXPECT_EQ(run.output.printMode, kNoPrintout);
+  Screen sky_screen{sky};
+  imgstarfield(sky_screen);
+  EXPECT_EQ(bottom_at_waits[9], cells(sky, 25, 1, 80));
+  EXPECT_FALSE(run.output.range_mode);
+  EXPECT_FALSE(run.output.pause_each);
+  EXPECT_EQ(run.output.print_mode, kNoPrintout);
 }
 
 TEST_F(RunLoop, EscAtAPauseEndsAtOnceWithoutTheClosingTones) {
@@ -213,8 +213,8 @@ TEST_F(RunLoop, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrintout)
   type({F(9), kEnter, kEnter, kEnter, kEnter, "9", F(10)});
   script.push(kEsc);  // already waiting when the first date is done
   type({F(6)});
-  std::vector<int> bottomAtLastWait;
-  onWait = [&] { bottomAtLastWait = cells(video, 25, 1, 80); };
+  std::vector<int> bottom_at_last_wait;
+  on_wait = [&] { bottom_at_last_wait = cells(video, 25, 1, 80); };
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(run_sounds(), "e");
   // One date's line only, then the form feed and the printer reset.
@@ -223,31 +223,31 @@ TEST_F(RunLoop, EscDuringAPrintedRangeStopsAfterThatDateAndStillEndsThePrintout)
   EXPECT_EQ(out.substr(out.size() - 3), std::string("\x0c\x1b@"));
   EXPECT_NE(out.find("03/05/91"), std::string::npos);
   EXPECT_EQ(out.find("03/06/91"), std::string::npos);
-  EXPECT_FALSE(run.output.rangeMode);
-  EXPECT_EQ(run.output.printMode, kNoPrintout);
+  EXPECT_FALSE(run.output.range_mode);
+  EXPECT_EQ(run.output.print_mode, kNoPrintout);
 }
 
 TEST_F(RunLoop, F10AfterOneDateStartsAFreshEntryOverTheSky) {
-  std::vector<std::string> monthAtWaits;
-  onWait = [&] { monthAtWaits.push_back(text_of(video, 11, 31, 2)); };
+  std::vector<std::string> month_at_waits;
+  on_wait = [&] { month_at_waits.push_back(text_of(video, 11, 31, 2)); };
   // F4: a one-date short printout; the month is typed as 7.
   type({F(4), "7", F(10), F(10), F(6)});
   EXPECT_EQ(run_program(), 0);
-  ASSERT_EQ(monthAtWaits.size(), 5u);
-  EXPECT_EQ(monthAtWaits[4], "3 ") << "today's date again";
-  EXPECT_EQ(run.output.printMode, kNoPrintout);
-  EXPECT_FALSE(run.print.headerPrinted);
+  ASSERT_EQ(month_at_waits.size(), 5u);
+  EXPECT_EQ(month_at_waits[4], "3 ") << "today's date again";
+  EXPECT_EQ(run.output.print_mode, kNoPrintout);
+  EXPECT_FALSE(run.print.header_printed);
   EXPECT_NE(printer.sent.find("07/05/91"), std::string::npos);
 }
 
 TEST_F(RunLoop, TitleSequenceShowsItsFourImagesOneWaitEach) {
-  options.quickStart = false;
+  options.quick_start = false;
   arrival = 10;  // the key comes after the four half-second waits
   struct Seen {
     bool title, logo, frame;
   };
   std::vector<Seen> seen;
-  onWait = [&] {
+  on_wait = [&] {
     seen.push_back({text_of(video, 25, 70, 11) == "Version 3.6",
                     video.character(0, 4, 29) != ' ' && video.attribute(0, 4, 29) == 0x0F,
                     video.character(0, 8, 10) == 0xDA});
@@ -258,14 +258,14 @@ TEST_F(RunLoop, TitleSequenceShowsItsFourImagesOneWaitEach) {
   ASSERT_GE(seen.size(), 5u);
   EXPECT_TRUE(seen.front().title);
   EXPECT_FALSE(seen.front().frame);
-  const auto firstLogo = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.logo; });
-  ASSERT_NE(firstLogo, seen.end());
-  EXPECT_FALSE(firstLogo->title) << "the dissolve has replaced the title by the sky";
+  const auto first_logo = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.logo; });
+  ASSERT_NE(first_logo, seen.end());
+  EXPECT_FALSE(first_logo->title) << "the dissolve has replaced the title by the sky";
   EXPECT_TRUE(seen.back().frame);  // the date-entry frame at the F6 prompt
 }
 
 TEST_F(RunLoop, ATitleWaitEndedByAKeyUsesUpThatKey) {
-  options.quickStart = false;
+  options.quick_start = false;
   // The first key ends the first title wait and does nothing else; F6 then
   // leaves the date-entry screen.
   script.push("q");
@@ -283,19 +283,19 @@ TEST_F(SetupMark, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   // The list starts on Eastern; Down moves the bar to Central; "I" chooses
   // International. The mark repaints the first row (Eastern) plain and
   // paints the chosen row: the bar left on Central stays.
-  std::vector<std::vector<int>> attrsAtFirstFieldWait;
-  onWait = [&] {
+  std::vector<std::vector<int>> attrs_at_first_field_wait;
+  on_wait = [&] {
     std::vector<int> rows;
     for (int r = 9; r <= 13; ++r) rows.push_back(video.attribute(0, r, 40));
-    attrsAtFirstFieldWait.push_back(rows);
+    attrs_at_first_field_wait.push_back(rows);
   };
   type({kDown, "I", kEsc});
-  bool needSetup = false;
+  bool need_setup = false;
   float pause = 0;
-  EXPECT_EQ(setupscreen(ctx, needSetup, pause), SetupResult::kCancelled);
-  ASSERT_EQ(attrsAtFirstFieldWait.size(), 3u);
+  EXPECT_EQ(setupscreen(ctx, need_setup, pause), SetupResult::kCancelled);
+  ASSERT_EQ(attrs_at_first_field_wait.size(), 3u);
   // Rows 9 (Eastern) .. 13 (International) at the wait in the form.
-  EXPECT_EQ(attrsAtFirstFieldWait[2], (std::vector<int>{0x07, 0x79, 0x07, 0x07, 0x79}));
+  EXPECT_EQ(attrs_at_first_field_wait[2], (std::vector<int>{0x07, 0x79, 0x07, 0x07, 0x79}));
   EXPECT_EQ(video.attribute(0, 9, 34), 0x03) << "Eastern's hot letter";
 }
 
@@ -318,8 +318,8 @@ class FullFieldInsert : public ::testing::Test {
   Screen screen{video};
   TextConsole console{screen};
   ScriptedKeys script;
-  std::vector<int> cursorCols;
-  ObservedKeys keys{script, [this] { cursorCols.push_back(console.col()); }};
+  std::vector<int> cursor_cols;
+  ObservedKeys keys{script, [this] { cursor_cols.push_back(console.col()); }};
   FakeClock clock;
   RecordingSound sound;
   Keyboard keyboard{keys, clock, sound};

@@ -37,7 +37,7 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
 
   void compute(const Site& s, int month, int day, int year, std::int32_t jd) {
     set_date(month, day, year);
-    site.zoneAbbrev = s.abbreviation;
+    site.zone_abbrev = s.abbreviation;
     astro::DayInput in;
     in.latitude = s.latitude;
     in.longitude = s.longitude;
@@ -45,12 +45,12 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
     in.year = year;
     in.month = month;
     in.day = day;
-    in.dayNumber = jd;
+    in.day_number = jd;
     // The local midnight that ends the date, in days from 1980 January 0.0 UT.
-    in.dayCount = (jd - 2444239) - static_cast<double>(s.zone / 24) + 1.0;
+    in.day_count = (jd - 2444239) - static_cast<double>(s.zone / 24) + 1.0;
     result = astro::compute_day(in);
-    sunStatus = static_cast<int>(result.sun.events.status);
-    moonStatus = static_cast<int>(result.moon.events.status);
+    sun_status = static_cast<int>(result.sun.events.status);
+    moon_status = static_cast<int>(result.moon.events.status);
   }
   void compute_and_show(const Site& s, int month, int day, int year, std::int32_t jd) {
     compute(s, month, day, year, jd);
@@ -60,14 +60,14 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
   static constexpr Site kAtlanta{33.82, -84.35, -5.0f, "EST"};
   static constexpr Site kNorthCape{70.0, 20.0, 1.0f, ""};
   astro::DayResult result;
-  int sunStatus = -1, moonStatus = -1;
+  int sun_status = -1, moon_status = -1;
 };
 
 TEST_F(ResultsScreenTest, JanuaryFirst2000AtAtlanta) {
-  output.printMode = kShortPrintout;
+  output.print_mode = kShortPrintout;
   compute_and_show(kAtlanta, 1, 1, 2000, 2451545);
-  ASSERT_EQ(sunStatus, 0);
-  ASSERT_EQ(moonStatus, 0);
+  ASSERT_EQ(sun_status, 0);
+  ASSERT_EQ(moon_status, 0);
 
   EXPECT_TRUE(field_is(0, 4, 18, "Saturday, January 1, 2000", kTextAttr));
   EXPECT_TRUE(field_is(0, 4, 49, "J.D. ", kTextAttr));
@@ -135,9 +135,9 @@ TEST_F(ResultsScreenTest, JanuaryFirst2000UnderSwitchN) {
 }
 
 TEST_F(ResultsScreenTest, MidsummerNightAt70NorthIsUpAllDayAndTwilightNeverEnds) {
-  output.printMode = kLongPrintout;
+  output.print_mode = kLongPrintout;
   compute_and_show(kNorthCape, 6, 21, 2000, 2451717);
-  ASSERT_EQ(sunStatus, 4);
+  ASSERT_EQ(sun_status, 4);
   EXPECT_TRUE(value_at(9, 24, "Up all day"));
   EXPECT_EQ(text_at(0, 8, 17, 29), std::string(29, ' '));
   EXPECT_EQ(text_at(0, 10, 17, 29), std::string(29, ' '));
@@ -152,9 +152,9 @@ TEST_F(ResultsScreenTest, MidsummerNightAt70NorthIsUpAllDayAndTwilightNeverEnds)
 }
 
 TEST_F(ResultsScreenTest, MidwinterAt70NorthIsDownAllDayWithItsTwilightShown) {
-  output.printMode = kLongPrintout;
+  output.print_mode = kLongPrintout;
   compute_and_show(kNorthCape, 12, 21, 2000, 2451900);
-  ASSERT_EQ(sunStatus, 3);
+  ASSERT_EQ(sun_status, 3);
   EXPECT_TRUE(value_at(9, 24, "Down all day"));
   EXPECT_TRUE(value_at(8, 57, " 6"));
   EXPECT_TRUE(value_at(8, 60, "26"));

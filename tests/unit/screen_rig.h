@@ -33,7 +33,7 @@ class ScreenRig : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "varnel-screens-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern + "/";
-    run.configPath = dir + "varnel.cfg";
+    run.config_path = dir + "varnel.cfg";
     console.set_screen_mode(true);
   }
   void TearDown() override {
@@ -76,16 +76,16 @@ class ScreenRig : public ::testing::Test {
   TextConsole console{screen};
   FakeClock clock;
   ScriptedKeys script{&clock};
-  std::function<void()> onWait = [] {};
-  ObservedKeys keys{script, [this] { onWait(); }};
+  std::function<void()> on_wait = [] {};
+  ObservedKeys keys{script, [this] { on_wait(); }};
   RecordingSound sound;
   Keyboard keyboard{keys, clock, sound};
   EditMode mode;
   FormEditor editor{screen, console, keyboard, mode, CursorShapes{}};
-  PickBoxState pickBox;
+  PickBoxState pick_box;
   RunState run;
   SiteConfig site;
-  ScreenContext ctx{screen, console, keyboard, editor, pickBox, run, site};
+  ScreenContext ctx{screen, console, keyboard, editor, pick_box, run, site};
   double arrival = 0;
 };
 

@@ -44,11 +44,11 @@ TEST_F(ScreenTest, FastwriteWritesCellsAndRunsOnIntoTheNextRow) {
 
 TEST_F(ScreenTest, WritesThatCannotLandOnAPageChangeNothing) {
   const auto before = snapshot(video);
-  const std::string longText(100000, 'X');
+  const std::string long_text(100000, 'X');
   screen.fastwrite("page four", 4, 1, 1, 0x1F);
   screen.fastwrite("minus one", -1, 30, 1, 0x1F);
   screen.fastwrite("", 0, 1, 1, 0x1F);
-  screen.fastwrite(longText, 0, INT_MIN, INT_MIN, 0x1F);
+  screen.fastwrite(long_text, 0, INT_MIN, INT_MIN, 0x1F);
   screen.paintattr(4, 1, 1, 0x1F, 10);
   screen.paintattr(0, 1, 1, 0x1F, 0);
   screen.paintattr(0, 1, 1, 0x1F, -5);
@@ -59,15 +59,15 @@ TEST_F(ScreenTest, WritesThatCannotLandOnAPageChangeNothing) {
 }
 
 TEST_F(ScreenTest, HugeCountsAndFarCoordinatesStopAtTheEndOfVideoMemory) {
-  const std::string longText(100000, 'X');
-  screen.fastwrite(longText, 3, 25, 80, 0x1F);
+  const std::string long_text(100000, 'X');
+  screen.fastwrite(long_text, 3, 25, 80, 0x1F);
   EXPECT_EQ(video.character(3, 25, 80), 'X');
   screen.paintattr(3, 25, 79, 0x4E, INT_MAX);
   EXPECT_EQ(video.attribute(3, 25, 79), 0x4E);
   EXPECT_EQ(video.attribute(3, 25, 80), 0x4E);
   EXPECT_EQ(video.attribute(3, 25, 78), 0x07);
   // A negative start that runs into page 0 writes the part that lands there.
-  screen.fastwrite(longText.substr(0, 86), 0, 0, -3, 0x21);
+  screen.fastwrite(long_text.substr(0, 86), 0, 0, -3, 0x21);
   EXPECT_EQ(row_chars(video, 1, 1, 3), "XX ");
   EXPECT_EQ(video.attribute(0, 1, 2), 0x21);
   // Boxes and clears of absurd size neither hang nor leave the buffer.
@@ -92,12 +92,12 @@ TEST_F(ScreenTest, PaintattrKeepsTheCharacters) {
 }
 
 // One frame drawn on a screen of dots, read back as text rows (col 1..12, rows 1..6).
-std::vector<std::string> frame_picture(int style, std::uint8_t fillAttr, int row1, int col1,
+std::vector<std::string> frame_picture(int style, std::uint8_t fill_attr, int row1, int col1,
                                        int row2, int col2) {
   VideoMemory video;
   video.clear('.', 0x07);
   Screen screen(video);
-  screen.drawbox(fillAttr, style, 0x1E, 0, row1, col1, row2, col2);
+  screen.drawbox(fill_attr, style, 0x1E, 0, row1, col1, row2, col2);
   std::vector<std::string> rows;
   for (int r = 1; r <= 6; ++r) rows.push_back(row_chars(video, r, 1, 12));
   return rows;
@@ -258,17 +258,17 @@ TEST(ScreenAdapter, ColourAndMonochromeStates) {
   VideoMemory video;
   Screen colour(video);
   SysInfo info = colour.sysinfo();
-  EXPECT_EQ(info.delayCount, 1000);
-  EXPECT_EQ(info.imageSegment, kColourSegment);
+  EXPECT_EQ(info.delay_count, 1000);
+  EXPECT_EQ(info.image_segment, kColourSegment);
   const CursorShapes c = colour.MHTBINIT();
-  EXPECT_EQ((std::vector<int>{c.segment, c.normalStart, c.normalEnd, c.insertStart, c.insertEnd}),
+  EXPECT_EQ((std::vector<int>{c.segment, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
             (std::vector<int>{kColourSegment, 6, 7, 4, 7}));
 
   Screen mono(video, true);
   info = mono.sysinfo();
-  EXPECT_EQ(info.imageSegment, kMonoSegment);
+  EXPECT_EQ(info.image_segment, kMonoSegment);
   const CursorShapes m = mono.MHTBINIT();
-  EXPECT_EQ((std::vector<int>{m.segment, m.normalStart, m.normalEnd, m.insertStart, m.insertEnd}),
+  EXPECT_EQ((std::vector<int>{m.segment, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
             (std::vector<int>{kMonoSegment, 11, 13, 7, 13}));
   EXPECT_FALSE(mono.mono_images());
   mono.monoimages();
@@ -282,10 +282,10 @@ TEST(ScreenAdapter, ImagesegPointsImageDrawingAtABuffer) {
   EXPECT_EQ(&screen.image_target(), &video);
   screen.imageseg(&offscreen);
   EXPECT_EQ(&screen.image_target(), &offscreen);
-  EXPECT_EQ(screen.sysinfo().imageSegment, kOffscreenSegment);
+  EXPECT_EQ(screen.sysinfo().image_segment, kOffscreenSegment);
   screen.imageseg(nullptr);
   EXPECT_EQ(&screen.image_target(), &video);
-  EXPECT_EQ(screen.sysinfo().imageSegment, kColourSegment);
+  EXPECT_EQ(screen.sysinfo().image_segment, kColourSegment);
 }
 
 TEST_F(ScreenTest, ReadcellReadsPageZero) {

@@ -44,14 +44,14 @@ struct SearchCase {
   Site site;
   const char* date;
   // Only the parts a case gives are checked.
-  bool checkSun = false;
-  std::vector<Event> sunEvents = {};
-  EventStatus sunStatus = EventStatus::kBothFound;
-  bool checkTwilight = false;
+  bool check_sun = false;
+  std::vector<Event> sun_events = {};
+  EventStatus sun_status = EventStatus::kBothFound;
+  bool check_twilight = false;
   Twilight twilight = {};
-  bool checkMoon = false;
-  std::vector<Event> moonEvents = {};
-  EventStatus moonStatus = EventStatus::kBothFound;
+  bool check_moon = false;
+  std::vector<Event> moon_events = {};
+  EventStatus moon_status = EventStatus::kBothFound;
 };
 
 void expect_events(const EventSearch& got, const std::vector<Event>& want, const char* label) {
@@ -72,78 +72,78 @@ const SearchCase kCases[] = {
     {.label = "Atlanta 2000-01-01",
      .site = kAtlanta,
      .date = "01-01-2000",
-     .checkSun = true,
-     .sunEvents = {{kRise, 7.7148, 117.47}, {kSet, 17.6652, 242.58}},
-     .sunStatus = EventStatus::kBothFound,
-     .checkTwilight = true,
+     .check_sun = true,
+     .sun_events = {{kRise, 7.7148, 117.47}, {kSet, 17.6652, 242.58}},
+     .sun_status = EventStatus::kBothFound,
+     .check_twilight = true,
      .twilight = {6.2289, 19.1491, EventStatus::kBothFound},
-     .checkMoon = true,
-     .moonEvents = {{kRise, 3.1259, 102.53}, {kSet, 14.4330, 255.42}},
-     .moonStatus = EventStatus::kBothFound},
+     .check_moon = true,
+     .moon_events = {{kRise, 3.1259, 102.53}, {kSet, 14.4330, 255.42}},
+     .moon_status = EventStatus::kBothFound},
     {.label = "Atlanta 2000-01-13, no moonset",
      .site = kAtlanta,
      .date = "01-13-2000",
-     .checkMoon = true,
-     .moonEvents = {{kRise, 11.9962, 89.80}},
-     .moonStatus = EventStatus::kNoSetting},
+     .check_moon = true,
+     .moon_events = {{kRise, 11.9962, 89.80}},
+     .moon_status = EventStatus::kNoSetting},
     {.label = "Atlanta 2000-01-26, no moonrise",
      .site = kAtlanta,
      .date = "01-26-2000",
-     .checkMoon = true,
-     .moonEvents = {{kSet, 11.3471, 267.42}},
-     .moonStatus = EventStatus::kNoRising},
+     .check_moon = true,
+     .moon_events = {{kSet, 11.3471, 267.42}},
+     .moon_status = EventStatus::kNoRising},
     {.label = "70N 2000-06-21, midnight sun",
      .site = kArctic,
      .date = "06-21-2000",
-     .checkSun = true,
-     .sunStatus = EventStatus::kAboveAllDay,
-     .checkTwilight = true,
+     .check_sun = true,
+     .sun_status = EventStatus::kAboveAllDay,
+     .check_twilight = true,
      .twilight = {0, 0, EventStatus::kAboveAllDay}},
     {.label = "70N 2000-12-21, polar night with twilight",
      .site = kArctic,
      .date = "12-21-2000",
-     .checkSun = true,
-     .sunStatus = EventStatus::kBelowAllDay,
-     .checkTwilight = true,
+     .check_sun = true,
+     .sun_status = EventStatus::kBelowAllDay,
+     .check_twilight = true,
      .twilight = {6.4374, 16.8544, EventStatus::kBothFound}},
     {.label = "85N 2000-12-21, no twilight",
      .site = {85, 20, 1},
      .date = "12-21-2000",
-     .checkSun = true,
-     .sunStatus = EventStatus::kBelowAllDay,
-     .checkTwilight = true,
+     .check_sun = true,
+     .sun_status = EventStatus::kBelowAllDay,
+     .check_twilight = true,
      .twilight = {0, 0, EventStatus::kBelowAllDay}},
     {.label = "60N 2000-06-21, twilight all night",
      .site = {60, 0, 0},
      .date = "06-21-2000",
-     .checkSun = true,
-     .sunEvents = {{kRise, 2.6042, 34.83}, {kSet, 21.4735, 325.16}},
-     .sunStatus = EventStatus::kBothFound,
-     .checkTwilight = true,
+     .check_sun = true,
+     .sun_events = {{kRise, 2.6042, 34.83}, {kSet, 21.4735, 325.16}},
+     .sun_status = EventStatus::kBothFound,
+     .check_twilight = true,
      .twilight = {0, 0, EventStatus::kAboveAllDay}},
     {.label = "equator 2000-03-20",
      .site = {0, 0, 0},
      .date = "03-20-2000",
-     .checkSun = true,
-     .sunEvents = {{kRise, 6.0769, 90.01}, {kSet, 18.1853, 270.19}},
-     .sunStatus = EventStatus::kBothFound},
+     .check_sun = true,
+     .sun_events = {{kRise, 6.0769, 90.01}, {kSet, 18.1853, 270.19}},
+     .sun_status = EventStatus::kBothFound},
 };
 
 TEST(Search, WorkedDates) {
   for (const auto& c : kCases) {
     const DayResult day = compute_day(day_at(c.site, c.date));
-    if (c.checkSun) {
-      expect_events(day.sun.events, c.sunEvents, c.label);
-      EXPECT_EQ(day.sun.events.status, c.sunStatus) << c.label;
+    if (c.check_sun) {
+      expect_events(day.sun.events, c.sun_events, c.label);
+      EXPECT_EQ(day.sun.events.status, c.sun_status) << c.label;
     }
-    if (c.checkTwilight) {
+    if (c.check_twilight) {
       EXPECT_NEAR(day.twilight.morning, c.twilight.morning, kTimeTolerance) << c.label;
       EXPECT_NEAR(day.twilight.evening, c.twilight.evening, kTimeTolerance) << c.label;
       EXPECT_EQ(day.twilight.events.status, c.twilight.status) << c.label;
     }
-    if (c.checkMoon) {
-      expect_events(day.moon.events, c.moonEvents, c.label);
-      EXPECT_EQ(day.moon.events.status, c.moonStatus) << c.label;
+    if (c.check_moon) {
+      expect_events(day.moon.events, c.moon_events, c.label);
+      EXPECT_EQ(day.moon.events.status, c.moon_status) << c.label;
     }
   }
 }
@@ -197,15 +197,15 @@ TEST(Search, FixedStarRisesDueEastAndSetsDueWest) {
 
 TEST(Search, EventLateInHour23IsDeliveredAtOrPast24) {
   // Setting at 23.995 h: with the half minute the time is past 24.0.
-  const double settingHour = 23.995;
-  const double theta0 = pi() / 2 - settingHour * kSiderealPerHour;
+  const double setting_hour = 23.995;
+  const double theta0 = pi() / 2 - setting_hour * kSiderealPerHour;
   EventStatus status{-1};
   const auto found = crossings_of(fixed_equatorial_star(), theta0, 0, pi() / 2, status);
   ASSERT_FALSE(found.empty());
   const Crossing& last = found.back();
   EXPECT_EQ(last.kind, CrossingKind::kSetting);
   EXPECT_GT(last.time, 24.0f);
-  EXPECT_NEAR(last.time, settingHour + kHalfMinute, 1e-3);
+  EXPECT_NEAR(last.time, setting_hour + kHalfMinute, 1e-3);
 }
 
 TEST(Search, BodiesThatNeverCrossGiveTheAllDayStatuses) {
@@ -253,18 +253,18 @@ TEST(Search, CrossingFractionSolvesTheHourParabola) {
 
 TEST(Search, EventAzimuthAgreesWithTheFullCircleFormula) {
   for (double latitude : {-60.0, -20.0, 0.0, 33.8, 70.0}) {
-    for (double decDegrees : {-25.0, -5.0, 0.0, 10.0, 28.0}) {
-      for (double hourAngle = -3.1; hourAngle < 3.2; hourAngle += 0.37) {
-        const double dec = decDegrees * kDR;
+    for (double dec_degrees : {-25.0, -5.0, 0.0, 10.0, 28.0}) {
+      for (double hour_angle = -3.1; hour_angle < 3.2; hour_angle += 0.37) {
+        const double dec = dec_degrees * kDR;
         const double phi = latitude * kDR;
-        const double north = -std::cos(dec) * std::sin(hourAngle);
-        const double denominator = std::cos(phi) * std::sin(dec) - std::sin(phi) * std::cos(dec) * std::cos(hourAngle);
+        const double north = -std::cos(dec) * std::sin(hour_angle);
+        const double denominator = std::cos(phi) * std::sin(dec) - std::sin(phi) * std::cos(dec) * std::cos(hour_angle);
         double expected = std::atan2(north, denominator) / kDR;
         if (expected < 0) expected += 360;
-        const double azimuth = event_azimuth(hourAngle, dec, latitude);
+        const double azimuth = event_azimuth(hour_angle, dec, latitude);
         // Half a turn is added as 180 degrees, not as pi over the rounded
         // DR, hence a few 1e-7 degree of difference.
-        EXPECT_NEAR(azimuth, expected, 1e-6) << latitude << " " << decDegrees << " " << hourAngle;
+        EXPECT_NEAR(azimuth, expected, 1e-6) << latitude << " " << dec_degrees << " " << hour_angle;
         EXPECT_GE(azimuth, 0);
         EXPECT_LE(azimuth, 360);
       }

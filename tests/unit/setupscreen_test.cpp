@@ -29,10 +29,10 @@ class SetupScreenTest : public testing_screens::ScreenRig {
  protected:
   // A site loaded from a file as at start-up (the load counts that run).
   void load(const std::string& line) {
-    write(run.configPath, line);
+    write(run.config_path, line);
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.configPath, site, pause, missing).ok());
+    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
     ASSERT_FALSE(missing);
   }
 
@@ -40,36 +40,36 @@ class SetupScreenTest : public testing_screens::ScreenRig {
     for (char c : text) type({std::string(1, c)});
   }
 
-  SetupResult setup(bool& needSetup) {
-    const SetupResult result = setupscreen(ctx, needSetup, titlePause);
+  SetupResult setup(bool& need_setup) {
+    const SetupResult result = setupscreen(ctx, need_setup, title_pause);
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";
     return result;
   }
   SetupResult setup() {
-    bool needSetup = false;
-    return setup(needSetup);
+    bool need_setup = false;
+    return setup(need_setup);
   }
 
   int bells() { return console.take_bells(); }
 
-  float titlePause = -0.5f;
+  float title_pause = -0.5f;
 };
 
 constexpr const char* kAtlanta = "33.82,-84.35,-5,1,3\r\n";
 
 TEST_F(SetupScreenTest, FirstRunAcceptingTheDefaultsStoresAtlantaAndCountsTheRun) {
-  bool needSetup = true;
+  bool need_setup = true;
   type({kEnter, kF10});  // the list starts on Eastern
-  EXPECT_EQ(setup(needSetup), SetupResult::kSaved);
+  EXPECT_EQ(setup(need_setup), SetupResult::kSaved);
 
-  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
-  EXPECT_FALSE(needSetup);
-  EXPECT_EQ(titlePause, -2.0f);
-  EXPECT_EQ(site.zoneName, "Eastern");
-  EXPECT_EQ(site.zoneAbbrev, "EST");
-  EXPECT_EQ(site.latitudeText, "+33:49");
-  EXPECT_EQ(site.longitudeText, " -84:21");
-  EXPECT_EQ(site.runCount, 1);
+  EXPECT_EQ(read(run.config_path), "33.82,-84.35,-5,1,1\r\n");
+  EXPECT_FALSE(need_setup);
+  EXPECT_EQ(title_pause, -2.0f);
+  EXPECT_EQ(site.zone_name, "Eastern");
+  EXPECT_EQ(site.zone_abbrev, "EST");
+  EXPECT_EQ(site.latitude_text, "+33:49");
+  EXPECT_EQ(site.longitude_text, " -84:21");
+  EXPECT_EQ(site.run_count, 1);
   EXPECT_EQ(bells(), 0);
 
   // The named-zone panel with its fields in white on black.
@@ -83,31 +83,31 @@ TEST_F(SetupScreenTest, FirstRunAcceptingTheDefaultsStoresAtlantaAndCountsTheRun
 
 TEST_F(SetupScreenTest, EscOnAFirstRunQuitsWithoutWritingAFile) {
   const std::vector<std::vector<std::string>> ways = {{kEsc}, {kEnter, kEsc}};
-  for (const auto& keysTyped : ways) {
-    bool needSetup = true;
-    type(keysTyped);
-    EXPECT_EQ(setup(needSetup), SetupResult::kQuit);
-    EXPECT_TRUE(needSetup);
-    EXPECT_FALSE(fs::exists(run.configPath));
+  for (const auto& keys_typed : ways) {
+    bool need_setup = true;
+    type(keys_typed);
+    EXPECT_EQ(setup(need_setup), SetupResult::kQuit);
+    EXPECT_TRUE(need_setup);
+    EXPECT_FALSE(fs::exists(run.config_path));
     EXPECT_EQ(console.attribute(), 0x07) << "the normal colours are set again";
   }
 }
 
 TEST_F(SetupScreenTest, EscKeepsTheFileByteForByteAndTheSiteInMemory) {
   load("40,10,1,0,3\r\n");  // an international zone, +1 Hours
-  const std::string before = read(run.configPath);
+  const std::string before = read(run.config_path);
   const SiteConfig loaded = site;
   // Esc on the list; Esc on the form after choosing Pacific and typing.
   const std::vector<std::vector<std::string>> ways = {{kEsc}, {"p", "-", "9", kEsc}};
-  for (const auto& keysTyped : ways) {
-    type(keysTyped);
+  for (const auto& keys_typed : ways) {
+    type(keys_typed);
     EXPECT_EQ(setup(), SetupResult::kCancelled);
-    EXPECT_EQ(read(run.configPath), before);
-    EXPECT_EQ(site.standardZone, loaded.standardZone);
-    EXPECT_EQ(site.zoneInEffect, loaded.zoneInEffect);
-    EXPECT_EQ(site.internationalZone, 1);
-    EXPECT_EQ(site.dstObserved, loaded.dstObserved);
-    EXPECT_EQ(site.zoneName, "+1 Hours");
+    EXPECT_EQ(read(run.config_path), before);
+    EXPECT_EQ(site.standard_zone, loaded.standard_zone);
+    EXPECT_EQ(site.zone_in_effect, loaded.zone_in_effect);
+    EXPECT_EQ(site.international_zone, 1);
+    EXPECT_EQ(site.dst_observed, loaded.dst_observed);
+    EXPECT_EQ(site.zone_name, "+1 Hours");
   }
 }
 
@@ -115,8 +115,8 @@ struct ZoneChoice {
   const char* what;
   std::vector<std::string> keys;
   const char* file;
-  const char* zoneName;
-  int barRow;
+  const char* zone_name;
+  int bar_row;
 };
 
 TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
@@ -136,10 +136,10 @@ TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
     load(kAtlanta);
     type(c.keys);
     EXPECT_EQ(setup(), SetupResult::kSaved);
-    EXPECT_EQ(read(run.configPath), c.file);
-    EXPECT_EQ(site.zoneName, c.zoneName);
-    EXPECT_EQ(attrs_at(c.barRow, 34, 13), std::vector<int>(13, 0x79));
-    if (c.barRow != 9) {
+    EXPECT_EQ(read(run.config_path), c.file);
+    EXPECT_EQ(site.zone_name, c.zone_name);
+    EXPECT_EQ(attrs_at(c.bar_row, 34, 13), std::vector<int>(13, 0x79));
+    if (c.bar_row != 9) {
       // The row the list started on (Eastern) is plain again.
       std::vector<int> plain(13, 0x07);
       plain[0] = 0x03;
@@ -161,13 +161,13 @@ TEST_F(SetupScreenTest, ListStartsOnTheLoadedZone) {
   for (const auto& s : starts) {
     SCOPED_TRACE(s.line);
     load(s.line);
-    std::vector<int> barSeen;
-    onWait = [&] {
-      if (barSeen.empty()) barSeen = attrs_at(s.row, 34, 13);
+    std::vector<int> bar_seen;
+    on_wait = [&] {
+      if (bar_seen.empty()) bar_seen = attrs_at(s.row, 34, 13);
     };
     type({kEsc});
     setup();
-    EXPECT_EQ(barSeen, std::vector<int>(13, 0x79));
+    EXPECT_EQ(bar_seen, std::vector<int>(13, 0x79));
   }
 }
 
@@ -179,11 +179,11 @@ TEST_F(SetupScreenTest, TypedLatitudeAndLongitude) {
   type_text("+15130");  // +151:30 over " -84:21"
   type({kF10});
   EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(read(run.configPath), "-12.75,151.5,-5,1,1\r\n");
+  EXPECT_EQ(read(run.config_path), "-12.75,151.5,-5,1,1\r\n");
   // South of latitude 18 the reload cannot name the zone.
-  EXPECT_EQ(site.zoneName, "-5 Hours");
-  EXPECT_EQ(site.latitudeText, "-12:45");
-  EXPECT_EQ(site.longitudeText, "+151:30");
+  EXPECT_EQ(site.zone_name, "-5 Hours");
+  EXPECT_EQ(site.latitude_text, "-12:45");
+  EXPECT_EQ(site.longitude_text, "+151:30");
 }
 
 TEST_F(SetupScreenTest, AnglesFromDegreesAndMinutes) {
@@ -204,7 +204,7 @@ TEST_F(SetupScreenTest, AnglesFromDegreesAndMinutes) {
     type_text(c.typed);
     type({kF10});
     EXPECT_EQ(setup(), SetupResult::kSaved);
-    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(read(run.config_path), c.file);
   }
   EXPECT_EQ(compose_angle(" -84", "21"), -84.35);
   EXPECT_EQ(compose_angle("-00", "00"), 0.0);
@@ -218,9 +218,9 @@ TEST_F(SetupScreenTest, EasternSouthOfLatitude18IsNamedByItsOffset) {
   type_text("+1700");
   type({kF10});
   EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(read(run.configPath), "17,-84.35,-5,1,1\r\n");
-  EXPECT_EQ(site.zoneName, "-5 Hours");
-  EXPECT_EQ(site.internationalZone, 1);
+  EXPECT_EQ(read(run.config_path), "17,-84.35,-5,1,1\r\n");
+  EXPECT_EQ(site.zone_name, "-5 Hours");
+  EXPECT_EQ(site.international_zone, 1);
 }
 
 TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
@@ -244,7 +244,7 @@ TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
     type_text(c.typed);
     type({kF10});
     EXPECT_EQ(setup(), SetupResult::kSaved);
-    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(read(run.config_path), c.file);
     EXPECT_EQ(bells(), 0);
   }
   EXPECT_EQ(half_hour_zone(-5.3), -5.5f);
@@ -261,7 +261,7 @@ TEST_F(SetupScreenTest, InternationalPanelPlacesItsFields) {
   EXPECT_EQ(text_at(21, 26, 7), " +10:00");
   EXPECT_EQ(text_at(18, 73, 1), "N");
   EXPECT_EQ(text_at(21, 51, 5), "+1   ");
-  EXPECT_EQ(read(run.configPath), "40,10,1,0,1\r\n");
+  EXPECT_EQ(read(run.config_path), "40,10,1,0,1\r\n");
 }
 
 TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
@@ -285,9 +285,9 @@ TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
 
   // On the screen, after a run of dates emptied the abbreviation.
   load("-33.9,151.2,5.5,0,8\r\n");
-  site.zoneAbbrev.clear();
+  site.zone_abbrev.clear();
   std::string shown;
-  onWait = [&] { shown = text_at(21, 51, 5); };
+  on_wait = [&] { shown = text_at(21, 51, 5); };
   type({kEnter, kEsc});
   setup();
   EXPECT_EQ(shown, "+5.5 ");
@@ -321,12 +321,12 @@ TEST_F(SetupScreenTest, DaylightFieldStartsFromTheStoredFlag) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    bool needSetup = *c.stored == '\0';
-    if (!needSetup) load(c.stored);
+    bool need_setup = *c.stored == '\0';
+    if (!need_setup) load(c.stored);
     type(c.keys);
-    EXPECT_EQ(setup(needSetup), SetupResult::kSaved);
+    EXPECT_EQ(setup(need_setup), SetupResult::kSaved);
     EXPECT_EQ(text_at(c.row, c.col, 1), c.shown);
-    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(read(run.config_path), c.file);
   }
 }
 
@@ -370,7 +370,7 @@ TEST_F(SetupScreenTest, FailedChecksReturnToTheirField) {
     EXPECT_EQ(setup(), SetupResult::kSaved);
     EXPECT_EQ(bells(), c.bells);
     EXPECT_EQ(sound.count(), 0) << "no editor buzz";
-    EXPECT_EQ(read(run.configPath), c.file);
+    EXPECT_EQ(read(run.config_path), c.file);
   }
 }
 
@@ -385,8 +385,8 @@ TEST_F(SetupScreenTest, TimeZoneOutOfRangeBeepsAndReturnsToItsField) {
     type({kF10});
     EXPECT_EQ(setup(), SetupResult::kSaved);
     EXPECT_EQ(bells(), 1);
-    EXPECT_EQ(read(run.configPath), "33.82,-84.35,3,1,1\r\n");
-    EXPECT_EQ(site.zoneName, "+3 Hours");
+    EXPECT_EQ(read(run.config_path), "33.82,-84.35,3,1,1\r\n");
+    EXPECT_EQ(site.zone_name, "+3 Hours");
   }
 }
 
@@ -394,47 +394,47 @@ TEST_F(SetupScreenTest, TimeZoneOutOfRangeBeepsAndReturnsToItsField) {
 // fallback folder, which from then on is the file read; Esc saves nowhere.
 TEST_F(SetupScreenTest, SavesToTheSavePathAndReadsFromThereAfterwards) {
   load(kAtlanta);
-  const std::string programFile = run.configPath;
-  const std::string before = read(programFile);
-  run.configSavePath = dir + "user/varnel/varnel.cfg";
+  const std::string program_file = run.config_path;
+  const std::string before = read(program_file);
+  run.config_save_path = dir + "user/varnel/varnel.cfg";
   type({kEsc});
   EXPECT_EQ(setup(), SetupResult::kCancelled);
-  EXPECT_FALSE(fs::exists(run.configSavePath));
-  EXPECT_EQ(run.configPath, programFile);
+  EXPECT_FALSE(fs::exists(run.config_save_path));
+  EXPECT_EQ(run.config_path, program_file);
 
   type({"p", kF10});
   EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(read(run.configSavePath), "33.82,-84.35,-8,1,1\r\n");
-  EXPECT_EQ(read(programFile), before);
-  EXPECT_EQ(run.configPath, run.configSavePath);
-  EXPECT_EQ(site.zoneName, "Pacific");
+  EXPECT_EQ(read(run.config_save_path), "33.82,-84.35,-8,1,1\r\n");
+  EXPECT_EQ(read(program_file), before);
+  EXPECT_EQ(run.config_path, run.config_save_path);
+  EXPECT_EQ(site.zone_name, "Pacific");
 }
 
 TEST_F(SetupScreenTest, F1ShowsTheSetupHelpAndStartsAgainAtTheList) {
   load(kAtlanta);
   std::vector<std::string> titles;
-  onWait = [&] { titles.push_back(text_at(9, 27, 29)); };
+  on_wait = [&] { titles.push_back(text_at(9, 27, 29)); };
   // F1 on the list; then F1 on the form, which drops what was typed there.
   type({kF1, kEsc, "p", "-", "1", kF1, kEsc, kEnter, kF10});
   EXPECT_EQ(setup(), SetupResult::kSaved);
-  EXPECT_EQ(read(run.configPath), "33.82,-84.35,-5,1,1\r\n");
-  int helpPages = 0;
-  for (const auto& t : titles) helpPages += t == "HELP FOR THE SETUP SCREEN - I";
-  EXPECT_EQ(helpPages, 2);
+  EXPECT_EQ(read(run.config_path), "33.82,-84.35,-5,1,1\r\n");
+  int help_pages = 0;
+  for (const auto& t : titles) help_pages += t == "HELP FOR THE SETUP SCREEN - I";
+  EXPECT_EQ(help_pages, 2);
 }
 
 TEST_F(SetupScreenTest, ListColoursAndCursorByAdapter) {
   struct Adapter {
     int segment;
     std::uint8_t item, hot, bar;
-    int cursorStart, cursorEnd;
+    int cursor_start, cursor_end;
   };
   const Adapter adapters[] = {{kColourSegment, 0x07, 0x03, 0x79, 6, 7},
                               {kMonoSegment, 0x07, 0x0F, 0x78, 12, 13}};
   for (const auto& a : adapters) {
     SCOPED_TRACE(a.segment);
     load(kAtlanta);
-    run.output.videoSegment = a.segment;
+    run.output.video_segment = a.segment;
     type({kDown, kEnter, kEsc});
     setup();
     std::vector<int> plain(13, a.item);
@@ -442,8 +442,8 @@ TEST_F(SetupScreenTest, ListColoursAndCursorByAdapter) {
     EXPECT_EQ(attrs_at(9, 34, 13), plain);
     EXPECT_EQ(attrs_at(8, 34, 13), plain);
     EXPECT_EQ(attrs_at(10, 34, 13), std::vector<int>(13, a.bar));
-    EXPECT_EQ(run.colors.cursorStart, a.cursorStart);
-    EXPECT_EQ(run.colors.cursorEnd, a.cursorEnd);
+    EXPECT_EQ(run.colors.cursor_start, a.cursor_start);
+    EXPECT_EQ(run.colors.cursor_end, a.cursor_end);
   }
 }
 
@@ -452,15 +452,15 @@ TEST_F(SetupScreenTest, AFailedSaveSaysSoAndKeepsTheOldSite) {
   const SiteConfig loaded = site;
   // A directory that cannot be made: its parent is a plain file.
   write(dir + "plain", "");
-  run.configPath = dir + "plain/varnel.cfg";
+  run.config_path = dir + "plain/varnel.cfg";
   std::vector<std::string> lines;
-  onWait = [&] { lines.push_back(text_at(11, 7, 24)); };
+  on_wait = [&] { lines.push_back(text_at(11, 7, 24)); };
   type({"p", kF10, "x", kEsc});
   EXPECT_EQ(setup(), SetupResult::kCancelled);
   EXPECT_EQ(bells(), 1);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "The setup was not saved."), lines.end());
-  EXPECT_EQ(site.standardZone, loaded.standardZone);
-  EXPECT_EQ(site.zoneName, "Eastern");
+  EXPECT_EQ(site.standard_zone, loaded.standard_zone);
+  EXPECT_EQ(site.zone_name, "Eastern");
   // The key after the message went back to the form, with the panel whole.
   EXPECT_EQ(text_at(16, 27, 14), "Your latitude:");
   EXPECT_EQ(read(dir + "varnel.cfg"), "33.82,-84.35,-5,1,4\r\n");

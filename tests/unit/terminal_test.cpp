@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 // ------------------------------------------------------------- CP437
 
@@ -256,9 +256,9 @@ TEST(Keys, EscapeDecodingStaysInsideAnyInput) {
   auto check = [&]() {
     const EscapeKey got = decode_escape(input);
     ASSERT_LE(got.consumed, input.size());
-    const bool wellFormed = got.key.empty() || got.key == "\x1b" ||
+    const bool well_formed = got.key.empty() || got.key == "\x1b" ||
                             (got.key.size() == 2 && got.key[0] == '\0') || got.key == "\r";
-    ASSERT_TRUE(wellFormed);
+    ASSERT_TRUE(well_formed);
     if (!got.key.empty() && got.key != "\x1b") {
       ASSERT_GT(got.consumed, 0u);
     }

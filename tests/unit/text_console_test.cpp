@@ -12,18 +12,18 @@ namespace {
 // temporary file.
 class TextConsoleTest : public ::testing::Test {
  protected:
-  TextConsoleTest() : lineOut_(std::tmpfile()), screen_(video_), console_(screen_, lineOut_) {
+  TextConsoleTest() : line_out_(std::tmpfile()), screen_(video_), console_(screen_, line_out_) {
     console_.set_screen_mode(true);
   }
   ~TextConsoleTest() override {
-    if (lineOut_ != nullptr) std::fclose(lineOut_);
+    if (line_out_ != nullptr) std::fclose(line_out_);
   }
 
   std::string line_output() {
-    std::fflush(lineOut_);
-    std::rewind(lineOut_);
+    std::fflush(line_out_);
+    std::rewind(line_out_);
     std::string text;
-    for (int c = std::fgetc(lineOut_); c != EOF; c = std::fgetc(lineOut_)) text += static_cast<char>(c);
+    for (int c = std::fgetc(line_out_); c != EOF; c = std::fgetc(line_out_)) text += static_cast<char>(c);
     return text;
   }
   std::string row_text(int row, int col, int count) const {
@@ -38,7 +38,7 @@ class TextConsoleTest : public ::testing::Test {
     }
   }
 
-  std::FILE* lineOut_;
+  std::FILE* line_out_;
   VideoMemory video_;
   Screen screen_;
   TextConsole console_;

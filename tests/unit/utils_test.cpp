@@ -19,7 +19,7 @@ using namespace std::string_literals;
 
 struct ParseCase {
   std::string text;
-  int maxCount;
+  int max_count;
   std::vector<std::string> words;  // words[1..]
   std::string rest;                // words[0]
 };
@@ -50,10 +50,10 @@ TEST(Parse, SplitsIntoWordsAndGroups) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> words = {"stale", "stale"};
-    int count = c.maxCount;
+    int count = c.max_count;
     PARSE(words, count, c.text);
     ASSERT_EQ(count, static_cast<int>(c.words.size())) << "'" << c.text << "'";
-    ASSERT_EQ(words.size(), static_cast<std::size_t>(std::max(c.maxCount, 0)) + 1) << c.text;
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(std::max(c.max_count, 0)) + 1) << c.text;
     EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.begin() + 1 + count), c.words)
         << "'" << c.text << "'";
     for (std::size_t i = c.words.size() + 1; i < words.size(); ++i) EXPECT_EQ(words[i], "");

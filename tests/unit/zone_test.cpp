@@ -106,10 +106,10 @@ TEST(Zone, RefusedNamesSayWhy) {
 
 TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
   SiteConfig eastern;
-  eastern.standardZone = -5;
-  eastern.dstObserved = 1;
-  eastern.zoneName = "Eastern";
-  eastern.zoneAbbrev = "EST";
+  eastern.standard_zone = -5;
+  eastern.dst_observed = 1;
+  eastern.zone_name = "Eastern";
+  eastern.zone_abbrev = "EST";
   const auto zone = classic_zone(eastern);
   EXPECT_EQ(zone->name(), "Eastern");
   const ZoneOffset summer = zone->date_offset({2027, 3, 14});  // the changeover Sunday
@@ -119,9 +119,9 @@ TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
   EXPECT_EQ(zone->event_offset(utc(2027, 3, 14, 5, 0), {2027, 3, 14}, summer), summer);
 
   SiteConfig international;
-  international.standardZone = 5.5f;
-  international.dstObserved = 1;
-  international.internationalZone = 1;
+  international.standard_zone = 5.5f;
+  international.dst_observed = 1;
+  international.international_zone = 1;
   const ZoneOffset offset = classic_zone(international)->date_offset({2026, 1, 1});
   EXPECT_EQ(offset, (ZoneOffset{390, 6.5f, ""}));
 }
