@@ -24,7 +24,7 @@ double arctan2(double y, double x) {
   return angle;
 }
 
-double modrange(double x, double p) {
+double reduce_to_range(double x, double p) {
   // One exact remainder does what stepping by whole periods would do: each
   // step is exact in double, and so is fmod.
   double reduced = std::fmod(x, p);
@@ -32,7 +32,7 @@ double modrange(double x, double p) {
   return reduced;
 }
 
-float minutesof(double x) {
+float whole_minutes_of(double x) {
   return static_cast<float>(std::fabs(std::trunc((x - std::trunc(x)) * 60)));
 }
 

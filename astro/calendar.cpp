@@ -89,7 +89,7 @@ void append_two_digits(std::string& text, std::int64_t value) {
 
 }  // namespace
 
-std::int32_t datetojd(std::string_view date_text) {
+std::int32_t julian_day_of_text(std::string_view date_text) {
   const std::int32_t m = field_integer(date_text, 0, 2);
   const std::int32_t d = field_integer(date_text, 3, 2);
   const std::int32_t y = field_integer(date_text, 6, 4);
@@ -111,7 +111,7 @@ std::int32_t datetojd(std::string_view date_text) {
   return static_cast<std::int32_t>(std::nearbyint(sum));
 }
 
-std::string jdtodate(std::int32_t day_number) {
+std::string text_of_julian_day(std::int32_t day_number) {
   // 64-bit products: the same figures as 32-bit ones over every accepted day
   // number, and no overflow for a day number far outside it.
   const std::int64_t j = day_number;
@@ -149,7 +149,7 @@ std::string jdtodate(std::int32_t day_number) {
   return text;
 }
 
-double ymdtojd(double year, double month, double day) {
+double julian_date_of(double year, double month, double day) {
   const double g = year < 1582 ? 0.0 : 1.0;
   const double whole_day = std::floor(day);
   double fraction = day - whole_day - 0.5;

@@ -10,9 +10,13 @@ namespace varnel::astro {
 inline constexpr std::int32_t kDayCountEpoch = 2444239;  // day number of 1979-12-31
 inline constexpr double kJ2000 = 2451545.0;
 
-std::int32_t datetojd(std::string_view date_text);
-std::string jdtodate(std::int32_t day_number);
-double ymdtojd(double year, double month, double day);
+// The issues call this `datetojd`.
+
+std::int32_t julian_day_of_text(std::string_view date_text);
+// The issues call this `jdtodate`.
+std::string text_of_julian_day(std::int32_t day_number);
+// The issues call this `ymdtojd`.
+double julian_date_of(double year, double month, double day);
 
 // The day count D of a date: the instant for which the Moon's age, phase and
 // colongitude are given, in days from 1980 January 0.0 UT. It is the local

@@ -20,10 +20,10 @@ struct DayInstants {
 DayInstants day_instants(const DayInput& in) {
   const double lon = in.longitude / 360;
   const double ut = -static_cast<double>(in.zone) / 24;  // UT of the start midnight, days after 0h UT
-  const double jd0 = ymdtojd(in.year, in.month, in.day);
+  const double jd0 = julian_date_of(in.year, in.month, in.day);
   DayInstants instants;
   double d0 = jd0 - kJ2000;
-  instants.theta0 = sidtime(d0, ut, lon).theta;
+  instants.theta0 = sidereal_time(d0, ut, lon).theta;
   d0 = d0 + ut;
   instants.start_days = d0;
   return instants;
@@ -75,10 +75,10 @@ DayResult compute_day(const DayInput& in) {
 
   const DayInstants instants = day_instants(in);
 
-  PositionTable sun_table = position_table(instants.start_days, sunpos);
+  PositionTable sun_table = position_table(instants.start_days, sun_position);
   result.sun.right_ascension = shown_right_ascension(sun_table[1].ra);
   result.sun.declination = sun_table[1].dec / kDR;
-  result.sun.equation_of_time = eqntime(in.day_number);
+  result.sun.equation_of_time = equation_of_time_minutes(in.day_number);
   unwrap_right_ascensions(sun_table);
   const DayTrack sun_track = track_day(sun_table, instants.theta0, in.latitude);
   search_events(sun_track, kSunZenith, result.sun.events);
@@ -90,16 +90,16 @@ DayResult compute_day(const DayInput& in) {
   if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
   twilight.darkness = hours_of_darkness(twilight.events.status, twilight.morning, twilight.evening);
 
-  PositionTable moon_table = position_table(instants.start_days, moonpos);
+  PositionTable moon_table = position_table(instants.start_days, moon_position);
   MoonDay& moon = result.moon;
   moon.right_ascension = shown_right_ascension(moon_table[2].ra);
   moon.declination = moon_table[2].dec / kDR;
-  const SunLongitude sun = sunlong(in.day_count);
+  const SunLongitude sun = sun_ecliptic_longitude(in.day_count);
   moon.sun_longitude = sun.longitude;
   moon.sun_anomaly = sun.anomaly;
-  const MoonLongitude moon_longitude = moonlong(sun.longitude, sun.anomaly, in.day_count);
+  const MoonLongitude moon_longitude = moon_ecliptic_longitude(sun.longitude, sun.anomaly, in.day_count);
   moon.phase = moon_longitude.phase;
-  moon.colongitude = colong(sun.longitude, moon_longitude.longitude);
+  moon.colongitude = moon_colongitude(sun.longitude, moon_longitude.longitude);
   moon.age = moon_age(moon.phase);
   unwrap_right_ascensions(moon_table);
   const DayTrack moon_track = track_day(moon_table, instants.theta0, in.latitude);

@@ -7,7 +7,7 @@
 
 namespace varnel::astro {
 
-EquatorialPosition moonpos(double d) {
+EquatorialPosition moon_position(double d) {
   const double l = revolutions_to_radians(single(0.606434f) + 0.03660110129 * d);   // mean longitude
   const double m = revolutions_to_radians(single(0.374897f) + 0.03629164709 * d);   // mean anomaly
   const double f = revolutions_to_radians(single(0.259091f) + 0.0367481952 * d);    // argument of latitude
@@ -65,13 +65,13 @@ EquatorialPosition moonpos(double d) {
   return position;
 }
 
-MoonLongitude moonlong(double sun_longitude, double sun_anomaly, double day_count) {
+MoonLongitude moon_ecliptic_longitude(double sun_longitude, double sun_anomaly, double day_count) {
   const double k = degrees_per_radian();
   const auto sine = [k](double degrees) { return std::sin(degrees / k); };
 
-  double l = modrange(single(13.1764f) * day_count + single(64.9755f), 360);         // mean longitude
-  double anomaly = modrange(l - single(0.111404f) * day_count - single(349.383f), 360);
-  double node = modrange(single(151.9504f) - single(0.0529539f) * day_count, 360);
+  double l = reduce_to_range(single(13.1764f) * day_count + single(64.9755f), 360);         // mean longitude
+  double anomaly = reduce_to_range(l - single(0.111404f) * day_count - single(349.383f), 360);
+  double node = reduce_to_range(single(151.9504f) - single(0.0529539f) * day_count, 360);
 
   const double evection = single(1.2739f) * sine(2 * (l - sun_longitude) - anomaly);
   const double annual = single(0.1858f) * sine(sun_anomaly);
@@ -85,13 +85,13 @@ MoonLongitude moonlong(double sun_longitude, double sun_anomaly, double day_coun
   const double x = std::cos((l - node) / k);
 
   MoonLongitude result;
-  result.longitude = modrange(k * arctan2(y, x) + node, 360);
-  result.phase = modrange(l - sun_longitude, 360);
+  result.longitude = reduce_to_range(k * arctan2(y, x) + node, 360);
+  result.phase = reduce_to_range(l - sun_longitude, 360);
   return result;
 }
 
-double colong(double sun_longitude, double moon_longitude) {
-  return modrange(moon_longitude - sun_longitude + 270, 360);
+double moon_colongitude(double sun_longitude, double moon_longitude) {
+  return reduce_to_range(moon_longitude - sun_longitude + 270, 360);
 }
 
 }  // namespace varnel::astro

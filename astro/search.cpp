@@ -37,7 +37,7 @@ double azimuth_of(double sin_h, double cos_h, double sin_dec, double cos_dec, do
   return azimuth;
 }
 
-// The search of findcrossings with the caller's handler called directly.
+// The search of search_crossings with the caller's handler called directly.
 template <typename OnCrossing>
 EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& on_crossing) {
   const double cos_zenith = std::cos(zenith);
@@ -148,14 +148,14 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
   return track;
 }
 
-EventStatus findcrossings(const DayTrack& track, double zenith,
+EventStatus search_crossings(const DayTrack& track, double zenith,
                           const std::function<void(const Crossing&)>& on_crossing) {
   return find_crossings(track, zenith, on_crossing);
 }
 
-EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+EventStatus search_crossings(const PositionTable& table, double theta0, double latitude, double zenith,
                           const std::function<void(const Crossing&)>& on_crossing) {
-  return findcrossings(track_day(table, theta0, latitude), zenith, on_crossing);
+  return search_crossings(track_day(table, theta0, latitude), zenith, on_crossing);
 }
 
 void search_events(const DayTrack& track, double zenith, EventSearch& search) {

@@ -63,12 +63,12 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude);
 // The search over the 24 hours for crossings of the zenith distance zenith
 // (radians). Each crossing is handed to on_crossing in time order; returns
 // how the search went.
-EventStatus findcrossings(const DayTrack& track, double zenith,
+EventStatus search_crossings(const DayTrack& track, double zenith,
                           const std::function<void(const Crossing&)>& on_crossing);
-EventStatus findcrossings(const PositionTable& table, double theta0, double latitude, double zenith,
+EventStatus search_crossings(const PositionTable& table, double theta0, double latitude, double zenith,
                           const std::function<void(const Crossing&)>& on_crossing);
 
-// The search of findcrossings with every crossing kept, in time order, into
+// The search of search_crossings with every crossing kept, in time order, into
 // search (filled in place: the day's result holds it).
 void search_events(const DayTrack& track, double zenith, EventSearch& search);
 

@@ -8,7 +8,7 @@
 
 namespace varnel::astro {
 
-EquatorialPosition sunpos(double d) {
+EquatorialPosition sun_position(double d) {
   const double t = d / 36525 + 1;  // centuries from 1900
   const double l = revolutions_to_radians(single(0.779072f) + 0.00273790931 * d);
   const double g = revolutions_to_radians(single(0.993126f) + 0.0027377785 * d);
@@ -34,19 +34,19 @@ EquatorialPosition sunpos(double d) {
   return position;
 }
 
-SunLongitude sunlong(double day_count) {
+SunLongitude sun_ecliptic_longitude(double day_count) {
   const double k = degrees_per_radian();
   const double n = single(0.9856474f) * day_count;
   const double m = n - 3.7628629999999816;
   const double centre = std::sin(m / k) * k * single(0.033436f);
   SunLongitude result;
-  result.longitude = modrange(n + centre + 278.83354, 360);
+  result.longitude = reduce_to_range(n + centre + 278.83354, 360);
   result.latitude = 0;
   result.anomaly = m;
   return result;
 }
 
-SiderealTime sidtime(double d, double ut, double lon) {
+SiderealTime sidereal_time(double d, double ut, double lon) {
   SiderealTime result;
   result.centuries = d / 36525;
   double seconds = 24110.5 + 8640184.813 * result.centuries + single(86636.6f) * ut + 86400 * lon;
@@ -55,7 +55,7 @@ SiderealTime sidtime(double d, double ut, double lon) {
   return result;
 }
 
-float eqntime(std::int32_t day_number) {
+float equation_of_time_minutes(std::int32_t day_number) {
   const double t = (static_cast<double>(day_number) - 2415020.0) / 36525;
   const double l = revolutions_to_radians(single(0.77693f) + 100.0021359 * t);
   const double m = revolutions_to_radians(single(0.99577f) + 99.99736042 * t);

@@ -16,7 +16,8 @@ struct EquatorialPosition {
 };
 
 // d: days from J2000.0.
-EquatorialPosition sunpos(double d);
+// The issues call this `sunpos`.
+EquatorialPosition sun_position(double d);
 
 struct SunLongitude {
   double longitude = 0;  // degrees in (0, 360]
@@ -25,7 +26,8 @@ struct SunLongitude {
 };
 
 // day_count: days from 1980 January 0.0 UT.
-SunLongitude sunlong(double day_count);
+// The issues call this `sunlong`.
+SunLongitude sun_ecliptic_longitude(double day_count);
 
 struct SiderealTime {
   double centuries = 0;  // from J2000.0
@@ -34,10 +36,12 @@ struct SiderealTime {
 
 // d: days from J2000.0 at 0h UT of the date; ut: the wanted moment in days
 // after that 0h UT; lon: east longitude in turns (degrees / 360).
-SiderealTime sidtime(double d, double ut, double lon);
+// The issues call this `sidtime`.
+SiderealTime sidereal_time(double d, double ut, double lon);
 
 // The equation of time at 12h UT of the date, in minutes of time, positive
 // when the apparent Sun is ahead of the mean Sun.
-float eqntime(std::int32_t day_number);
+// The issues call this `eqntime`.
+float equation_of_time_minutes(std::int32_t day_number);
 
 }  // namespace varnel::astro

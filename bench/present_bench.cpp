@@ -38,7 +38,7 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
   std::vector<BenchDay> days;
   days.reserve(kLastDay - kFirstDay + 1);
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
-    const std::string text = astro::jdtodate(jd);
+    const std::string text = astro::text_of_julian_day(jd);
     BenchDay day;
     day.date.month_text = text.substr(0, 2);
     day.date.day_text = text.substr(3, 2);
@@ -81,7 +81,7 @@ void run_every_date(benchmark::State& state, double latitude, double longitude, 
       date = day.date;
       texts.clear_run_texts();
       results.show(astro::compute_day(day.input));
-      benchmark::DoNotOptimize(texts.moonphase.data());
+      benchmark::DoNotOptimize(texts.moon_phase_text.data());
     }
     benchmark::ClobberMemory();
   }

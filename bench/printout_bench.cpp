@@ -1,4 +1,4 @@
-// The cost of the printouts over a whole range: printday for every accepted
+// The cost of the printouts over a whole range: print_day for every accepted
 // date (1800-01-01 .. 2200-12-31, 146,462 dates) into a plain file, against
 // the same sweep with the printout off, and the engine's sweep with and
 // without the short printout, so the printout's share of a range run shows.
@@ -30,7 +30,7 @@ std::vector<DateFields> every_date() {
   std::vector<DateFields> dates;
   dates.reserve(kLastDay - kFirstDay + 1);
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
-    const std::string text = astro::jdtodate(jd);  // mm-dd-yyyy
+    const std::string text = astro::text_of_julian_day(jd);  // mm-dd-yyyy
     DateFields date;
     date.month_text = text.substr(0, 2);
     date.day_text = text.substr(3, 2);
@@ -62,9 +62,9 @@ void sweep_printout(benchmark::State& state, int print_mode) {
     output.range_mode = true;
     page.header_printed = false;
     for (const DateFields& date : dates) {
-      benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
+      benchmark::DoNotOptimize(print_day({output, page, texts, date, site}, link));
     }
-    if (print_mode != kNoPrintout) endprintrun(link);
+    if (print_mode != kNoPrintout) end_print_run(link);
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
@@ -73,7 +73,7 @@ void sweep_printout(benchmark::State& state, int print_mode) {
 // The lines alone: a port that takes every text and keeps nothing.
 class NullPort : public PrinterPort {
  public:
-  LptResult lptsend(int, std::string_view text) override {
+  LptResult send_to_printer(int, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
     return {static_cast<int>(text.size()), 0};
   }
@@ -94,9 +94,9 @@ void BM_ShortPrintoutLinesOnly(benchmark::State& state) {
     output.range_mode = true;
     page.header_printed = false;
     for (const DateFields& date : dates) {
-      benchmark::DoNotOptimize(printday({output, page, texts, date, site}, link));
+      benchmark::DoNotOptimize(print_day({output, page, texts, date, site}, link));
     }
-    endprintrun(link);
+    end_print_run(link);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
 }
@@ -140,10 +140,10 @@ void sweep_engine(benchmark::State& state, int print_mode) {
       const astro::DayResult day = astro::compute_day(inputs[i]);
       benchmark::DoNotOptimize(&day);
       if (output.print_mode != kNoPrintout) {
-        benchmark::DoNotOptimize(printday({output, page, texts, dates[i], site}, link));
+        benchmark::DoNotOptimize(print_day({output, page, texts, dates[i], site}, link));
       }
     }
-    if (print_mode != kNoPrintout) endprintrun(link);
+    if (print_mode != kNoPrintout) end_print_run(link);
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));

@@ -1,7 +1,7 @@
 // What a short printout adds to a range run: every accepted date
 // (1800-01-01 .. 2200-12-31, 146,462 dates) run the way the run loop runs a
-// range without a pause (the run loop rundates and its step for each date,
-// showday: the results screen into a video memory, then printday), once with
+// range without a pause (the run loop run_date_range and its step for each date,
+// show_day: the results screen into a video memory, then print_day), once with
 // no printout and once with the short printout into a plain file and into
 // /dev/null through the real Printer.
 //
@@ -68,12 +68,12 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
     run.day_texts.clear_run_texts();
     run.begin_jd = kFirstDay;
     run.end_jd = kLastDay;
-    rundates(site, run, twilight_angle, [&](const astro::DayResult& day) {
-      showday(day, results, run, site, link);
+    run_date_range(site, run, twilight_angle, [&](const astro::DayResult& day) {
+      show_day(day, results, run, site, link);
       return RunStep::kNextDate;
     });
     if (run.output.print_mode != kNoPrintout) {
-      endprintrun(link);
+      end_print_run(link);
     } else {
       printer.end_job();
     }

@@ -11,7 +11,7 @@
 namespace varnel {
 
 void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today) {
-  const std::string date = astro::jdtodate(julian_day);  // mm-dd-yyyy
+  const std::string date = astro::text_of_julian_day(julian_day);  // mm-dd-yyyy
   const int year = std::stoi(date.substr(6));
   if (!chart::chart_year_valid(year)) return;
   // The zone of --tz when the screens run in one, else the configuration's rule.
@@ -26,16 +26,16 @@ void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::str
 
   constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
   std::vector<std::uint16_t> saved;
-  ctx.screen.screensave(kColumns, 1, 1, kRows, kColumns, saved);
+  ctx.screen.save_rectangle(kColumns, 1, 1, kRows, kColumns, saved);
   const bool cursor = ctx.console.cursor_visible();
   ctx.console.set_cursor_visible(false);
 
   chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.video_segment == kColourSegment);
   float no_time_limit = 0;
-  ctx.keyboard.WAITASEC(no_time_limit);
-  ctx.keyboard.KBCLEAR();
+  ctx.keyboard.wait_for_key_or_seconds(no_time_limit);
+  ctx.keyboard.clear_typeahead();
 
-  ctx.screen.screenrest(kColumns, 1, 1, kRows, kColumns, saved);
+  ctx.screen.restore_rectangle(kColumns, 1, 1, kRows, kColumns, saved);
   ctx.console.set_cursor_visible(cursor);
 }
 

@@ -46,7 +46,7 @@ CommandLine failed(CommandLine line, int code, std::string_view message) {
 
 }  // namespace
 
-std::string commandtail(int argc, const char* const* argv) {
+std::string command_tail(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';
@@ -55,16 +55,16 @@ std::string commandtail(int argc, const char* const* argv) {
   return tail;
 }
 
-CommandLine cmdline(std::string_view tail) {
+CommandLine parse_command_line(std::string_view tail) {
   CommandLine line;
   std::string text = upper_tail(tail);
   if (text.empty()) return line;
   if (text.find('.') != std::string::npos) return failed(line, 3, kDecimalAngle);
 
-  text.resize(static_cast<std::size_t>(stripchars(text, "-/")));
+  text.resize(static_cast<std::size_t>(strip_chars(text, "-/")));
   std::vector<std::string> words;
   int count = kMostWords;
-  PARSE(words, count, text);
+  parse_words(words, count, text);
 
   std::int32_t angle = line.options.twilight_angle;
   RunOptions& options = line.options;
@@ -74,7 +74,7 @@ CommandLine cmdline(std::string_view tail) {
       angle = leading_digits(word);
       continue;
     }
-    word.resize(static_cast<std::size_t>(trimstr(word)));
+    word.resize(static_cast<std::size_t>(trim_leading_blanks(word)));
     if (word == "C") {
       options.reconfigure = true;
       line.need_setup = true;
@@ -104,18 +104,18 @@ CommandLine cmdline(std::string_view tail) {
   return line;
 }
 
-std::string calendartext(const std::tm& date) {
+std::string calendar_text(const std::tm& date) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.tm_mon + 1, date.tm_mday,
                 date.tm_year + 1900);
   return text;
 }
 
-std::string todaytext() {
+std::string today_date_text() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return calendartext(local);
+  return calendar_text(local);
 }
 
 }  // namespace varnel

@@ -24,17 +24,18 @@ struct CommandLine {
 };
 
 // The arguments after the program's name, joined by blanks: the command tail.
-std::string commandtail(int argc, const char* const* argv);
+std::string command_tail(int argc, const char* const* argv);
 
 // Reads the switches C N P S M L and a twilight angle from the command tail
 // (either case, "-" and "/" ignored, at most four words: the rest is not
 // read). Nothing here touches the configuration file: switch C only asks for
 // the setup, and the old file stays until a new one is saved.
-CommandLine cmdline(std::string_view tail);
+// The issues call this `cmdline`.
+CommandLine parse_command_line(std::string_view tail);
 
 // A date as the clock gives it: "mm-dd-yyyy".
-std::string calendartext(const std::tm& date);
+std::string calendar_text(const std::tm& date);
 // Today's local date as "mm-dd-yyyy".
-std::string todaytext();
+std::string today_date_text();
 
 }  // namespace varnel

@@ -178,7 +178,7 @@ ConfigResult parse_values(const std::string& path, std::string_view text, Config
                                         "\" for the " + kFieldNames[field] +
                                         ", which is not a number"));
     }
-    *targets[field] = textvalue(token);
+    *targets[field] = text_value(token);
     skip_blanks();
     if (i < text.size() && text[i] == ',') ++i;
   }
@@ -196,7 +196,7 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
     }
   }
   auto outside = [&](const char* what, double value, const char* range) {
-    return failure(describe(path, std::string("has the ") + what + " " + numtext_bare(value) +
+    return failure(describe(path, std::string("has the ") + what + " " + number_text_bare(value) +
                                       ", outside " + range));
   };
   if (std::fabs(v.latitude) > 90) return outside("latitude", v.latitude, "-90 to 90");
@@ -205,7 +205,7 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
     return outside("time zone", v.standard_zone, "-12 to 14 hours");
   }
   if (v.dst_observed != 0 && v.dst_observed != 1) {
-    return failure(describe(path, "has the daylight-time flag " + numtext_bare(v.dst_observed) +
+    return failure(describe(path, "has the daylight-time flag " + number_text_bare(v.dst_observed) +
                                       ", which must be 0 or 1"));
   }
   const double count = std::nearbyint(v.run_count);
@@ -217,7 +217,7 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
 
 // Reads and checks the file; kMissing when there is no file.
 ConfigResult read_values(const std::string& path, ConfigValues& values) {
-  if (EXIST(path) == 0) {
+  if (file_exists(path) == 0) {
     ConfigResult missing;
     missing.status = ConfigStatus::kMissing;
     return missing;
@@ -243,8 +243,8 @@ void apply_values(const ConfigValues& values, SiteConfig& site) {
   site.dst_observed = static_cast<std::int16_t>(values.dst_observed);
   site.run_count = static_cast<std::int16_t>(std::nearbyint(values.run_count));
   site.zone_in_effect = site.standard_zone;
-  site.latitude_text = degreesminutes(site.latitude, 3);
-  site.longitude_text = degreesminutes(site.longitude, 4);
+  site.latitude_text = degrees_minutes_text(site.latitude, 3);
+  site.longitude_text = degrees_minutes_text(site.longitude, 4);
 }
 
 struct NamedZone {
@@ -275,14 +275,14 @@ void name_zone(SiteConfig& site) {
   const float offset = site.standard_zone;
   std::string text;
   if (offset > 0) {
-    text = "+" + numtext_bare(offset);
+    text = "+" + number_text_bare(offset);
   } else if (offset == 0) {
-    text = " " + numtext(offset);
+    text = " " + number_text(offset);
   } else {
-    text = numtext(offset);
+    text = number_text(offset);
   }
   site.zone_name = text + " Hours";
-  site.zone_abbrev = numtext(offset);
+  site.zone_abbrev = number_text(offset);
 }
 
 // ----------------------------------------------------------------- writing
@@ -454,9 +454,9 @@ std::string visible_excerpt(std::string_view bytes, std::size_t most) {
   return text;
 }
 
-std::string homedir() {
-  const std::string path = progpath();
-  const int slash = rinstr(0, path, "/");
+std::string home_directory() {
+  const std::string path = program_path();
+  const int slash = find_last(0, path, "/");
   if (slash <= 0) return {};
   return path.substr(0, static_cast<std::size_t>(slash));
 }
@@ -477,7 +477,7 @@ ConfigEnvironment ConfigEnvironment::from_process() {
   return env;
 }
 
-std::string userconfigdir(const ConfigEnvironment& env) {
+std::string user_config_directory(const ConfigEnvironment& env) {
   if (!env.xdg_config_home.empty() && env.xdg_config_home.front() == '/') {
     return with_slash(env.xdg_config_home) + "varnel/";
   }
@@ -492,7 +492,7 @@ namespace {
 std::string existing_file(const std::string& dir) {
   for (std::string_view name : {kConfigFileName, kOldConfigFileName}) {
     const std::string candidate = dir + std::string(name);
-    if (EXIST(candidate) != 0) return candidate;
+    if (file_exists(candidate) != 0) return candidate;
   }
   return {};
 }
@@ -505,9 +505,9 @@ bool can_save_at(const std::string& path) {
 
 }  // namespace
 
-ConfigPaths configpaths(const std::string& home_dir, const ConfigEnvironment& env) {
+ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& env) {
   const std::string home_file = existing_file(home_dir);
-  const std::string user_dir = userconfigdir(env);
+  const std::string user_dir = user_config_directory(env);
   const std::string user_file = user_dir.empty() ? std::string() : existing_file(user_dir);
   const bool home_writable = can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName)
                                                          : home_file);
@@ -548,15 +548,15 @@ void remove_stale_temporaries(const std::string& path) {
   for (const std::string& name : stale) unlink((dir + name).c_str());
 }
 
-std::string degreesminutes(double angle, std::size_t width) {
+std::string degrees_minutes_text(double angle, std::size_t width) {
   const double whole = std::trunc(angle);
   std::string degrees;
   if (angle < 0) {
-    degrees = "-" + numtext_bare(-whole);
+    degrees = "-" + number_text_bare(-whole);
   } else if (angle == 0) {
     degrees = "0";
   } else {
-    degrees = "+" + numtext_bare(whole);
+    degrees = "+" + number_text_bare(whole);
   }
   if (degrees.size() < width) degrees.insert(0, width - degrees.size(), ' ');
   const int minutes = static_cast<int>(std::fabs(angle - whole) * 60 + 0.5);
@@ -565,19 +565,19 @@ std::string degreesminutes(double angle, std::size_t width) {
   return degrees + ":" + minutes_text;
 }
 
-std::string configline(const SiteConfig& site, std::int16_t count) {
-  return numtext_bare(site.latitude) + "," + numtext_bare(site.longitude) + "," +
-         numtext_bare(site.standard_zone) + "," + std::to_string(site.dst_observed) + "," +
+std::string site_config_line(const SiteConfig& site, std::int16_t count) {
+  return number_text_bare(site.latitude) + "," + number_text_bare(site.longitude) + "," +
+         number_text_bare(site.standard_zone) + "," + std::to_string(site.dst_observed) + "," +
          std::to_string(count) + "\r\n";
 }
 
-std::string missingconfighint(const std::string& path) {
+std::string missing_config_hint(const std::string& path) {
   return "VARNEL looked for it as " + visible_excerpt(path, path.size()) +
          "; run VARNEL without switches (or with /C) to set the site up.";
 }
 
-std::string setuperrorline(int code) {
-  return "Error code " + numtext(static_cast<double>(code - 256)) + " " +
+std::string setup_error_text(int code) {
+  return "Error code " + number_text(static_cast<double>(code - 256)) + " " +
          " returned by Setup routine.";
 }
 
@@ -599,12 +599,12 @@ static std::string kept_zone_lines(const std::string& path) {
   return kept;
 }
 
-ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count) {
+ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count) {
   // Through a symbolic link the file it points to is replaced, and the link
   // stays as it is.
   const std::string target = link_target(path);
   // The zone lines the file keeps for the command line for scripts stay.
-  const std::string line = configline(site, count) + kept_zone_lines(target);
+  const std::string line = site_config_line(site, count) + kept_zone_lines(target);
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
@@ -637,12 +637,12 @@ ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::in
   return {};
 }
 
-ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& title_pause,
+ConfigResult load_config(const std::string& path, SiteConfig& site, float& title_pause,
                         bool& need_setup) {
-  return loadconfig(path, path, site, title_pause, need_setup);
+  return load_config(path, path, site, title_pause, need_setup);
 }
 
-ConfigResult loadconfig(const std::string& path, const std::string& save_path, SiteConfig& site,
+ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                         float& title_pause, bool& need_setup) {
   site.international_zone = 0;
   ConfigValues values;
@@ -655,13 +655,13 @@ ConfigResult loadconfig(const std::string& path, const std::string& save_path, S
   if (site.run_count < 8) {
     title_pause = -2.0f;
     const auto counted = static_cast<std::int16_t>(site.run_count + 1);
-    const ConfigResult saved = saveconfig(save_path, site, counted);
+    const ConfigResult saved = save_config(save_path, site, counted);
     if (saved.ok()) {
       site.run_count = counted;
     } else {
       // The count only lengthens the title's waits: the site is read, so the
       // run goes on with the file as it is.
-      if (saved.replace_code != 0) result.setup_error_line = setuperrorline(saved.replace_code);
+      if (saved.replace_code != 0) result.setup_error_line = setup_error_text(saved.replace_code);
       result.warning = "The run count cannot be saved in " +
                        visible_excerpt(save_path, save_path.size()) + ": " +
                        std::strerror(saved.system_error) + ". VARNEL goes on with " +
@@ -672,10 +672,10 @@ ConfigResult loadconfig(const std::string& path, const std::string& save_path, S
   return result;
 }
 
-ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
+ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site) {
   ConfigValues values;
   ConfigResult read = read_values(path, values);
-  if (read.status == ConfigStatus::kMissing) read.message = missingconfighint(path);
+  if (read.status == ConfigStatus::kMissing) read.message = missing_config_hint(path);
   if (read.status != ConfigStatus::kDone) return read;
   apply_values(values, site);
   // The zone is named as for the screen run, so both apply the same
@@ -685,7 +685,7 @@ ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site) {
   return {};
 }
 
-ConfigResult readsiteconfig(const std::string& path, SiteConfig& site) {
+ConfigResult read_site_config(const std::string& path, SiteConfig& site) {
   site.international_zone = 0;
   ConfigValues values;
   ConfigResult read = read_values(path, values);

@@ -25,7 +25,8 @@ inline constexpr std::string_view kUnableToOpenConfig = "Unable to open VARNEL.C
 
 // The directory of the running program, ending in "/"; "" when it cannot be
 // found (the file is then looked for in the current directory).
-std::string homedir();
+// The issues call this `homedir`.
+std::string home_directory();
 
 // Where the per-user configuration directory is, from the environment.
 struct ConfigEnvironment {
@@ -37,13 +38,13 @@ struct ConfigEnvironment {
 
 // The per-user directory of the file, ending in "/": $XDG_CONFIG_HOME/varnel/
 // or ~/.config/varnel/; "" when neither is known.
-std::string userconfigdir(const ConfigEnvironment& env);
+std::string user_config_directory(const ConfigEnvironment& env);
 
 // Where the configuration file is read and where a save goes. In a folder
 // the file is "varnel.cfg", else an old "VARNEL.CFG", and it is written back
 // under the name it was found by.
 //   save: the program's folder home_dir when a file can be saved there, else
-//         the per-user folder userconfigdir(env) (home_dir again when that is
+//         the per-user folder user_config_directory(env) (home_dir again when that is
 //         unknown).
 //   read: the file in the program's folder where there is one, even when that
 //         folder is read-only; but a file in the per-user folder comes first
@@ -54,7 +55,7 @@ struct ConfigPaths {
   std::string read;
   std::string save;
 };
-ConfigPaths configpaths(const std::string& home_dir, const ConfigEnvironment& env);
+ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& env);
 
 // Removes what saves of the file at path left behind when they were cut
 // short (a kill, a crash): the temporary files beside the file (beside the
@@ -96,10 +97,11 @@ struct ConfigResult {
 // cannot be written the load still succeeds, with the count as the file has
 // it and a warning. The zone is then named: one of the five named zones north
 // of latitude 18, else an international zone named by its offset.
-ConfigResult loadconfig(const std::string& path, const std::string& save_path, SiteConfig& site,
+// The issues call this `loadconfig`.
+ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                         float& title_pause, bool& need_setup);
 // The same, writing the count back to the file it was read from.
-ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& title_pause,
+ConfigResult load_config(const std::string& path, SiteConfig& site, float& title_pause,
                         bool& need_setup);
 
 // Replaces the file at path by the line of site's latitude, longitude,
@@ -109,28 +111,29 @@ ConfigResult loadconfig(const std::string& path, SiteConfig& site, float& title_
 // directory is created when missing. A symbolic link stays: the file it
 // points to is replaced. A file with other hard links is rewritten where it
 // is, so that all its names keep sharing it.
-ConfigResult saveconfig(const std::string& path, const SiteConfig& site, std::int16_t count);
+// The issues call this `saveconfig`.
+ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count);
 
-// The reader of the one-shot runs: the five values, checked as loadconfig
-// checks them, the degree-minute texts and the zone named as loadconfig
+// The reader of the one-shot runs: the five values, checked as load_config
+// checks them, the degree-minute texts and the zone named as load_config
 // names it; no run count rewrite. kMissing when there is no file; the caller
-// prints kUnableToOpenConfig and then message, the missingconfighint line.
-ConfigResult readoneshotconfig(const std::string& path, SiteConfig& site);
+// prints kUnableToOpenConfig and then message, the missing_config_hint line.
+ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site);
 
 // The reader of the command line for scripts: the five values checked and
-// the zone named as loadconfig does, with no run count rewrite.
-ConfigResult readsiteconfig(const std::string& path, SiteConfig& site);
+// the zone named as load_config does, with no run count rewrite.
+ConfigResult read_site_config(const std::string& path, SiteConfig& site);
 
 // The file's line, CR LF included: "33.82,-84.35,-5,1,3\r\n".
-std::string configline(const SiteConfig& site, std::int16_t count);
+std::string site_config_line(const SiteConfig& site, std::int16_t count);
 
 // The line after kUnableToOpenConfig: where the file was looked for and how
 // to make one.
-std::string missingconfighint(const std::string& path);
+std::string missing_config_hint(const std::string& path);
 
 // Degrees and minutes of an angle, the degrees right-justified in width
 // characters: (33.82, 3) gives "+33:49", (-84.35, 4) " -84:21", (0, 3) "  0:00".
-std::string degreesminutes(double angle, std::size_t width);
+std::string degrees_minutes_text(double angle, std::size_t width);
 
 // Bytes of the file (or its path) as a message may show them: at most the
 // first `most` bytes, then "..."; control bytes and anything that is not
@@ -139,6 +142,6 @@ std::string visible_excerpt(std::string_view bytes, std::size_t most);
 
 // The line shown when the run count's rewrite cannot begin, for a file
 // routine result code (0x105 gives "Error code  5  returned by Setup routine.").
-std::string setuperrorline(int code);
+std::string setup_error_text(int code);
 
 }  // namespace varnel

@@ -125,21 +125,21 @@ class DateEntryScreen {
 void DateEntryScreen::show_defaults() {
   const SiteConfig& site = ctx_.site;
   const ColorScheme& colours = ctx_.run.colors;
-  const std::uint8_t highlight = COLRAT(colours.highlight_fg, colours.highlight_bg);
+  const std::uint8_t highlight = colour_attribute(colours.highlight_fg, colours.highlight_bg);
   Screen& screen = ctx_.screen;
-  screen.fastwrite(site.latitude_text, page(), 17, 25, highlight);
-  screen.fastwrite(site.longitude_text, page(), 19, 31 - static_cast<int>(site.longitude_text.size()),
+  screen.write_text(site.latitude_text, page(), 17, 25, highlight);
+  screen.write_text(site.longitude_text, page(), 19, 31 - static_cast<int>(site.longitude_text.size()),
                    highlight);
-  screen.fastwrite(site.zone_name, page(), 17, 44, highlight);
+  screen.write_text(site.zone_name, page(), 17, 44, highlight);
 
   // F7 sits on the frame's bottom edge, clear of the two key lines.
-  screen.fastwrite(kChartKeyLabel, page(), 24, 54, 0x07);
+  screen.write_text(kChartKeyLabel, page(), 24, 54, 0x07);
 
   const DaylightLine line = daylight_line(site.dst_observed == 1, site.international_zone == 1);
-  screen.fastwrite(line.text, page(), 19, line.column, highlight);
+  screen.write_text(line.text, page(), 19, line.column, highlight);
   const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
   for (const auto& [column, count] : line.plain_cells) {
-    if (count > 0) screen.paintattr(page(), 19, column, plain, count);
+    if (count > 0) screen.paint_attributes(page(), 19, column, plain, count);
   }
   if (!colour_adapter()) {
     ctx_.run.colors.cursor_start = 12;
@@ -149,12 +149,12 @@ void DateEntryScreen::show_defaults() {
 
 void DateEntryScreen::write_fields() {
   const ColorScheme& colours = ctx_.run.colors;
-  const std::uint8_t normal = COLRAT(colours.normal_fg, colours.normal_bg);
+  const std::uint8_t normal = colour_attribute(colours.normal_fg, colours.normal_bg);
   for (int i = 0; i < field_count_; ++i) {
     std::string& text = form_.texts[static_cast<std::size_t>(i)];
     if (!text.empty() && text[0] == '0') text.erase(0, 1);
     const DateField& field = kFields[static_cast<std::size_t>(i)];
-    ctx_.screen.fastwrite(text, page(), field.row, field.col, normal);
+    ctx_.screen.write_text(text, page(), field.row, field.col, normal);
   }
 }
 
@@ -163,7 +163,7 @@ std::string DateEntryScreen::edit() {
   const ColorScheme& colours = ctx_.run.colors;
   ctx_.console.color(colours.normal_fg, colours.normal_bg);
   write_fields();
-  ctx_.keyboard.KBCLEAR();
+  ctx_.keyboard.clear_typeahead();
   ctx_.editor.set_cursor_shapes(editor_cursor_shapes(ctx_.run));
   ctx_.editor.set_page(page());
   int field = 1, cursor = 1;
@@ -182,8 +182,8 @@ void DateEntryScreen::dates(std::int32_t& begin_jd, std::int32_t& end_jd) {
   const auto& t = form_.texts;
   const std::string first = t[0] + "-" + t[1] + "-" + t[2];
   const std::string last = ctx_.run.output.range_mode ? t[3] + "-" + t[4] + "-" + t[5] : first;
-  begin_jd = astro::datetojd(first);
-  end_jd = astro::datetojd(last);
+  begin_jd = astro::julian_day_of_text(first);
+  end_jd = astro::julian_day_of_text(last);
 }
 
 // F4 and F5 switch a printout on; switching it off turns the pause on.
@@ -281,17 +281,17 @@ void DateEntryScreen::f9_range_with_printout() {
 template <typename Pages>
 void pages_over_frame(ScreenContext& ctx, Pages show_pages) {
   std::vector<std::uint16_t> saved;
-  ctx.screen.screensave(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
+  ctx.screen.save_rectangle(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
                         saved);
   show_pages(ctx.screen, ctx.keyboard);
-  ctx.screen.screenrest(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
+  ctx.screen.restore_rectangle(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
                         saved);
-  ctx.keyboard.KBCLEAR();
+  ctx.keyboard.clear_typeahead();
 }
 
 }  // namespace
 
-DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
+DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
                           std::int32_t& end_jd) {
   // F2 comes back here: a fresh screen on today's date, the modes kept.
   for (;;) {
@@ -308,14 +308,14 @@ DateEntryResult dateentry(ScreenContext& ctx, const std::string& today, std::int
       const char last = key.empty() ? '\0' : key.back();
       switch (last) {
         case kF1:
-          pages_over_frame(ctx, inputhelp);
+          pages_over_frame(ctx, show_input_help);
           break;
         case kF2: {
           // The setup runs as a reconfiguration: its own flag and pause, so
           // Esc there only comes back here.
           bool need_setup = false;
           float pause = 0;
-          if (setupscreen(ctx, need_setup, pause) == SetupResult::kQuit)
+          if (run_setup_screen(ctx, need_setup, pause) == SetupResult::kQuit)
             return DateEntryResult::kQuit;
           imgstarfield(ctx.screen);
           imglogo(ctx.screen);

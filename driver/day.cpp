@@ -6,9 +6,9 @@
 
 namespace varnel {
 
-void nextdate(SiteConfig& site, RunState& run) {
+void advance_date(SiteConfig& site, RunState& run) {
   run.date.current_jd += 1;
-  dayprep(site.standard_zone, site, run.date);
+  prepare_date_fields(site.standard_zone, site, run.date);
   if (run.zone != nullptr) {
     const ZoneOffset offset = run.zone->date_offset(
         {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
@@ -20,7 +20,7 @@ void nextdate(SiteConfig& site, RunState& run) {
   run.day_count = astro::day_count_at_date_end(run.date.current_jd, site.zone_in_effect);
 }
 
-astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16_t twilight_angle) {
+astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int16_t twilight_angle) {
   astro::DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
@@ -34,27 +34,27 @@ astro::DayInput dayinput(const SiteConfig& site, const RunState& run, std::int16
   return in;
 }
 
-astro::DayResult computeday(const SiteConfig& site, const RunState& run,
+astro::DayResult compute_site_day(const SiteConfig& site, const RunState& run,
                             std::int16_t twilight_angle) {
-  return astro::compute_day(dayinput(site, run, twilight_angle));
+  return astro::compute_day(day_input(site, run, twilight_angle));
 }
 
-void showday(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
+void show_day(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
              const SiteConfig& site, PrinterLink& printer) {
   screen.show(day);
   if (run.output.print_mode != kNoPrintout) {
-    printday(PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, printer);
+    print_day(PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, printer);
   }
 }
 
-void rundates(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
+void run_date_range(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
               const std::function<RunStep(const astro::DayResult&)>& after_date) {
   run.date.current_jd = run.begin_jd - 1;
   do {
     // The day count comes after the date's daylight-time step, so a summer
     // date's Moon does not depend on the date before it.
-    nextdate(site, run);
-    if (after_date(computeday(site, run, twilight_angle)) == RunStep::kStop) return;
+    advance_date(site, run);
+    if (after_date(compute_site_day(site, run, twilight_angle)) == RunStep::kStop) return;
   } while (run.date.current_jd < run.end_jd);
 }
 

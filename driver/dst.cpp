@@ -68,7 +68,7 @@ std::string_view date_part(std::string_view text, std::size_t first, std::size_t
 }
 
 std::string two_digits(double value) {
-  std::string digits = numtext_bare(value);
+  std::string digits = number_text_bare(value);
   return value < 10 ? "0" + digits : digits;
 }
 
@@ -83,19 +83,19 @@ std::string with_middle(const std::string& abbrev, char middle) {
 
 }  // namespace
 
-int dstineffect(int month, int day, int year) {
+int dst_in_effect(int month, int day, int year) {
   return year < kExtendedRuleYear ? rule_before_2007(month, day, year)
                                   : rule_from_2007(month, day, year);
 }
 
-void dayprep(float standard_zone, SiteConfig& site, DateFields& date) {
-  const std::string text = astro::jdtodate(date.current_jd);
-  date.month = textvalue(date_part(text, 1, 2));
-  date.day = textvalue(date_part(text, 4, 2));
-  date.year = textvalue(date_part(text, 7, 4));
+void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date) {
+  const std::string text = astro::text_of_julian_day(date.current_jd);
+  date.month = text_value(date_part(text, 1, 2));
+  date.day = text_value(date_part(text, 4, 2));
+  date.year = text_value(date_part(text, 7, 4));
   date.month_text = two_digits(date.month);
   date.day_text = two_digits(date.day);
-  date.year_text = numtext_bare(date.year);
+  date.year_text = number_text_bare(date.year);
 
   if (site.international_zone == 1) {
     if (site.dst_observed == 1) site.zone_in_effect = standard_zone + 1;
@@ -103,7 +103,7 @@ void dayprep(float standard_zone, SiteConfig& site, DateFields& date) {
     return;
   }
   if (site.dst_observed != 1) return;
-  if (dstineffect(static_cast<int>(date.month), static_cast<int>(date.day),
+  if (dst_in_effect(static_cast<int>(date.month), static_cast<int>(date.day),
                   static_cast<int>(date.year)) == 1) {
     site.zone_in_effect = standard_zone + 1;
     site.zone_abbrev = with_middle(site.zone_abbrev, 'D');

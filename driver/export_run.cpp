@@ -146,7 +146,7 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
       zone_text = kept;
     }
   } else {
-    const ConfigResult read = readsiteconfig(env.config_path, config);
+    const ConfigResult read = read_site_config(env.config_path, config);
     if (read.status == ConfigStatus::kMissing) {
       return {kExitConfig,
               "no site: the configuration file " + env.config_path +
@@ -265,7 +265,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
 
   ExportRecord record = export_record(result);
   record.date = iso_date_text(date);
-  record.weekday = dayname(weekday(static_cast<std::int16_t>(date.month),
+  record.weekday = day_name(weekday(static_cast<std::int16_t>(date.month),
                                    static_cast<std::int16_t>(date.day),
                                    static_cast<std::int16_t>(date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
@@ -379,7 +379,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
   bool written = out->write(formatter->begin(run.site));
-  std::int32_t julian_day = astro::datetojd(classic_date_text(*first));
+  std::int32_t julian_day = astro::julian_day_of_text(classic_date_text(*first));
   for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
     if (interrupts && interrupts->interrupted()) return kExitOutput;
     const ExportRecord record = export_date(run, date_of_days_since_1970(days), julian_day);

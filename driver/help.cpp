@@ -20,7 +20,7 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
   for (;;) {
     pages[page](screen, 0, 0);
     float no_time_limit = 0;
-    const std::string key = keyboard.WAITASEC(no_time_limit);
+    const std::string key = keyboard.wait_for_key_or_seconds(no_time_limit);
     if (key.size() == 1 && key[0] == kEscape) return;
     if (pages_back(key)) {
       if (page == 0) return;  // back from the first page leaves the help
@@ -34,11 +34,11 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
 
 }  // namespace
 
-void inputhelp(Screen& screen, Keyboard& keyboard) {
+void show_input_help(Screen& screen, Keyboard& keyboard) {
   show_pages(screen, keyboard, {imghelpinput1, imghelpinput2, imghelpinput3});
 }
 
-void setuphelp(Screen& screen, Keyboard& keyboard) {
+void show_setup_help(Screen& screen, Keyboard& keyboard) {
   show_pages(screen, keyboard, {imghelpsetup1, imghelpsetup2, imghelpsetup3});
 }
 

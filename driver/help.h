@@ -12,10 +12,12 @@ namespace varnel {
 
 // Help for the date-entry screen; the date-entry screen puts back the frame
 // it had (one date or a range) afterwards.
-void inputhelp(Screen& screen, Keyboard& keyboard);
+// The issues call this `inputhelp`.
+void show_input_help(Screen& screen, Keyboard& keyboard);
 
 // Help for the setup screen; the setup screen redraws itself afterwards.
-void setuphelp(Screen& screen, Keyboard& keyboard);
+// The issues call this `setuphelp`.
+void show_setup_help(Screen& screen, Keyboard& keyboard);
 
 // Definitions of the computed quantities; the caller redraws what it needs.
 void definitions(Screen& screen, Keyboard& keyboard);

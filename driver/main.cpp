@@ -51,13 +51,13 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kDiscard,
                   printer_timeout_from_environment());
   // Esc stops a wait for a printer that takes nothing.
-  printer.set_give_up_check([&] { return keyboard.MHINKEY() == "\x1b"; });
+  printer.set_give_up_check([&] { return keyboard.poll_key() == "\x1b"; });
 
   ProgramIO io{screen, console, keyboard, printer, [&] { terminal->present(); },
                [](double seconds) {
                  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
                },
-               [] { return todaytext(); }};
+               [] { return today_date_text(); }};
   // NO_COLOR: any non-empty value asks for no colours, which the screens
   // give as switch M does.
   RunOptions screen_options = options;
@@ -66,7 +66,7 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   Program program(io, screen_options, run, site);
   int status = 0;
   try {
-    status = program.mainprogram();
+    status = program.run_main_program();
   } catch (const TerminalHangup&) {
     // Nothing is saved on the way out; the printer's job is closed as the
     // objects here go away.
@@ -81,8 +81,8 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
 int main(int argc, char** argv) {
   RunState run;
   SiteConfig site;
-  run.home_dir = homedir();
-  const ConfigPaths paths = configpaths(run.home_dir, ConfigEnvironment::from_process());
+  run.home_dir = home_directory();
+  const ConfigPaths paths = config_paths(run.home_dir, ConfigEnvironment::from_process());
   run.config_path = paths.read;
   run.config_save_path = paths.save;
   remove_stale_temporaries(paths.read);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   // --tz alone (beside the switches) runs the screens in that zone; any other
   // long option ("--date", "--format" ...) selects the command line for scripts.
   const ArgumentRoute route = route_arguments(argc, argv);
-  if (route.scripts) return run_cli(route.args, CliEnvironment{run.config_path, todaytext()});
+  if (route.scripts) return run_cli(route.args, CliEnvironment{run.config_path, today_date_text()});
   if (!route.error.empty()) {
     print_line(route.error);
     return kExitUsage;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   run.zone = route.screen_zone.get();
 
   const CommandLine line =
-      cmdline(commandtail(static_cast<int>(route.switches.size()), route.switches.data()));
+      parse_command_line(command_tail(static_cast<int>(route.switches.size()), route.switches.data()));
   if (!line.ok()) {
     print_line(line.message);
     return 1;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     TextConsole console(screen, stderr);
     Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kInherit,
                     printer_timeout_from_environment());
-    return oneshotrun(options, run.config_path, todaytext(), OneShotIO{stdout, console, printer});
+    return run_one_shot(options, run.config_path, today_date_text(), OneShotIO{stdout, console, printer});
   }
 
   // Checked before the configuration is read, so that a refused run does
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   run.need_setup = line.need_setup;
   if (!run.need_setup) {
     const ConfigResult config =
-        loadconfig(run.config_path, run.config_save_path, site, run.title_pause, run.need_setup);
+        load_config(run.config_path, run.config_save_path, site, run.title_pause, run.need_setup);
     if (!config.setup_error_line.empty()) {
       print_line(config.setup_error_line);
       std::fputc('\a', stderr);

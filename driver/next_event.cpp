@@ -57,7 +57,7 @@ EventSource source_of(const astro::DayResult& result, SkyEvent event) {
 // it: whole hours by floor, then the whole minutes of the fraction.
 std::int64_t shown_seconds(float time) {
   const auto hours = static_cast<std::int64_t>(std::floor(time));
-  const auto minutes = static_cast<std::int64_t>(astro::minutesof(time));
+  const auto minutes = static_cast<std::int64_t>(astro::whole_minutes_of(time));
   return hours * kSecondsPerHour + minutes * kSecondsPerMinute;
 }
 

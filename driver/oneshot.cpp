@@ -38,10 +38,10 @@ bool write_out(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
-int oneshotrun(const RunOptions& options, const std::string& config_path, const std::string& today,
+int run_one_shot(const RunOptions& options, const std::string& config_path, const std::string& today,
                OneShotIO io) {
   SiteConfig site;
-  const ConfigResult config = readoneshotconfig(config_path, site);
+  const ConfigResult config = read_one_shot_config(config_path, site);
   if (config.status == ConfigStatus::kMissing) {
     io.console.println(kUnableToOpenConfig);
     io.console.println(config.message);
@@ -61,13 +61,13 @@ int oneshotrun(const RunOptions& options, const std::string& config_path, const 
 
   // Today as the screen run steps to a date: its fields, its zone and its
   // day count, so both show the same Moon for the same date.
-  run.date.current_jd = astro::datetojd(today) - 1;
-  nextdate(site, run);
-  const astro::DayResult day = computeday(site, run, options.twilight_angle);
+  run.date.current_jd = astro::julian_day_of_text(today) - 1;
+  advance_date(site, run);
+  const astro::DayResult day = compute_site_day(site, run, options.twilight_angle);
 
   if (options.one_line) {
     if (!write_out(io.standard_output,
-                   oneline_header(run.date) + onelinetext(oneline_texts(day)))) {
+                   oneline_header(run.date) + one_line_text(oneline_texts(day)))) {
       const int error = errno != 0 ? errno : EIO;
       io.console.println(std::string("VARNEL: cannot write to standard output: ") +
                          std::strerror(error));
@@ -91,9 +91,9 @@ int oneshotrun(const RunOptions& options, const std::string& config_path, const 
   Keyboard keyboard(no_keys, clock, silence);
   PrinterErrorBox errors(run.output, screen, keyboard, io.console);
   PrinterLink link{io.printer, errors, run.printer_number};
-  const PrintOutcome printed = printday(
+  const PrintOutcome printed = print_day(
       PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, link);
-  const bool failed = printed.end_program || endprintonly(link).end_program;
+  const bool failed = printed.end_program || end_print_only(link).end_program;
   // After "Printer error.": which destination failed and why.
   if (failed && !io.printer.last_failure().empty()) io.console.println(io.printer.last_failure());
   return failed ? 1 : 0;

@@ -21,7 +21,7 @@ struct OneShotIO {
 // Runs the one-shot mode the options select for the date text today
 // ("mm-dd-yyyy") with the configuration file at config_path. Returns the
 // program's exit status.
-int oneshotrun(const RunOptions& options, const std::string& config_path, const std::string& today,
+int run_one_shot(const RunOptions& options, const std::string& config_path, const std::string& today,
                OneShotIO io);
 
 }  // namespace varnel

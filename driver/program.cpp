@@ -49,7 +49,7 @@ void Program::setcolors() {
     c.bright_fg = 15, c.bright_bg = 0;
     c.cursor_start = 12, c.cursor_end = 13;
     c.insert_start = 5, c.insert_end = 13;
-    screen.monoimages();
+    screen.use_mono_images();
   }
   editor_.set_cursor_shapes(editor_cursor_shapes(run_));
 }
@@ -57,30 +57,30 @@ void Program::setcolors() {
 void Program::startup() {
   Screen& screen = io_.screen;
   // S1: the adapter. Switch M makes a colour display monochrome.
-  const CursorShapes adapter = screen.MHTBINIT();
+  const CursorShapes adapter = screen.initial_cursor_shapes();
   run_.output.video_segment = options_.monochrome ? kMonoSegment : adapter.segment;
-  if (options_.monochrome) screen.monoimages();
+  if (options_.monochrome) screen.use_mono_images();
   // S4: the colours the screen had, restored when the program ends.
-  run_.exit_attribute = screen.readcell(2, 15).attribute;
+  run_.exit_attribute = screen.read_cell(2, 15).attribute;
   setcolors();  // S6
 }
 
-void Program::titleshow(float& pause) {
+void Program::show_title(float& pause) {
   Screen& screen = io_.screen;
   TextConsole& console = io_.console;
   const ColorScheme& c = run_.colors;
   console.cls();
-  const SysInfo info = screen.sysinfo();
+  const SysInfo info = screen.system_info();
   VideoMemory buffer;
   buffer.clear(0, 0);  // a zero word leaves the screen's cell as it is
   console.color(c.normal_bg, c.normal_bg);
 
   imgtitle(screen);
-  io_.keyboard.WAITASEC(pause);
+  io_.keyboard.wait_for_key_or_seconds(pause);
 
-  screen.imageseg(&buffer);
+  screen.set_image_target(&buffer);
   imgstarfield(screen);
-  screen.imageseg(nullptr);
+  screen.set_image_target(nullptr);
   int cells = 0;
   screen.dissolve(buffer, info.delay_count, [&](int) {
     if (++cells % kDissolveCellsPerFrame == 0) {
@@ -88,17 +88,17 @@ void Program::titleshow(float& pause) {
       io_.sleep(kDissolveFrameSeconds);
     }
   });
-  io_.keyboard.WAITASEC(pause);
+  io_.keyboard.wait_for_key_or_seconds(pause);
 
   imglogo(screen);
-  io_.keyboard.WAITASEC(pause);
+  io_.keyboard.wait_for_key_or_seconds(pause);
   imgframe(screen);
-  io_.keyboard.WAITASEC(pause);
+  io_.keyboard.wait_for_key_or_seconds(pause);
 
   console.color(c.normal_fg, c.normal_bg);
 }
 
-void Program::resetrun() {
+void Program::reset_run() {
   OutputState& out = run_.output;
   out.print_mode = kNoPrintout;
   out.range_mode = false;
@@ -109,20 +109,20 @@ void Program::resetrun() {
   run_.day_texts.clear_run_texts();
 }
 
-void Program::quitprogram() {
-  io_.screen.CLEAR(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exit_attribute);
+void Program::quit_program() {
+  io_.screen.clear_rectangle(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exit_attribute);
   io_.console.locate(1, 1);
   io_.console.set_cursor_visible(false);
   io_.printer.end_job();
   io_.present();
 }
 
-void Program::resultshelp() {
+void Program::show_results_help() {
   std::vector<std::uint16_t> saved;
-  io_.screen.screensave(VideoMemory::kColumns, 8, 10, 24, 72, saved);
+  io_.screen.save_rectangle(VideoMemory::kColumns, 8, 10, 24, 72, saved);
   definitions(io_.screen, io_.keyboard);
-  io_.screen.screenrest(VideoMemory::kColumns, 8, 10, 24, 72, saved);
-  io_.keyboard.KBCLEAR();
+  io_.screen.restore_rectangle(VideoMemory::kColumns, 8, 10, 24, 72, saved);
+  io_.keyboard.clear_typeahead();
 }
 
 void Program::starfield_and_logo() {
@@ -133,10 +133,10 @@ void Program::starfield_and_logo() {
 Program::RunEnd Program::run_dates() {
   Keyboard& keyboard = io_.keyboard;
   RunEnd end = RunEnd::kDone;
-  rundates(site_, run_, options_.twilight_angle, [&](const astro::DayResult& day) {
-    showday(day, results_, run_, site_, printer_link_);
+  run_date_range(site_, run_, options_.twilight_angle, [&](const astro::DayResult& day) {
+    show_day(day, results_, run_, site_, printer_link_);
     if (run_.output.pause_each) {
-      keyboard.KBCLEAR();
+      keyboard.clear_typeahead();
       keyboard.play(kPauseChirp, 2);
       // One character is taken: the scan code of a function key pressed here
       // is still waiting when the keys after a single date are read.
@@ -144,7 +144,7 @@ Program::RunEnd Program::run_dates() {
         end = RunEnd::kQuit;
         return RunStep::kStop;
       }
-    } else if (keyboard.MHINKEY() == std::string(1, kEsc)) {
+    } else if (keyboard.poll_key() == std::string(1, kEsc)) {
       return RunStep::kStop;
     }
     return RunStep::kNextDate;
@@ -154,7 +154,7 @@ Program::RunEnd Program::run_dates() {
 
 void Program::end_printout() {
   if (run_.output.print_mode != kNoPrintout) {
-    endprintrun(printer_link_);
+    end_print_run(printer_link_);
   } else {
     // A printout abandoned after a failure still closes its job.
     io_.printer.end_job();
@@ -166,18 +166,18 @@ Program::Next Program::what_next() {
   // W1: after a range, straight back to a fresh date-entry screen.
   if (run_.output.range_mode) {
     io_.console.cls();
-    resetrun();
+    reset_run();
     starfield_and_logo();
     return Next::kDateEntry;
   }
   for (;;) {
     const char key = last_character(keyboard.wait_key());  // W2
     if (key == '=') {                                       // W3: F3 or "="
-      resultshelp();
+      show_results_help();
       continue;
     }
     if (key == 'D') {  // W4: F10 or "D"
-      resetrun();
+      reset_run();
       starfield_and_logo();
       return Next::kDateEntry;
     }
@@ -185,12 +185,12 @@ Program::Next Program::what_next() {
   }
 }
 
-int Program::mainprogram() {
+int Program::run_main_program() {
   startup();
   // S8
   if (run_.need_setup) {
-    if (setupscreen(screens_, run_.need_setup, run_.title_pause) == SetupResult::kQuit) {
-      quitprogram();
+    if (run_setup_screen(screens_, run_.need_setup, run_.title_pause) == SetupResult::kQuit) {
+      quit_program();
       return 0;
     }
   }
@@ -198,11 +198,11 @@ int Program::mainprogram() {
   if (options_.quick_start) {
     starfield_and_logo();
   } else {
-    titleshow(run_.title_pause);
+    show_title(run_.title_pause);
   }
 
   for (;;) {
-    if (dateentry(screens_, io_.today(), run_.begin_jd, run_.end_jd) == DateEntryResult::kQuit) {
+    if (enter_dates(screens_, io_.today(), run_.begin_jd, run_.end_jd) == DateEntryResult::kQuit) {
       break;
     }
     const RunEnd end = run_dates();
@@ -211,7 +211,7 @@ int Program::mainprogram() {
     io_.keyboard.play(kClosingTones, 2);   // R11
     if (what_next() == Next::kQuit) break;  // R12
   }
-  quitprogram();
+  quit_program();
   return 0;
 }
 

@@ -41,14 +41,19 @@ class Program {
 
   // S1-S9 and then the run loop until the user ends the program. Returns
   // the exit status.
-  int mainprogram();
+  // The issues call this `mainprogram`.
+  int run_main_program();
 
   // The pieces, for tests.
   void setcolors();
-  void titleshow(float& pause);
-  void resetrun();
-  void quitprogram();
-  void resultshelp();
+  // The issues call this `titleshow`.
+  void show_title(float& pause);
+  // The issues call this `resetrun`.
+  void reset_run();
+  // The issues call this `quitprogram`.
+  void quit_program();
+  // The issues call this `resultshelp`.
+  void show_results_help();
 
  private:
   enum class RunEnd { kDone, kQuit };

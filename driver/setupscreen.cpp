@@ -106,16 +106,16 @@ PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& c
     params.items.emplace_back(zone.text);
     params.hot_positions.push_back(1);
   }
-  return PICKBOX(ctx.screen, ctx.keyboard, ctx.pick_box, params);
+  return pick_from_list(ctx.screen, ctx.keyboard, ctx.pick_box, params);
 }
 
 // The bar stays on the chosen zone while the fields are edited; the row the
 // list started on gets its plain colours back first.
 void mark_choice(ScreenContext& ctx, int start_item, int chosen, const ListColours& colours) {
   const int page = ctx.run.output.video_page;
-  ctx.screen.paintattr(page, item_row(start_item), kItemColumn, colours.item, kItemCells);
-  ctx.screen.paintattr(page, item_row(start_item), kItemColumn, colours.hot, 1);
-  ctx.screen.paintattr(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
+  ctx.screen.paint_attributes(page, item_row(start_item), kItemColumn, colours.item, kItemCells);
+  ctx.screen.paint_attributes(page, item_row(start_item), kItemColumn, colours.hot, 1);
+  ctx.screen.paint_attributes(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
 }
 
 // The form of the lower panel with its starting texts.
@@ -155,7 +155,7 @@ void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
   else
     imgsetupus(ctx.screen);
   for (std::size_t i = 0; i < form.texts.size(); ++i) {
-    ctx.screen.fastwrite(form.texts[i], ctx.run.output.video_page, form.rows[i], form.columns[i],
+    ctx.screen.write_text(form.texts[i], ctx.run.output.video_page, form.rows[i], form.columns[i],
                          ctx.console.attribute());
   }
 }
@@ -185,8 +185,8 @@ bool within(double value, double low, double high) { return value >= low && valu
 // one: 90:30 passes both range checks yet is no latitude, and a file
 // holding it could never be loaded again.
 bool angle_passes(const AngleParts& parts, double limit) {
-  if (!within(textvalue(parts.degrees), -limit, limit)) return false;
-  if (!within(textvalue(parts.minutes), 0, 60)) return false;
+  if (!within(text_value(parts.degrees), -limit, limit)) return false;
+  if (!within(text_value(parts.minutes), 0, 60)) return false;
   return std::fabs(compose_angle(parts.degrees, parts.minutes)) <= limit;
 }
 
@@ -212,7 +212,7 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
 
   double zone = 0;
   if (international) {
-    zone = textvalue(form.texts[kZoneField - 1]);
+    zone = text_value(form.texts[kZoneField - 1]);
     // The zones in use reach from -12 to +14 (Kiribati's Line Islands).
     if (!within(zone, -12, 14)) return {kZoneField, true};
   }
@@ -273,21 +273,21 @@ void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
 
   const std::uint8_t attr = colour_adapter(ctx.run) ? 0x1E : 0x0F;
   std::vector<std::uint16_t> saved;
-  ctx.screen.screensave(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
+  ctx.screen.save_rectangle(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
                         saved);
-  ctx.screen.drawbox(attr, 4, attr, 0, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight);
+  ctx.screen.draw_box(attr, 4, attr, 0, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    ctx.screen.fastwrite(lines[i], 0, kErrorTop + 2 + static_cast<int>(i), kErrorLeft + 2, attr);
+    ctx.screen.write_text(lines[i], 0, kErrorTop + 2 + static_cast<int>(i), kErrorLeft + 2, attr);
   }
   constexpr std::string_view kPressAnyKey = "Press any key to continue.";
-  ctx.screen.fastwrite(kPressAnyKey, 0, kErrorBottom - 1,
+  ctx.screen.write_text(kPressAnyKey, 0, kErrorBottom - 1,
                        (kErrorLeft + kErrorRight + 1 - static_cast<int>(kPressAnyKey.size())) / 2,
                        attr);
   ctx.console.bell();
-  ctx.keyboard.KBCLEAR();
+  ctx.keyboard.clear_typeahead();
   float no_time_limit = 0;
-  ctx.keyboard.WAITASEC(no_time_limit);
-  ctx.screen.screenrest(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
+  ctx.keyboard.wait_for_key_or_seconds(no_time_limit);
+  ctx.screen.restore_rectangle(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
                         saved);
 }
 
@@ -296,12 +296,12 @@ void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
 // change only when both steps succeed.
 ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, SiteConfig& site,
                              float& title_pause) {
-  ConfigResult saved = saveconfig(path, entry, 0);
+  ConfigResult saved = save_config(path, entry, 0);
   if (!saved.ok()) return saved;
   SiteConfig reloaded = entry;
   float pause = title_pause;
   bool missing = false;
-  ConfigResult loaded = loadconfig(path, reloaded, pause, missing);
+  ConfigResult loaded = load_config(path, reloaded, pause, missing);
   if (loaded.status == ConfigStatus::kMissing) {
     loaded.status = ConfigStatus::kFailed;
     loaded.message = "The configuration file " + path + " was written but cannot be found again.";
@@ -315,10 +315,10 @@ ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, S
 }  // namespace
 
 double compose_angle(const std::string& degrees, const std::string& minutes) {
-  const double d = textvalue(degrees);
+  const double d = text_value(degrees);
   double angle = d;
   if (!(minutes == "00" || minutes.empty())) {
-    const double m = textvalue(minutes);
+    const double m = text_value(minutes);
     const auto first = degrees.find_first_not_of(' ');
     const bool minus_sign = first != std::string::npos && degrees[first] == '-';
     if (d == 0 && minus_sign)
@@ -328,9 +328,9 @@ double compose_angle(const std::string& degrees, const std::string& minutes) {
     else
       angle = d + m / 60;
   }
-  std::string text = numtext(angle);
-  roundstr(text, 2);
-  return textvalue(text);
+  std::string text = number_text(angle);
+  round_number_text(text, 2);
+  return text_value(text);
 }
 
 float half_hour_zone(double value) {
@@ -338,20 +338,20 @@ float half_hour_zone(double value) {
 }
 
 std::string zone_field_text(const std::string& zone_abbrev, float standard_zone) {
-  const std::string abbrev = zone_abbrev.empty() ? numtext(standard_zone) : zone_abbrev;
+  const std::string abbrev = zone_abbrev.empty() ? number_text(standard_zone) : zone_abbrev;
   if (abbrev == "AST" || abbrev == "ADT") return "-4";
   if (abbrev == "EST" || abbrev == "EDT") return "-5";
   if (abbrev == "CST" || abbrev == "CDT") return "-6";
   if (abbrev == "MST" || abbrev == "MDT") return "-7";
   if (abbrev == "PST" || abbrev == "PDT") return "-8";
-  if (textvalue(abbrev) > 0) {
+  if (text_value(abbrev) > 0) {
     const auto first = abbrev.find_first_not_of(' ');
     return "+" + abbrev.substr(first == std::string::npos ? abbrev.size() : first);
   }
   return abbrev;
 }
 
-SetupResult setupscreen(ScreenContext& ctx, bool& need_setup, float& title_pause) {
+SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_pause) {
   Screen& screen = ctx.screen;
   RunState& run = ctx.run;
   const ColorScheme& colours = run.colors;
@@ -363,8 +363,8 @@ SetupResult setupscreen(ScreenContext& ctx, bool& need_setup, float& title_pause
     return SetupResult::kCancelled;
   };
   const auto help = [&] {
-    setuphelp(screen, ctx.keyboard);
-    ctx.keyboard.KBCLEAR();
+    show_setup_help(screen, ctx.keyboard);
+    ctx.keyboard.clear_typeahead();
   };
 
   for (;;) {

@@ -106,12 +106,12 @@ class ClassicZone final : public TimeZone {
   std::string name() const override { return site_.zone_name; }
   ZoneOffset date_offset(const CalendarDate& date) const override {
     const SiteConfig& site = site_;
-    // The rule of dayprep: an international zone's flag means daylight time
+    // The rule of prepare_date_fields: an international zone's flag means daylight time
     // now; a named zone follows the built-in rule when it observes it.
     const bool daylight =
         site.international_zone == 1
             ? site.dst_observed == 1
-            : site.dst_observed == 1 && dstineffect(date.month, date.day, date.year) == 1;
+            : site.dst_observed == 1 && dst_in_effect(date.month, date.day, date.year) == 1;
     const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
     ZoneOffset offset;
     offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));

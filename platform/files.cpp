@@ -44,7 +44,7 @@ int failure_code(int error) {
 
 }  // namespace
 
-std::string progpath() {
+std::string program_path() {
   std::string path(256, '\0');
   while (true) {
     const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -58,14 +58,14 @@ std::string progpath() {
   }
 }
 
-int EXIST(std::string_view name) {
+int file_exists(std::string_view name) {
   const std::string path = file_name(name);
   if (path.empty()) return 0;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? -1 : 0;
 }
 
-int deletefile(std::string_view name) {
+int delete_file(std::string_view name) {
   const std::string path = file_name(name);
   if (::unlink(path.c_str()) == 0) return kFileOk;
   const int error = errno;

@@ -37,15 +37,15 @@ std::string Keyboard::next_key(int timeout_ms) {
   return keys_.read_key(timeout_ms);
 }
 
-std::string Keyboard::MHINKEY() { return next_key(0); }
+std::string Keyboard::poll_key() { return next_key(0); }
 
-void Keyboard::KBCLEAR() {
+void Keyboard::clear_typeahead() {
   left_over_.clear();
   while (!keys_.read_key(0).empty()) {
   }
 }
 
-std::string Keyboard::WAITASEC(float& seconds) {
+std::string Keyboard::wait_for_key_or_seconds(float& seconds) {
   const float entry_value = seconds;
   const bool positive = seconds > 0.0f;
   const float limit = positive ? seconds : std::fabs(seconds);
@@ -71,7 +71,7 @@ std::string Keyboard::WAITASEC(float& seconds) {
   return key;
 }
 
-void Keyboard::ERRBUZZ() { sound_.play(kBuzzTones, 2); }
+void Keyboard::error_buzz() { sound_.play(kBuzzTones, 2); }
 
 std::string Keyboard::wait_key() {
   for (;;) {

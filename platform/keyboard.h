@@ -50,20 +50,24 @@ class Keyboard {
  public:
   Keyboard(KeySource& keys, Clock& clock, SoundSink& sound);
   // The key string of the waiting key, or "" at once when there is none.
-  std::string MHINKEY();
+  // The issues call this `MHINKEY`.
+  std::string poll_key();
   // Throws away everything typed ahead.
-  void KBCLEAR();
+  // The issues call this `KBCLEAR`.
+  void clear_typeahead();
   // Waits |seconds| (0 = no limit) or until a key; returns the last
   // character of that key ("" on time-out). A positive seconds is set to 0
   // on return; zero or negative keeps its value.
-  std::string WAITASEC(float& seconds);
-  // The two tones of ERRBUZZ: timer divisors 1331 and 1587 of the PC's
+  // The issues call this `WAITASEC`.
+  std::string wait_for_key_or_seconds(float& seconds);
+  // The two tones of error_buzz: timer divisors 1331 and 1587 of the PC's
   // 1 193 182 Hz clock, each about as long as a 4000-step loop on the
   // original machine.
   static constexpr Tone kBuzzTones[2] = {{896, 0.25}, {752, 0.25}};
   // The two-tone buzz of a refused keystroke (about 896 Hz then 752 Hz),
   // one sound event.
-  void ERRBUZZ();
+  // The issues call this `ERRBUZZ`.
+  void error_buzz();
   // Blocks until a key comes and returns its key string.
   std::string wait_key();
   // Blocks until a key comes and takes only its first character, as the

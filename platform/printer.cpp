@@ -244,7 +244,7 @@ LptResult Printer::write_waiting(std::string_view text, bool pipe_like) {
 
 Printer::~Printer() { end_job(); }
 
-LptResult Printer::lptsend(int printer_number, std::string_view text) {
+LptResult Printer::send_to_printer(int printer_number, std::string_view text) {
   if (text.empty()) return {};
   if (kind_ != Kind::kNone && destination_.empty() && printer_number != job_printer_) end_job();
   if (kind_ == Kind::kNone) {

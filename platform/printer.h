@@ -1,7 +1,7 @@
 #pragma once
 // Printer output with the PC printer status byte.
 //
-// lptsend hands a text to printer n and reports how many characters went
+// send_to_printer hands a text to printer n and reports how many characters went
 // out and, when it stopped early, the status byte that stopped it: the BIOS
 // printer status with bit 6 (acknowledge) inverted, stopping on any of the
 // bits of kPrinterErrorMask.
@@ -67,7 +67,8 @@ struct LptResult {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual LptResult lptsend(int printer_number, std::string_view text) = 0;
+  // The issues call this `lptsend`.
+  virtual LptResult send_to_printer(int printer_number, std::string_view text) = 0;
   // Ends the current job (closes the device or file, closes the spooler's
   // input and waits for it). Returns 0, or the status of a failure that
   // only shows at the close and has not been reported by a send of the job.
@@ -81,7 +82,7 @@ class PrinterPort {
 // kernel reports them (LPGETSTATUS): not busy, acknowledge, paper out,
 // selected and error each land on the BIOS bit of the same meaning.
 std::uint8_t bios_printer_status(int port_status);
-// The status as lptsend reports it: bit 6 inverted.
+// The status as send_to_printer reports it: bit 6 inverted.
 inline std::uint16_t reported_printer_status(std::uint8_t bios_status) {
   return static_cast<std::uint16_t>(bios_status ^ 0x40);
 }
@@ -105,7 +106,7 @@ class Printer final : public PrinterPort {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  LptResult lptsend(int printer_number, std::string_view text) override;
+  LptResult send_to_printer(int printer_number, std::string_view text) override;
   std::uint16_t end_job() override;
   std::string last_failure() const override { return last_failure_; }
 

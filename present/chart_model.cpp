@@ -113,12 +113,12 @@ struct CalendarDate {
 };
 
 CalendarDate calendar_date(std::int32_t julian_day) {
-  const std::string text = astro::jdtodate(julian_day);  // mm-dd-yyyy
+  const std::string text = astro::text_of_julian_day(julian_day);  // mm-dd-yyyy
   return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
 }
 
 std::int32_t first_of_year(int year) {
-  return astro::datetojd("01-01-" + std::to_string(year));
+  return astro::julian_day_of_text("01-01-" + std::to_string(year));
 }
 
 astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_day, float offset) {

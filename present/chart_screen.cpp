@@ -66,8 +66,8 @@ int screen_colour(Tone tone) {
 
 void draw_chart_screen(Screen& screen, int page, const YearChart& chart, bool colour) {
   constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
-  screen.CLEAR(1, 1, kRows, kColumns, ' ', 0x07);
-  screen.drawbox(0x07, kDoubleFrame, kFrameAttribute, page, 1, 1, kRows, kColumns);
+  screen.clear_rectangle(1, 1, kRows, kColumns, ' ', 0x07);
+  screen.draw_box(0x07, kDoubleFrame, kFrameAttribute, page, 1, 1, kRows, kColumns);
   const ChartGrid grid = lay_out_chart(chart, kColumns - 2, kRows - 2);
   for (int r = 0; r < grid.height(); ++r) {
     for (int c = 0; c < grid.width(); ++c) {
@@ -86,7 +86,7 @@ void draw_chart_screen(Screen& screen, int page, const YearChart& chart, bool co
     }
   }
   const std::string_view prompt = " Press any key to return ";
-  screen.fastwrite(prompt, page, kRows, (kColumns - static_cast<int>(prompt.size())) / 2, kFrameAttribute);
+  screen.write_text(prompt, page, kRows, (kColumns - static_cast<int>(prompt.size())) / 2, kFrameAttribute);
 }
 
 }  // namespace varnel::chart

@@ -34,7 +34,7 @@ std::string plain_number(std::string_view text) {
 }
 
 std::string rounded(std::string text, int decimals) {
-  roundstr(text, decimals);
+  round_number_text(text, decimals);
   return text;
 }
 
@@ -42,22 +42,22 @@ std::string rounded(std::string text, int decimals) {
 // (the screen then shows nothing there).
 std::string laid_out(char fill, std::string_view number, std::string_view mask) {
   std::string field;
-  if (picformat(fill, number, mask, field) != kPictureOk) return {};
+  if (format_picture(fill, number, mask, field) != kPictureOk) return {};
   return field;
 }
 
 // hh:mm of a time or right ascension as the screen cuts it: whole hours by
-// floor, minutes by minutesof.
+// floor, minutes by whole_minutes_of.
 struct ShownClock {
   float hours = 0;
   float minutes = 0;
 };
-ShownClock shown_clock(float time) { return {std::floor(time), astro::minutesof(time)}; }
+ShownClock shown_clock(float time) { return {std::floor(time), astro::whole_minutes_of(time)}; }
 
 std::string clock_text(float time) {
   const ShownClock clock = shown_clock(time);
-  const std::string hours = laid_out(' ', numtext(clock.hours), "##");
-  const std::string minutes = laid_out('0', numtext(clock.minutes), "##");
+  const std::string hours = laid_out(' ', number_text(clock.hours), "##");
+  const std::string minutes = laid_out('0', number_text(clock.minutes), "##");
   if (hours.empty() || minutes.empty()) return {};
   return trimmed(hours) + ":" + minutes;
 }
@@ -68,7 +68,7 @@ ExportEvent shown_event(const astro::Crossing& crossing, bool with_azimuth) {
   event.shown_minutes = static_cast<int>(clock.hours) * 60 + static_cast<int>(clock.minutes);
   if (with_azimuth) {
     event.azimuth =
-        plain_number(laid_out(' ', rounded(numtext(crossing.azimuth), 1), "###.#"));
+        plain_number(laid_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#"));
   }
   return event;
 }
@@ -79,15 +79,15 @@ std::optional<ExportEvent> shown(const astro::Crossing* crossing, bool with_azim
 }
 
 std::string declination_text(double dec) {
-  return plain_number(laid_out(' ', rounded(numtext(dec), 2), "+##.##"));
+  return plain_number(laid_out(' ', rounded(number_text(dec), 2), "+##.##"));
 }
 
 std::string equation_text(float minutes) {
-  std::string minutes_text = numtext(std::trunc(minutes));
+  std::string minutes_text = number_text(std::trunc(minutes));
   if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
   if (minutes_text.size() < 3) minutes_text.insert(0, 3 - minutes_text.size(), ' ');
   const std::string minutes_field = laid_out(' ', minutes_text, "###");
-  std::string seconds = numtext(astro::minutesof(minutes));
+  std::string seconds = number_text(astro::whole_minutes_of(minutes));
   seconds = trimmed(seconds);
   const std::string seconds_field = laid_out('0', seconds, "##");
   if (minutes_field.empty() || seconds_field.empty()) return {};
@@ -149,7 +149,7 @@ ExportRecord export_record(const astro::DayResult& day) {
     r.twilight_begin = shown(twilight.events.last_rising(), false);
     r.twilight_end = shown(twilight.events.last_setting(), false);
   }
-  r.darkness = plain_number(rounded(numtext(twilight.darkness), 1));
+  r.darkness = plain_number(rounded(number_text(twilight.darkness), 1));
 
   // The Moon's rows: the first rising and setting, then the last of each on
   // the row below when there is more than one.
@@ -163,7 +163,7 @@ ExportRecord export_record(const astro::DayResult& day) {
   r.moon_ra = clock_text(static_cast<float>(day.moon.right_ascension / 15));
   r.moon_dec = declination_text(day.moon.declination);
   if (day.moon.phase >= kYoungMoonPhase) {
-    r.moon_age = plain_number(laid_out(' ', rounded(numtext(day.moon.age), 1), "##.#"));
+    r.moon_age = plain_number(laid_out(' ', rounded(number_text(day.moon.age), 1), "##.#"));
   } else {
     r.moon_age = "0.0";
   }
@@ -171,7 +171,7 @@ ExportRecord export_record(const astro::DayResult& day) {
   // The picture has no decimals, so the fraction is dropped, not rounded;
   // below a thousandth of a degree the screen writes the 0 it truncates to.
   const double colongitude = day.moon.colongitude < 0.001 ? 0 : day.moon.colongitude;
-  r.colongitude = plain_number(laid_out(' ', numtext(colongitude), "###"));
+  r.colongitude = plain_number(laid_out(' ', number_text(colongitude), "###"));
   return r;
 }
 

@@ -1,10 +1,10 @@
 // The fields of the results screen: each value of a date written into its
 // field and kept as text in DayTexts.
 //
-// Every number goes the same way: its decimal text (numtext: singles with 7
-// significant digits, doubles with 16), rounded on that text (roundstr),
+// Every number goes the same way: its decimal text (number_text: singles with 7
+// significant digits, doubles with 16), rounded on that text (round_number_text),
 // then laid out by a picture. Times and right ascensions are cut, never
-// rounded, to the minute: whole hours by floor, minutes by minutesof.
+// rounded, to the minute: whole hours by floor, minutes by whole_minutes_of.
 
 #include <cctype>
 #include <cmath>
@@ -54,8 +54,8 @@ constexpr int kPage = 0;
 // The plain time form of the one-line output: "6:05", "18:45".
 std::string plain_time(float time) {
   const float hours = std::floor(time);
-  const float minutes = astro::minutesof(time);
-  return numtext_bare(hours) + ":" + (minutes < 10 ? "0" : "") + numtext_bare(minutes);
+  const float minutes = astro::whole_minutes_of(time);
+  return number_text_bare(hours) + ":" + (minutes < 10 ? "0" : "") + number_text_bare(minutes);
 }
 
 std::string without_blanks(std::string_view text) {
@@ -87,7 +87,7 @@ std::string upper_case(std::string text) {
 }
 
 std::string rounded(std::string text, int decimals) {
-  roundstr(text, decimals);
+  round_number_text(text, decimals);
   return text;
 }
 
@@ -108,7 +108,7 @@ std::string_view phase_name(double phase) {
 }
 
 // A number laid out in its picture once, for its field on the screen and for
-// its kept text: picformat's result and the field, left empty when the
+// its kept text: format_picture's result and the field, left empty when the
 // layout fails (as the kept text then is).
 struct LaidOut {
   int code = kPictureOk;
@@ -117,21 +117,21 @@ struct LaidOut {
 
 LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
   LaidOut out;
-  out.code = picformat(fill, number, mask, out.field);
+  out.code = format_picture(fill, number, mask, out.field);
   return out;
 }
 
-// What picwrite writes for the number and mask the field was laid out from;
+// What write_picture writes for the number and mask the field was laid out from;
 // nothing without a screen.
 void write_laid_out(Screen* screen, int row, int col, std::uint8_t attr, const LaidOut& laid_out) {
   if (screen != nullptr && laid_out.code == kPictureOk) {
-    screen->fastwrite(laid_out.field, kPage, row, col, attr);
+    screen->write_text(laid_out.field, kPage, row, col, attr);
   }
 }
 
 // The darkness as every output keeps it: one decimal, no blanks, four wide.
 std::string darkness_text(float hours) {
-  return right_justified(without_blanks(rounded(numtext(hours), 1)), kDarknessWidth);
+  return right_justified(without_blanks(rounded(number_text(hours), 1)), kDarknessWidth);
 }
 
 // "hh:mm", the kept form of a time or a right ascension.
@@ -184,13 +184,13 @@ DayTexts oneline_texts(const astro::DayResult& day) {
   };
   keep_events(day.sun.events, texts.sunrise, texts.sunset);
   for (const astro::Crossing& c : day.twilight.events.crossings.all()) {
-    (c.kind == astro::CrossingKind::kRising ? texts.twimorn : texts.twieve) = plain_time(c.time);
+    (c.kind == astro::CrossingKind::kRising ? texts.morning_twilight_text : texts.evening_twilight_text) = plain_time(c.time);
   }
   // Either twilight missing: both are marked, as on the screen.
   if (day.twilight.events.status != astro::EventStatus::kBothFound) {
-    texts.twimorn = texts.twieve = kNoEvent;
+    texts.morning_twilight_text = texts.evening_twilight_text = kNoEvent;
   }
-  texts.darkhrs = darkness_text(day.twilight.darkness);
+  texts.darkness_hours_text = darkness_text(day.twilight.darkness);
   keep_events(day.moon.events, texts.moonrise, texts.moonset);
   return texts;
 }
@@ -235,15 +235,15 @@ void ResultsFormatter::show(const astro::DayResult& day) {
 
 ResultsFormatter::TimeNumbers ResultsFormatter::time_numbers(float time) {
   const float hours = std::floor(time);
-  const float minutes = astro::minutesof(time);
-  return {numtext(hours), numtext(minutes)};
+  const float minutes = astro::whole_minutes_of(time);
+  return {number_text(hours), number_text(minutes)};
 }
 
 void ResultsFormatter::report_format_error(std::string_view prefix, int code,
                                            std::string_view suffix) {
   // A number on the console has a sign place before it and a blank after it.
   std::string line(prefix);
-  line += numtext(static_cast<float>(code));
+  line += number_text(static_cast<float>(code));
   line += ' ';
   line += suffix;
   console_.print(line);
@@ -255,22 +255,22 @@ std::string ResultsFormatter::format_checked(char fill, std::string_view number,
                                              std::string_view mask, std::string_view prefix,
                                              std::string_view suffix) {
   std::string out;
-  const int code = picformat(fill, number, mask, out);
+  const int code = format_picture(fill, number, mask, out);
   if (code != kPictureOk && !prefix.empty()) report_format_error(prefix, code, suffix);
   return out;
 }
 
 void ResultsFormatter::write_time(int row, int hour_col, const TimeNumbers& t) {
   if (!draws()) return;
-  picwrite(*screen_, kPage, row, hour_col, value_attr(), ' ', t.hours, "##");
-  picwrite(*screen_, kPage, row, hour_col + kMinutesOffset, value_attr(), '0', t.minutes, "##");
-  screen_->fastwrite(upper_case(site_.zone_abbrev), kPage, row, hour_col + kZoneOffset,
+  write_picture(*screen_, kPage, row, hour_col, value_attr(), ' ', t.hours, "##");
+  write_picture(*screen_, kPage, row, hour_col + kMinutesOffset, value_attr(), '0', t.minutes, "##");
+  screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, hour_col + kZoneOffset,
                      value_attr());
 }
 
 std::string ResultsFormatter::write_azimuth(int row, int col, float azimuth) {
-  std::string text = rounded(numtext(azimuth), 1);
-  if (draws()) picwrite(*screen_, kPage, row, col, value_attr(), ' ', text, "###.#");
+  std::string text = rounded(number_text(azimuth), 1);
+  if (draws()) write_picture(*screen_, kPage, row, col, value_attr(), ' ', text, "###.#");
   return text;
 }
 
@@ -292,10 +292,10 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
 
 void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
   if (crossing.kind == astro::CrossingKind::kRising) {
-    show_event({kSunriseRow, kSunAzimuthCol}, crossing, texts_.sunrise, texts_.sunriseazi,
+    show_event({kSunriseRow, kSunAzimuthCol}, crossing, texts_.sunrise, texts_.sunrise_azimuth_text,
                "showtimsunrise");
   } else {
-    show_event({kSunsetRow, kSunAzimuthCol}, crossing, texts_.sunset, texts_.sunsetazi,
+    show_event({kSunsetRow, kSunAzimuthCol}, crossing, texts_.sunset, texts_.sunset_azimuth_text,
                "showtimsunset");
   }
 }
@@ -309,16 +309,16 @@ void ResultsFormatter::show_moon_crossing(const astro::Crossing& crossing, int c
   }
   if (rising) {
     // The moonrise is the one rise/set field that does not report formatting errors.
-    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonrise, texts_.moonriseazi, {});
+    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonrise, texts_.moonrise_azimuth_text, {});
   } else {
-    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonset, texts_.moonsetazi,
+    show_event({row, kMoonAzimuthCol}, crossing, texts_.moonset, texts_.moonset_azimuth_text,
                "showtimmoonset");
   }
 }
 
 void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   const bool is_morning = crossing.kind == astro::CrossingKind::kRising;
-  std::string& text = is_morning ? texts_.twimorn : texts_.twieve;
+  std::string& text = is_morning ? texts_.morning_twilight_text : texts_.evening_twilight_text;
   const TimeNumbers t = time_numbers(crossing.time);
   write_time(is_morning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
   if (printout()) {
@@ -329,9 +329,9 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
 }
 
 void ResultsFormatter::show_darkness(float hours) {
-  const std::string text = rounded(numtext(hours), 1);
-  if (draws()) picwrite(*screen_, kPage, kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
-  texts_.darkhrs = right_justified(without_blanks(text), kDarknessWidth);
+  const std::string text = rounded(number_text(hours), 1);
+  if (draws()) write_picture(*screen_, kPage, kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
+  texts_.darkness_hours_text = right_justified(without_blanks(text), kDarknessWidth);
 }
 
 void ResultsFormatter::write_ra(int row, double ra, std::string& text) {
@@ -345,34 +345,34 @@ void ResultsFormatter::write_ra(int row, double ra, std::string& text) {
 }
 
 void ResultsFormatter::write_declination(int row, int col, double dec, std::string& text) {
-  const LaidOut field = lay_out(' ', rounded(numtext(dec), 2), "+##.##");
+  const LaidOut field = lay_out(' ', rounded(number_text(dec), 2), "+##.##");
   write_laid_out(screen_, row, col, value_attr(), field);
   if (printout()) text = field.field;
 }
 
 void ResultsFormatter::show_sun_position(double ra, double dec) {
-  write_ra(kSunRaRow, ra, texts_.sunra);
-  write_declination(kSunDecRow, kSunDecCol, dec, texts_.sundec);
+  write_ra(kSunRaRow, ra, texts_.sun_ra_text);
+  write_declination(kSunDecRow, kSunDecCol, dec, texts_.sun_dec_text);
 }
 
 void ResultsFormatter::show_moon_position(double ra, double dec, float age) {
-  write_ra(kMoonPositionRow, ra, texts_.moonra);
-  write_declination(kMoonPositionRow, kMoonDecCol, dec, texts_.moondec);
+  write_ra(kMoonPositionRow, ra, texts_.moon_ra_text);
+  write_declination(kMoonPositionRow, kMoonDecCol, dec, texts_.moon_dec_text);
   if (age != 0) {
-    const LaidOut field = lay_out(' ', rounded(numtext(age), 1), "##.#");
+    const LaidOut field = lay_out(' ', rounded(number_text(age), 1), "##.#");
     write_laid_out(screen_, kAgeRow, kAgeCol, value_attr(), field);
-    texts_.moonage = field.field;
+    texts_.moon_age_text = field.field;
   } else {
     // A new moon's age is written as three characters, not laid out.
-    if (draws()) screen_->fastwrite("0.0", kPage, kAgeRow, kAgeCol, value_attr());
-    texts_.moonage = " 0.0";
+    if (draws()) screen_->write_text("0.0", kPage, kAgeRow, kAgeCol, value_attr());
+    texts_.moon_age_text = " 0.0";
   }
 }
 
 void ResultsFormatter::show_phase(double phase) {
   const std::string_view name = phase_name(phase);
-  if (draws()) screen_->fastwrite(name, kPage, kPhaseRow, kPhaseCol, value_attr());
-  texts_.moonphase = left_justified(std::string(name), kPhaseNameWidth);
+  if (draws()) screen_->write_text(name, kPage, kPhaseRow, kPhaseCol, value_attr());
+  texts_.moon_phase_text = left_justified(std::string(name), kPhaseNameWidth);
 }
 
 void ResultsFormatter::show_colongitude(double colongitude) {
@@ -380,16 +380,16 @@ void ResultsFormatter::show_colongitude(double colongitude) {
   // longer than a number text may be; it shows as the 0 it truncates to.
   if (colongitude < kSmallestColongitudeText) colongitude = 0;
   // The picture has no decimals, so the fraction is dropped, not rounded.
-  const LaidOut field = lay_out(' ', numtext(colongitude), "###");
+  const LaidOut field = lay_out(' ', number_text(colongitude), "###");
   write_laid_out(screen_, kColongRow, kColongCol, value_attr(), field);
   if (printout()) {
     if (field.code != kPictureOk) report_format_error("error ", field.code, " in showcolong");
-    texts_.colongtext = field.field;
+    texts_.colongitude_text = field.field;
   }
 }
 
 void ResultsFormatter::show_equation_of_time(float minutes) {
-  std::string minutes_text = numtext(std::trunc(minutes));
+  std::string minutes_text = number_text(std::trunc(minutes));
   if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
   const LaidOut minutes_cells = lay_out(' ', right_justified(minutes_text, kEqnMinutesWidth), "###");
   write_laid_out(screen_, kEqnRow, kEqnMinutesCol, value_attr(), minutes_cells);
@@ -398,14 +398,14 @@ void ResultsFormatter::show_equation_of_time(float minutes) {
   }
 
   const LaidOut seconds_cells =
-      lay_out('0', without_leading_blanks(numtext(astro::minutesof(minutes))), "##");
+      lay_out('0', without_leading_blanks(number_text(astro::whole_minutes_of(minutes))), "##");
   write_laid_out(screen_, kEqnRow, kEqnSecondsCol, value_attr(), seconds_cells);
   if (printout()) {
     // The seconds' message names "etntime": the wording users have seen.
     if (seconds_cells.code != kPictureOk) {
       report_format_error("error ", seconds_cells.code, " in etntime");
     }
-    texts_.eqntext = minutes_cells.field + "m " + seconds_cells.field + "s";
+    texts_.equation_of_time_text = minutes_cells.field + "m " + seconds_cells.field + "s";
   }
 }
 
@@ -413,9 +413,9 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
   using astro::EventStatus;
   const bool sun = body == Body::kSun;
   std::string& rise = sun ? texts_.sunrise : texts_.moonrise;
-  std::string& rise_azimuth = sun ? texts_.sunriseazi : texts_.moonriseazi;
+  std::string& rise_azimuth = sun ? texts_.sunrise_azimuth_text : texts_.moonrise_azimuth_text;
   std::string& set = sun ? texts_.sunset : texts_.moonset;
-  std::string& set_azimuth = sun ? texts_.sunsetazi : texts_.moonsetazi;
+  std::string& set_azimuth = sun ? texts_.sunset_azimuth_text : texts_.moonset_azimuth_text;
   const int rise_row = sun ? kSunriseRow : kMoonriseRow;
   const int set_row = sun ? kSunsetRow : kMoonsetRow;
   constexpr int kNoticeCol = 17;
@@ -436,9 +436,9 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
         // colour, so the whole field is covered.
         const int notice_end = does_not_set_col + kDoesNotSetWidth - 1;
         const int field_end = (sun ? kSunAzimuthCol : kMoonAzimuthCol) + kAzimuthFieldWidth;
-        const std::uint8_t blank_attr = screen_->readcell(set_row, notice_end).attribute;
+        const std::uint8_t blank_attr = screen_->read_cell(set_row, notice_end).attribute;
         for (int col = notice_end + 1; col <= field_end; ++col) {
-          screen_->fastwrite(" ", kPage, set_row, col, blank_attr);
+          screen_->write_text(" ", kPage, set_row, col, blank_attr);
         }
       }
       break;
@@ -470,7 +470,7 @@ void ResultsFormatter::show_no_twilight(astro::EventStatus status) {
       status != EventStatus::kBelowAllDay && status != EventStatus::kAboveAllDay) {
     return;
   }
-  texts_.twimorn = texts_.twieve = kNoEvent;
+  texts_.morning_twilight_text = texts_.evening_twilight_text = kNoEvent;
   if (!draws()) return;
   // No morning twilight, or the Sun deeper than the twilight angle all day:
   // "Does not Occur". No evening twilight, or the Sun never that deep: "Does not End".

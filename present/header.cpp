@@ -44,23 +44,23 @@ void draw_bottom_line(Screen& screen, const OutputState& output) {
 }  // namespace
 
 std::uint8_t text_attribute(const ColorScheme& colors) {
-  return COLRAT(colors.normal_fg, colors.normal_bg);
+  return colour_attribute(colors.normal_fg, colors.normal_bg);
 }
 
 std::uint8_t value_attribute(const ColorScheme& colors) {
-  return COLRAT(colors.highlight_fg, colors.highlight_bg);
+  return colour_attribute(colors.highlight_fg, colors.highlight_bg);
 }
 
-std::string dateline(const DateFields& date) {
+std::string long_date_text(const DateFields& date) {
   auto month = static_cast<std::int16_t>(date.month);
   auto day = static_cast<std::int16_t>(date.day);
   auto year = static_cast<std::int16_t>(date.year);
   std::string_view day_text = date.day_text;
   if (!day_text.empty() && day_text.front() == '0') day_text = day_text.substr(day_text.size() - 1);
   std::int16_t weekday_number = weekday(month, day, year);
-  std::string line = dayname(weekday_number);
+  std::string line = day_name(weekday_number);
   line += ", ";
-  line += monthname(month);
+  line += month_name(month);
   line += ' ';
   line += day_text;
   line += ", ";
@@ -69,7 +69,7 @@ std::string dateline(const DateFields& date) {
 }
 
 std::string oneline_header(const DateFields& date) {
-  const std::string date_line = dateline(date);
+  const std::string date_line = long_date_text(date);
   std::string out;
   for (std::string_view line : {kTitleLine, std::string_view(date_line), kColumnLine}) {
     out += line;
@@ -87,10 +87,10 @@ void ResultsFormatter::show_header(std::int32_t julian_day) {
   set_text_colors();
   imgresults(*screen_);
   draw_bottom_line(*screen_, output_);
-  screen_->fastwrite(dateline(date_), kPage, kHeaderRow, kDateLineCol, text_attribute(colors_));
-  screen_->fastwrite("J.D. ", kPage, kHeaderRow, kJdLabelCol, text_attribute(colors_));
-  picwrite(*screen_, kPage, kHeaderRow, kJdCol, value_attr(), ' ',
-           numtext(static_cast<double>(julian_day)), "#,###,###");
+  screen_->write_text(long_date_text(date_), kPage, kHeaderRow, kDateLineCol, text_attribute(colors_));
+  screen_->write_text("J.D. ", kPage, kHeaderRow, kJdLabelCol, text_attribute(colors_));
+  write_picture(*screen_, kPage, kHeaderRow, kJdCol, value_attr(), ' ',
+           number_text(static_cast<double>(julian_day)), "#,###,###");
 }
 
 }  // namespace varnel

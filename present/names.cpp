@@ -27,12 +27,12 @@ std::string cell(std::string_view table, int n) {
 
 }  // namespace
 
-std::string monthname(std::int16_t month) {
+std::string month_name(std::int16_t month) {
   if (month < 1 || month > 12) return {};
   return cell(kMonthCells, month);
 }
 
-std::string dayname(std::int16_t weekday_number) {
+std::string day_name(std::int16_t weekday_number) {
   if (weekday_number < 1 || weekday_number > 7) return {};
   return cell(kDayCells, weekday_number);
 }

@@ -2,21 +2,21 @@
 
 namespace varnel {
 
-std::string onelinetext(const DayTexts& texts) {
+std::string one_line_text(const DayTexts& texts) {
   std::string line = "Rise ";
   line += texts.sunrise;
   line += "  Twi ";
-  line += texts.twimorn;
+  line += texts.morning_twilight_text;
   line += "  Set ";
   line += texts.sunset;
   line += "  Twi ";
-  line += texts.twieve;
+  line += texts.evening_twilight_text;
   line += "   Rise ";
   line += texts.moonrise;
   line += "  Set ";
   line += texts.moonset;
   line += "    ";
-  line += texts.darkhrs;
+  line += texts.darkness_hours_text;
   line += " Hrs";
   line += "\n\r";  // this program's line end: line feed, then carriage return
   return line;

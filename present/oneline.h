@@ -9,6 +9,6 @@
 namespace varnel {
 
 // "Rise  7:42  Twi  6:13  Set 17:39 ..." ended by LF then CR.
-std::string onelinetext(const DayTexts& texts);
+std::string one_line_text(const DayTexts& texts);
 
 }  // namespace varnel

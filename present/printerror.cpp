@@ -43,7 +43,7 @@ int printer_error_column(std::string_view message) {
   return kBoxCentre - static_cast<int>(message.size() / 2);
 }
 
-PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, Screen& screen,
+PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output, Screen& screen,
                               Keyboard& keyboard, TextConsole& console) {
   if (output.printer_only) {
     console.println("Printer error.");
@@ -54,16 +54,16 @@ PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, S
   const std::string_view message = printer_error_message(status);
 
   std::vector<std::uint16_t> saved(kSavedWords);
-  screen.screensave(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
+  screen.save_rectangle(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
   imgmsgbox(screen);
-  screen.fastwrite(message, 0, kMessageRow, printer_error_column(message), colour);
+  screen.write_text(message, 0, kMessageRow, printer_error_column(message), colour);
   console.bell();
   // Only a key pressed once the box is up dismisses it: one typed just
   // before must not take it away unseen.
-  keyboard.KBCLEAR();
+  keyboard.clear_typeahead();
   float no_time_limit = 0;
-  keyboard.WAITASEC(no_time_limit);
-  screen.screenrest(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
+  keyboard.wait_for_key_or_seconds(no_time_limit);
+  screen.restore_rectangle(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
   return PrinterErrorAction::kGoOn;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// printerror: tells the user that a send to the printer failed. On the
+// handle_printer_error: tells the user that a send to the printer failed. On the
 // screen it shows the status's message in the message box over the middle
 // of whatever is up, empties the keyboard buffer, waits for a key and puts
 // the screen back exactly as it was. Under switch P there is no screen: it
@@ -26,7 +26,9 @@ std::uint8_t printer_error_colour(int video_segment);
 // The column of row 15 where a message of this length starts.
 int printer_error_column(std::string_view message);
 
-PrinterErrorAction printerror(std::uint16_t status, const OutputState& output, Screen& screen,
+// The issues call this `printerror`.
+
+PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output, Screen& screen,
                               Keyboard& keyboard, TextConsole& console);
 
 // How senders of printer output report a failed send; the printouts take
@@ -37,14 +39,14 @@ class PrinterErrorReport {
   virtual PrinterErrorAction report(std::uint16_t status) = 0;
 };
 
-// The report of the running program: printerror on its screen.
+// The report of the running program: handle_printer_error on its screen.
 class PrinterErrorBox final : public PrinterErrorReport {
  public:
   PrinterErrorBox(const OutputState& output, Screen& screen, Keyboard& keyboard,
                   TextConsole& console)
       : output_(output), screen_(screen), keyboard_(keyboard), console_(console) {}
   PrinterErrorAction report(std::uint16_t status) override {
-    return printerror(status, output_, screen_, keyboard_, console_);
+    return handle_printer_error(status, output_, screen_, keyboard_, console_);
   }
 
  private:

@@ -20,7 +20,7 @@ class Sender {
 
   // True when the whole text went out.
   bool send(std::string_view text) {
-    const LptResult result = link_.port.lptsend(link_.printer_number, text);
+    const LptResult result = link_.port.send_to_printer(link_.printer_number, text);
     status_ = result.status;
     if (status_ == 0) return true;
     report(status_);
@@ -70,31 +70,31 @@ std::string printout_date_text(const DateFields& date) {
 std::string long_jd_line(const DateFields& date) {
   std::string line = printout_date_text(date);
   if (line.size() < kDateColumnWidth) line.resize(kDateColumnWidth, ' ');
-  return line + "  JD" + numtext(static_cast<double>(date.current_jd));
+  return line + "  JD" + number_text(static_cast<double>(date.current_jd));
 }
 
 std::string long_sun_line(const DayTexts& t) {
-  return "Sun     " + t.sunra + "  " + t.sundec + "  " + t.sunrise + "  " + t.twimorn + "  " +
-         t.sunriseazi + "  " + t.sunset + "  " + t.twieve + "   " + t.sunsetazi + "   " +
-         t.darkhrs + " " + t.eqntext;
+  return "Sun     " + t.sun_ra_text + "  " + t.sun_dec_text + "  " + t.sunrise + "  " + t.morning_twilight_text + "  " +
+         t.sunrise_azimuth_text + "  " + t.sunset + "  " + t.evening_twilight_text + "   " + t.sunset_azimuth_text + "   " +
+         t.darkness_hours_text + " " + t.equation_of_time_text;
 }
 
 std::string long_moon_line(const DayTexts& t) {
-  return "Moon    " + t.moonra + "  " + t.moondec + "  " + t.moonrise + std::string(9, ' ') +
-         t.moonriseazi + "  " + t.moonset + std::string(10, ' ') + t.moonsetazi;
+  return "Moon    " + t.moon_ra_text + "  " + t.moon_dec_text + "  " + t.moonrise + std::string(9, ' ') +
+         t.moonrise_azimuth_text + "  " + t.moonset + std::string(10, ' ') + t.moonset_azimuth_text;
 }
 
 std::string long_age_line(const DayTexts& t) {
-  return "        Age " + t.moonage + " days" + "   Colong " + t.colongtext + "  " + t.moonphase;
+  return "        Age " + t.moon_age_text + " days" + "   Colong " + t.colongitude_text + "  " + t.moon_phase_text;
 }
 
 std::string short_line(const DateFields& date, const DayTexts& t) {
-  return printout_date_text(date) + " " + t.sunra + " " + t.sundec + " " + t.sunset + " " +
-         t.twieve + " " + t.moonra + " " + t.moondec + " " + t.moonage + " " + t.moonphase + " " +
+  return printout_date_text(date) + " " + t.sun_ra_text + " " + t.sun_dec_text + " " + t.sunset + " " +
+         t.evening_twilight_text + " " + t.moon_ra_text + " " + t.moon_dec_text + " " + t.moon_age_text + " " + t.moon_phase_text + " " +
          t.moonrise + " " + t.moonset;
 }
 
-HeaderOutcome printheader(PrintState& page, int print_mode, const SiteConfig& site,
+HeaderOutcome print_header(PrintState& page, int print_mode, const SiteConfig& site,
                           PrinterLink& link) {
   page.header_printed = true;
   Sender sender(link);
@@ -119,14 +119,14 @@ HeaderOutcome printheader(PrintState& page, int print_mode, const SiteConfig& si
   return HeaderOutcome{false, sender.status(), false};
 }
 
-PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link) {
+PrintOutcome print_day(const PrintoutRecords& records, PrinterLink& link) {
   OutputState& output = records.output;
   PrintState& page = records.page;
   const int print_mode = output.print_mode;
   if (print_mode == kNoPrintout) return {};
 
   if (!page.header_printed) {
-    const HeaderOutcome header = printheader(page, print_mode, records.site, link);
+    const HeaderOutcome header = print_header(page, print_mode, records.site, link);
     if (header.end_program) return {header.status, true};
     if (header.abort) {
       output.print_mode = kNoPrintout;
@@ -164,7 +164,7 @@ PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link) {
   return sender.outcome();
 }
 
-PrintOutcome endprintrun(PrinterLink& link) {
+PrintOutcome end_print_run(PrinterLink& link) {
   Sender sender(link);
   for (std::string_view text : {kFormFeed, kPrinterReset}) {
     if (!sender.send(text) && sender.end_program()) return end_job(sender);
@@ -172,7 +172,7 @@ PrintOutcome endprintrun(PrinterLink& link) {
   return end_job(sender);
 }
 
-PrintOutcome endprintonly(PrinterLink& link) {
+PrintOutcome end_print_only(PrinterLink& link) {
   Sender sender(link);
   sender.send(kFormFeed);
   return end_job(sender);

@@ -5,8 +5,8 @@
 // number of dates. Every line ends with LF then CR. A failed line is
 // reported and abandons the printout for the rest of the run.
 //
-// The driver calls printday after each date's results are complete, and
-// endprintrun (or endprintonly under switch P) when the run's printout ends.
+// The driver calls print_day after each date's results are complete, and
+// end_print_run (or end_print_only under switch P) when the run's printout ends.
 // Whenever an outcome says end_program, the failure report has asked the
 // program to end (switch P): the caller ends it at once.
 
@@ -55,7 +55,7 @@ struct HeaderOutcome {
   bool end_program = false;
 };
 
-// What printday reads and updates.
+// What print_day reads and updates.
 struct PrintoutRecords {
   OutputState& output;  // print_mode (set to 0 when printing is abandoned), range_mode
   PrintState& page;
@@ -73,15 +73,18 @@ std::string long_moon_line(const DayTexts& texts);
 std::string long_age_line(const DayTexts& texts);
 std::string short_line(const DateFields& date, const DayTexts& texts);
 
-HeaderOutcome printheader(PrintState& page, int print_mode, const SiteConfig& site,
+// The issues call this `printheader`.
+
+HeaderOutcome print_header(PrintState& page, int print_mode, const SiteConfig& site,
                           PrinterLink& link);
-PrintOutcome printday(const PrintoutRecords& records, PrinterLink& link);
+// The issues call this `printday`.
+PrintOutcome print_day(const PrintoutRecords& records, PrinterLink& link);
 
 // The end of a run with a printout: form feed, then printer reset, each
 // failure reported and the next send made all the same; then the job is
 // closed (a spooler's failure at the close reported too).
-PrintOutcome endprintrun(PrinterLink& link);
+PrintOutcome end_print_run(PrinterLink& link);
 // The end of the switch-P printout: the form feed alone, then the close.
-PrintOutcome endprintonly(PrinterLink& link);
+PrintOutcome end_print_only(PrinterLink& link);
 
 }  // namespace varnel

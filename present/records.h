@@ -25,7 +25,7 @@ struct SiteConfig {
   std::string longitude_text;
 };
 
-// The calendar fields of the date being computed, set by dayprep.
+// The calendar fields of the date being computed, set by prepare_date_fields.
 struct DateFields {
   double month = 0, day = 0, year = 0;
   std::string month_text, day_text, year_text;  // "03", "05", "1991"
@@ -52,17 +52,21 @@ struct OutputState {
 };
 
 // The 19 result texts of the current date. The first 17 are emptied before
-// every run; colongtext and eqntext are only overwritten.
+// every run; colongitude_text and equation_of_time_text are only overwritten.
 struct DayTexts {
-  std::string twimorn, twieve, sunrise, sunset, moonrise, moonset, darkhrs;
-  std::string moonra, moondec, sunra, sundec, moonage, moonphase;
-  std::string sunriseazi, sunsetazi, moonriseazi, moonsetazi;
-  std::string colongtext, eqntext;
+  // The issues call these `twimorn`, `twieve`, `darkhrs`.
+  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text;
+  // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
+  std::string moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text, moon_phase_text;
+  // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
+  std::string sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text;
+  // The issues call these `colongtext`, `eqntext`.
+  std::string colongitude_text, equation_of_time_text;
 
   void clear_run_texts() {
-    for (std::string* s : {&twimorn, &twieve, &sunrise, &sunset, &moonrise, &moonset, &darkhrs,
-                           &moonra, &moondec, &sunra, &sundec, &moonage, &moonphase, &sunriseazi,
-                           &sunsetazi, &moonriseazi, &moonsetazi}) {
+    for (std::string* s : {&morning_twilight_text, &evening_twilight_text, &sunrise, &sunset, &moonrise, &moonset, &darkness_hours_text,
+                           &moon_ra_text, &moon_dec_text, &sun_ra_text, &sun_dec_text, &moon_age_text, &moon_phase_text, &sunrise_azimuth_text,
+                           &sunset_azimuth_text, &moonrise_azimuth_text, &moonset_azimuth_text}) {
       s->clear();
     }
   }

@@ -32,7 +32,7 @@ std::uint8_t text_attribute(const ColorScheme& colors);
 std::uint8_t value_attribute(const ColorScheme& colors);
 
 // The date line of the header: "Sunday, January 5, 1992".
-std::string dateline(const DateFields& date);
+std::string long_date_text(const DateFields& date);
 
 // The four header lines of the one-line mode, each ended by LF CR.
 std::string oneline_header(const DateFields& date);
@@ -105,7 +105,7 @@ class ResultsFormatter {
 
   // "<prefix> <code> <suffix>" through the console, the line ended, a bell.
   void report_format_error(std::string_view prefix, int code, std::string_view suffix);
-  // picformat into a text; a non-zero result is reported as prefix/suffix
+  // format_picture into a text; a non-zero result is reported as prefix/suffix
   // say (not at all when prefix is empty) and the text made so far is kept.
   std::string format_checked(char fill, std::string_view number, std::string_view mask,
                              std::string_view prefix, std::string_view suffix);

@@ -309,8 +309,8 @@ bool field_passes(int type, const std::string& text, const std::string& low,
     case kFieldTextRange:
       return low <= text && text <= high;
     case kFieldNumericRange: {
-      const double value = textvalue(text);
-      return textvalue(low) <= value && value <= textvalue(high);
+      const double value = text_value(text);
+      return text_value(low) <= value && value <= text_value(high);
     }
     default:
       return true;
@@ -335,12 +335,12 @@ void FormEditor::place_cursor(int row, int col) {
   console_.set_cursor_visible(true);
 }
 
-std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int& cursor) {
+std::string FormEditor::edit_field(std::string& text, std::string_view mask, int& cursor) {
   const int row = console_.row(), col = console_.col();
   FieldBuffer field(text, mask);
   int pos = field.settle(cursor);
   const auto show = [&](const std::string& shown) {
-    screen_.fastwrite(shown, page_, row, col, console_.attribute());
+    screen_.write_text(shown, page_, row, col, console_.attribute());
   };
 
   for (;;) {
@@ -350,7 +350,7 @@ std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int&
 
     if (exit_key_of(key) != ExitKey::none) {
       if (const int missing = field.blank_required()) {
-        keyboard_.ERRBUZZ();
+        keyboard_.error_buzz();
         pos = missing;
         continue;
       }
@@ -384,7 +384,7 @@ std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int&
           if (field.editable(pos))
             field.remove_at(pos);
           else
-            keyboard_.ERRBUZZ();
+            keyboard_.error_buzz();
           break;
         case kScanCtrlRight:
           if (const int p = field.next_word(pos)) pos = field.settle(p);
@@ -396,19 +396,19 @@ std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int&
           field.blank_editable_from(pos);
           break;
         default:
-          keyboard_.ERRBUZZ();
+          keyboard_.error_buzz();
       }
       continue;
     }
 
     if (key.size() != 1 || key[0] == kTab) {
-      keyboard_.ERRBUZZ();
+      keyboard_.error_buzz();
       continue;
     }
     if (key[0] == kBackspace) {
       const int p = field.previous_editable(pos);
       if (p == 0) {
-        keyboard_.ERRBUZZ();
+        keyboard_.error_buzz();
       } else {
         pos = p;
         field.remove_at(pos);
@@ -418,7 +418,7 @@ std::string FormEditor::fieldedit(std::string& text, std::string_view mask, int&
 
     const auto stored = field.accept_at(pos, static_cast<unsigned char>(key[0]));
     if (!stored) {
-      keyboard_.ERRBUZZ();
+      keyboard_.error_buzz();
       continue;
     }
     if (mode_.insert) {
@@ -440,14 +440,14 @@ std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor)
   for (;;) {
     auto& text = form.texts[static_cast<std::size_t>(current - 1)];
     console_.locate(layout.row(current), layout.column(current));
-    const std::string key = fieldedit(text, layout.mask(current), cursor);
+    const std::string key = edit_field(text, layout.mask(current), cursor);
     if (std::find(form.unchecked_exits.begin(), form.unchecked_exits.end(), key) !=
         form.unchecked_exits.end()) {
       return key;
     }
 
     if (!layout.passes(current)) {
-      keyboard_.ERRBUZZ();
+      keyboard_.error_buzz();
       continue;
     }
 
@@ -472,7 +472,7 @@ std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor)
       case ExitKey::escape:
         next = layout.first_failing();
         if (next == 0) return key;
-        keyboard_.ERRBUZZ();
+        keyboard_.error_buzz();
         break;
       case ExitKey::none:
         break;

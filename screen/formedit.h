@@ -1,7 +1,7 @@
 #pragma once
 // The form and field editor of the date-entry and setup screens.
 //
-// fieldedit edits one text under a picture mask that decides, position by
+// edit_field edits one text under a picture mask that decides, position by
 // position, which characters are accepted; formedit moves between the fields
 // of a form, checks each against its type and limits, and returns the
 // function key (or Esc) that ends the form.
@@ -80,7 +80,8 @@ class FormEditor {
   // Edits one field whose first cell is at the console's cursor. Returns the
   // key that ended the editing; `text` comes back without trailing blanks
   // and `cursor` holds the final position (1-based).
-  std::string fieldedit(std::string& text, std::string_view mask, int& cursor);
+  // The issues call this `fieldedit`.
+  std::string edit_field(std::string& text, std::string_view mask, int& cursor);
 
  private:
   void place_cursor(int row, int col);
@@ -94,7 +95,7 @@ class FormEditor {
 };
 
 // Whether a field text passes the check of its type (values of limits read
-// with textvalue for the numeric range).
+// with text_value for the numeric range).
 bool field_passes(int type, const std::string& text, const std::string& low,
                   const std::string& high);
 

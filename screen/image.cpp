@@ -89,7 +89,7 @@ void draw_prepared(VideoMemory& target, const PreparedImage& image, bool mono, i
 
 }  // namespace
 
-bool drawimage(Screen& screen, std::span<const std::uint8_t> record, int row, int col) {
+bool draw_image(Screen& screen, std::span<const std::uint8_t> record, int row, int col) {
   // image_target() runs the image group's adapter detection when it is due.
   VideoMemory& target = screen.image_target();
   const bool mono = screen.mono_images();

@@ -1,5 +1,5 @@
 #pragma once
-// drawimage: puts a stored image record on the screen (or on the off-screen
+// draw_image: puts a stored image record on the screen (or on the off-screen
 // buffer the image group points at), and the attribute mapping used for
 // monochrome displays. The record format itself is in screen/image_record.h.
 
@@ -25,6 +25,7 @@ constexpr std::uint8_t mono_attribute(std::uint8_t attr) {
 // goes on into the next screen row, as on the adapter; cells that would fall
 // outside the 80 x 25 page are dropped. The cursor does not move. Returns
 // false, drawing nothing, when the record does not decode.
-bool drawimage(Screen& screen, std::span<const std::uint8_t> record, int row, int col);
+// The issues call this `drawimage`.
+bool draw_image(Screen& screen, std::span<const std::uint8_t> record, int row, int col);
 
 }  // namespace varnel

@@ -1,9 +1,9 @@
 #pragma once
 // The catalogue of stored screen images. Each entry draws its image with
-// drawimage: row and col 0 mean the image's stored place, and each is taken
+// draw_image: row and col 0 mean the image's stored place, and each is taken
 // separately (an image can be moved to another row at its stored column).
 // Drawing goes to wherever the image group points (the screen, or the
-// off-screen buffer set with Screen::imageseg).
+// off-screen buffer set with Screen::set_image_target).
 
 #include "screen/screen.h"
 

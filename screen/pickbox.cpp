@@ -9,7 +9,7 @@ namespace {
 constexpr int kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
               kScanEnd = 79, kScanDown = 80, kScanPageDown = 81;
 constexpr int kEnter = 13;
-constexpr int kBlankFrameStyle = 32;  // drawbox style whose every frame cell is a blank
+constexpr int kBlankFrameStyle = 32;  // draw_box style whose every frame cell is a blank
 
 char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -61,9 +61,9 @@ class PickList {
 
   void draw_frame() {
     if (p_.frame_style != 0)
-      screen_.drawbox(p_.item_attr, p_.frame_style, p_.frame_attr, p_.page, p_.top, p_.left,
+      screen_.draw_box(p_.item_attr, p_.frame_style, p_.frame_attr, p_.page, p_.top, p_.left,
                       p_.bottom, p_.right);
-    screen_.drawbox(p_.item_attr, kBlankFrameStyle, p_.frame_attr, p_.page, p_.top + 1, p_.left + 1,
+    screen_.draw_box(p_.item_attr, kBlankFrameStyle, p_.frame_attr, p_.page, p_.top + 1, p_.left + 1,
                     p_.bottom - 1, p_.right - 1);
   }
 
@@ -82,11 +82,11 @@ class PickList {
     for (int slot = 0, i = first; slot < layout_.page_size; ++slot, ++i) {
       const int x = layout_.column_x[column];
       if (i <= count()) {
-        screen_.fastwrite(field_text(i), p_.page, row, x, p_.item_attr);
+        screen_.write_text(field_text(i), p_.page, row, x, p_.item_attr);
         places_[static_cast<std::size_t>(i)] = {row, x};
         paint_hot_letter(i);
       } else {
-        screen_.fastwrite(std::string(static_cast<std::size_t>(layout_.max_len), ' '), p_.page, row,
+        screen_.write_text(std::string(static_cast<std::size_t>(layout_.max_len), ' '), p_.page, row,
                           x, p_.item_attr);
       }
       if (++row > p_.bottom - 1) {
@@ -135,11 +135,11 @@ class PickList {
     const auto& place = places_[static_cast<std::size_t>(i)];
     if (place.row == 0) return;
     if (const int hot = hot_position(i))
-      screen_.paintattr(p_.page, place.row, place.col + hot - 1, p_.hot_attr, 1);
+      screen_.paint_attributes(p_.page, place.row, place.col + hot - 1, p_.hot_attr, 1);
   }
   void paint_field(int i, std::uint8_t attr) {
     const auto& place = places_[static_cast<std::size_t>(i)];
-    if (place.row != 0) screen_.paintattr(p_.page, place.row, place.col, attr, layout_.max_len);
+    if (place.row != 0) screen_.paint_attributes(p_.page, place.row, place.col, attr, layout_.max_len);
   }
 
   Screen& screen_;
@@ -172,7 +172,7 @@ class SavedArea {
   std::vector<Cell> cells_;
 };
 
-// The key string k as PICKBOX reads it: letters upper-cased, and its
+// The key string k as pick_from_list reads it: letters upper-cased, and its
 // character code or scan code.
 struct ReadKey {
   std::string key;
@@ -181,7 +181,7 @@ struct ReadKey {
 };
 
 ReadKey read_key(Keyboard& keyboard) {
-  keyboard.KBCLEAR();
+  keyboard.clear_typeahead();
   ReadKey k{keyboard.wait_key()};
   if (k.key.size() == 1) {
     k.key[0] = upper_ascii(k.key[0]);
@@ -205,7 +205,7 @@ int hot_key_position(const std::string& hot_keys, const std::string& key) {
 
 }  // namespace
 
-PickBoxResult PICKBOX(Screen& screen, Keyboard& keyboard, PickBoxState& state,
+PickBoxResult pick_from_list(Screen& screen, Keyboard& keyboard, PickBoxState& state,
                       const PickBoxParams& params) {
   PickBoxResult result;
   if (params.items.empty()) return result;

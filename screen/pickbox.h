@@ -1,5 +1,5 @@
 #pragma once
-// PICKBOX: a list of strings inside a rectangle of the screen with a
+// pick_from_list: a list of strings inside a rectangle of the screen with a
 // highlight bar the user moves with the cursor keys; it ends on Enter or on
 // one of the caller's hot keys.
 //
@@ -29,7 +29,7 @@ struct PickBoxParams {
   int top = 1, left = 1, bottom = 1, right = 1;  // the frame's rectangle
   int selection = 1;                             // the item highlighted first
   std::uint8_t item_attr = 0x07;                  // item texts and the blank interior
-  int frame_style = 0;                            // 0 = no frame, else a drawbox style
+  int frame_style = 0;                            // 0 = no frame, else a draw_box style
   std::uint8_t frame_attr = 0x07;
   std::uint8_t hot_attr = 0x0F;  // each item's hot letter
   std::uint8_t bar_attr = 0x70;  // the highlight bar
@@ -52,7 +52,8 @@ struct PickBoxResult {
 
 // Shows the list and returns when a list-ending key is pressed. With no
 // items it returns at once without drawing.
-PickBoxResult PICKBOX(Screen& screen, Keyboard& keyboard, PickBoxState& state,
+// The issues call this `PICKBOX`.
+PickBoxResult pick_from_list(Screen& screen, Keyboard& keyboard, PickBoxState& state,
                       const PickBoxParams& params);
 
 }  // namespace varnel

@@ -1,5 +1,5 @@
 #pragma once
-// picwrite: a number laid out by its picture mask, written to the screen.
+// write_picture: a number laid out by its picture mask, written to the screen.
 
 #include <cstdint>
 #include <string_view>
@@ -9,9 +9,10 @@
 
 namespace varnel {
 
-// The field picformat lays out, written at (row, col) of page in attr; the
+// The field format_picture lays out, written at (row, col) of page in attr; the
 // result code of the layout (nothing is written on failure).
-int picwrite(Screen& screen, int page, int row, int col, std::uint8_t attr, char fill,
+// The issues call this `picwrite`.
+int write_picture(Screen& screen, int page, int row, int col, std::uint8_t attr, char fill,
              std::string_view number, std::string_view mask);
 
 }  // namespace varnel

@@ -137,7 +137,7 @@ Screen::Screen(VideoMemory& video, bool monochrome_display)
 
 // --- fast-write group ---
 
-void Screen::fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr) {
+void Screen::write_text(std::string_view text, int page, int row, int col, std::uint8_t attr) {
   if (!valid_page(page) || text.empty()) return;
   Offset start = cell_offset(page, row, col);
   IndexRange range = inside_video(start, static_cast<Offset>(text.size()), 2);
@@ -146,14 +146,14 @@ void Screen::fastwrite(std::string_view text, int page, int row, int col, std::u
              attr);
 }
 
-void Screen::paintattr(int page, int row, int col, std::uint8_t attr, int count) {
+void Screen::paint_attributes(int page, int row, int col, std::uint8_t attr, int count) {
   if (!valid_page(page)) return;
   Offset start = cell_offset(page, row, col) + 1;
   IndexRange range = inside_video(start, count, 2);
   for (Offset i = range.first; i < range.last; ++i) video_.set_byte(as_index(start + 2 * i), attr);
 }
 
-void Screen::drawbox(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1,
+void Screen::draw_box(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1,
                      int col1, int row2, int col2) {
   if (!valid_page(page)) return;
   if (row1 >= row2) std::swap(row1, row2);
@@ -219,7 +219,7 @@ void rectangle_cells(int columns, int top, int left, int bottom, int right, Visi
 
 }  // namespace
 
-void Screen::screensave(int columns, int top, int left, int bottom, int right,
+void Screen::save_rectangle(int columns, int top, int left, int bottom, int right,
                         std::vector<std::uint16_t>& buffer) {
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (buffer.size() <= k) buffer.resize(k + 1);
@@ -230,7 +230,7 @@ void Screen::screensave(int columns, int top, int left, int bottom, int right,
   });
 }
 
-void Screen::screenrest(int columns, int top, int left, int bottom, int right,
+void Screen::restore_rectangle(int columns, int top, int left, int bottom, int right,
                         const std::vector<std::uint16_t>& buffer) {
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (k >= buffer.size()) return false;
@@ -253,7 +253,7 @@ void Screen::detect_image_group() {
   if (screen_rows_ == 0) screen_rows_ = VideoMemory::kRows;
 }
 
-void Screen::imageseg(VideoMemory* buffer) {
+void Screen::set_image_target(VideoMemory* buffer) {
   image_segment_ = 0;
   screen_rows_ = 0;
   screen_columns_ = 0;
@@ -267,9 +267,9 @@ VideoMemory& Screen::image_target() {
   return image_buffer_ != nullptr ? *image_buffer_ : video_;
 }
 
-void Screen::monoimages() { mono_images_ = true; }
+void Screen::use_mono_images() { mono_images_ = true; }
 
-SysInfo Screen::sysinfo() {
+SysInfo Screen::system_info() {
   if (image_segment_ == 0) detect_image_group();
   // The processor is always of the 80386 class or later here, and nothing
   // waits for a retrace.
@@ -297,7 +297,7 @@ void Screen::dissolve(const VideoMemory& buffer, int delay_count,
 
 // --- stand-alone ---
 
-Cell Screen::readcell(int row, int col) const {
+Cell Screen::read_cell(int row, int col) const {
   // The presenter always shows page 0, so that is the active display page.
   const Offset off = cell_offset(0, row, col);
   Cell cell;
@@ -306,12 +306,12 @@ Cell Screen::readcell(int row, int col) const {
   return cell;
 }
 
-void Screen::CLEAR(int row1, int col1, int row2, int col2, std::uint8_t char_code,
+void Screen::clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code,
                    std::uint8_t attr) {
   const Offset width = static_cast<Offset>(col2) - col1 + 1;
   const Offset height = static_cast<Offset>(row2) - row1 + 1;
   if (width <= 0 || height <= 0 || width > kMaxRectangleCells) return;
-  // The same cells a fastwrite of width copies of char_code on each row would
+  // The same cells a write_text of width copies of char_code on each row would
   // write, without building a string as long as the width.
   const Offset first_row = cell_offset(0, row1, col1);
   const IndexRange rows = rows_touching_video(first_row, (width - 1) * 2, height);
@@ -319,12 +319,12 @@ void Screen::CLEAR(int row1, int col1, int row2, int col2, std::uint8_t char_cod
     put_run(video_, first_row + i * kRowBytes, width, char_code, attr);
 }
 
-CursorShapes Screen::MHTBINIT() const {
+CursorShapes Screen::initial_cursor_shapes() const {
   if (monochrome_display_) return {kMonoSegment, 11, 13, 7, 13};
   return {kColourSegment, 6, 7, 4, 7};
 }
 
-std::uint8_t COLRAT(int fg, int bg) {
+std::uint8_t colour_attribute(int fg, int bg) {
   // Unsigned arithmetic: out-of-range colour numbers wrap into the byte
   // instead of overflowing.
   const unsigned background = static_cast<unsigned>(bg) * 16u;

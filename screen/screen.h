@@ -1,9 +1,9 @@
 #pragma once
-// Direct screen output over VideoMemory: the fast-write group (fastwrite,
-// paintattr, drawbox, screensave, screenrest, and picwrite in
-// text/picture.h), the image group's adapter state (imageseg,
-// monoimages, sysinfo, dissolve) and the stand-alone helpers (readcell,
-// COLRAT, CLEAR, MHTBINIT).
+// Direct screen output over VideoMemory: the fast-write group (write_text,
+// paint_attributes, draw_box, save_rectangle, restore_rectangle, and write_picture in
+// text/picture.h), the image group's adapter state (set_image_target,
+// use_mono_images, system_info, dissolve) and the stand-alone helpers (read_cell,
+// colour_attribute, clear_rectangle, initial_cursor_shapes).
 //
 // On this platform the adapter is always a VGA: nothing waits for a display
 // retrace, and a "segment" is only a tag that says colour (B800h) or
@@ -54,32 +54,40 @@ class Screen {
   // Writes past the end of a row go on into the next row (and past the end
   // of a page into the next page), as on the adapter; whatever falls outside
   // the four pages is dropped. A page outside 0-3 writes nothing.
-  void fastwrite(std::string_view text, int page, int row, int col, std::uint8_t attr);
-  void paintattr(int page, int row, int col, std::uint8_t attr, int count);
+  // The issues call this `fastwrite`.
+  void write_text(std::string_view text, int page, int row, int col, std::uint8_t attr);
+  // The issues call this `paintattr`.
+  void paint_attributes(int page, int row, int col, std::uint8_t attr, int count);
   // A frame wider than the cells of all four pages (no screen area) is not
-  // drawn; the same holds for CLEAR.
-  void drawbox(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1, int col1,
+  // drawn; the same holds for clear_rectangle.
+  // The issues call this `drawbox`.
+  void draw_box(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1, int col1,
                int row2, int col2);
   // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
-  // char | attr << 8 per cell, packed row after row. screensave grows the
-  // buffer as needed; screenrest copies only the words the buffer holds.
+  // char | attr << 8 per cell, packed row after row. save_rectangle grows the
+  // buffer as needed; restore_rectangle copies only the words the buffer holds.
   // A reversed or empty rectangle, or one of more cells than the whole
   // video memory holds, copies nothing.
-  void screensave(int columns, int top, int left, int bottom, int right,
+  // The issues call this `screensave`.
+  void save_rectangle(int columns, int top, int left, int bottom, int right,
                   std::vector<std::uint16_t>& buffer);
-  void screenrest(int columns, int top, int left, int bottom, int right,
+  // The issues call this `screenrest`.
+  void restore_rectangle(int columns, int top, int left, int bottom, int right,
                   const std::vector<std::uint16_t>& buffer);
 
   // --- image group ---
-  // imageseg(nullptr) points image drawing back at the screen; otherwise at
+  // set_image_target(nullptr) points image drawing back at the screen; otherwise at
   // an off-screen 80 x 25 buffer (its page 0).
-  void imageseg(VideoMemory* buffer);
+  // The issues call this `imageseg`.
+  void set_image_target(VideoMemory* buffer);
   VideoMemory& image_target();
-  void monoimages();
+  // The issues call this `monoimages`.
+  void use_mono_images();
   bool mono_images() const { return mono_images_; }
-  SysInfo sysinfo();
+  // The issues call this `sysinfo`.
+  SysInfo system_info();
   // Copies page 0 of buffer to page 0 of the image target (the screen unless
-  // imageseg pointed it elsewhere) cell by cell in the fixed dissolve order;
+  // set_image_target pointed it elsewhere) cell by cell in the fixed dissolve order;
   // between cells it calls pace(delay_count) when delay_count is positive (the
   // caller decides how long that is in real time). A buffer word of 0 leaves
   // the cell as it is.
@@ -88,9 +96,12 @@ class Screen {
 
   // --- stand-alone ---
   // The cell of the active display page (always page 0 here); 0 / 0 outside.
-  Cell readcell(int row, int col) const;
-  void CLEAR(int row1, int col1, int row2, int col2, std::uint8_t char_code, std::uint8_t attr);
-  CursorShapes MHTBINIT() const;
+  // The issues call this `readcell`.
+  Cell read_cell(int row, int col) const;
+  // The issues call this `CLEAR`.
+  void clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code, std::uint8_t attr);
+  // The issues call this `MHTBINIT`.
+  CursorShapes initial_cursor_shapes() const;
 
  private:
   void detect_image_group();
@@ -105,7 +116,9 @@ class Screen {
   bool mono_images_ = false;
 };
 
-std::uint8_t COLRAT(int fg, int bg);
+// The issues call this `COLRAT`.
+
+std::uint8_t colour_attribute(int fg, int bg);
 
 // The fixed permutation of the 2000 even cell offsets 0..3998 used by dissolve.
 std::span<const std::uint16_t, 2000> dissolve_order();

@@ -13,7 +13,7 @@ constexpr int kColumns = VideoMemory::kColumns;
 
 TextConsole::TextConsole(Screen& screen, std::FILE* line_out) : screen_(screen), line_out_(line_out) {}
 
-void TextConsole::color(int fg, int bg) { attribute_ = COLRAT(fg, bg); }
+void TextConsole::color(int fg, int bg) { attribute_ = colour_attribute(fg, bg); }
 
 void TextConsole::locate(int row, int col) {
   row_ = std::clamp(row, 1, kRows);

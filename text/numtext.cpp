@@ -105,12 +105,12 @@ std::string format(T value, int max_digits, bool leading_blank) {
 
 }  // namespace
 
-std::string numtext(float value) { return format(value, 7, true); }
-std::string numtext(double value) { return format(value, 16, true); }
-std::string numtext_bare(float value) { return format(value, 7, false); }
-std::string numtext_bare(double value) { return format(value, 16, false); }
+std::string number_text(float value) { return format(value, 7, true); }
+std::string number_text(double value) { return format(value, 16, true); }
+std::string number_text_bare(float value) { return format(value, 7, false); }
+std::string number_text_bare(double value) { return format(value, 16, false); }
 
-double textvalue(std::string_view text) {
+double text_value(std::string_view text) {
   std::string number;
   std::size_t i = 0;
   auto skip_blanks = [&] {

@@ -127,7 +127,7 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   if (!out.overflowed() && plan.fixed_dollar && out.next() >= 0) field[0] = '$';
 }
 
-// picformat's checks and layout into a Field.
+// format_picture's checks and layout into a Field.
 int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
   if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
   if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
@@ -135,7 +135,7 @@ int format_field(char fill, std::string_view number, std::string_view mask, Fiel
   return kPictureOk;
 }
 
-// roundstr on a number text that holds no NUL (and is not empty).
+// round_number_text on a number text that holds no NUL (and is not empty).
 void round_number(std::string& number, int decimals) {
   const auto keep = static_cast<std::size_t>(std::min(decimals, kMaxRoundDecimals));
 
@@ -176,7 +176,7 @@ void round_number(std::string& number, int decimals) {
 
 }  // namespace
 
-void roundstr(std::string& text, int decimals) {
+void round_number_text(std::string& text, int decimals) {
   if (decimals <= 0) return;
   // The number ends at a NUL when there is one; the NUL is kept after it.
   const std::size_t nul = text.find('\0');
@@ -191,7 +191,7 @@ void roundstr(std::string& text, int decimals) {
   text += '\0';
 }
 
-int picformat(char fill, std::string_view number, std::string_view mask, std::string& out) {
+int format_picture(char fill, std::string_view number, std::string_view mask, std::string& out) {
   Field field;
   const int result = format_field(fill, number, mask, field);
   if (result == kPictureOk) out.assign(field.view());

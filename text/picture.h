@@ -1,5 +1,5 @@
 #pragma once
-// Picture formatting of numbers: roundstr, picformat (and picture_field,
+// Picture formatting of numbers: round_number_text, format_picture (and picture_field,
 // which screen/picture_field.h writes to the screen).
 
 #include <cstddef>
@@ -10,7 +10,8 @@ namespace varnel {
 
 // Rounds the number text in place to `decimals` decimals, half away from
 // zero on the decimal digits (" 12.345" -> " 12.35", " 9.95" -> " 10.0").
-void roundstr(std::string& text, int decimals);
+// The issues call this `roundstr`.
+void round_number_text(std::string& text, int decimals);
 
 // Result codes of the picture layout.
 enum PictureResult : int { kPictureOk = 0, kPictureBadNumber = 1, kPictureBadMask = 2 };
@@ -18,7 +19,8 @@ enum PictureResult : int { kPictureOk = 0, kPictureBadNumber = 1, kPictureBadMas
 // Lays the number text out in the field the mask describes. On success out
 // holds exactly mask.size() characters and the result is 0; on failure out is
 // left as it was.
-int picformat(char fill, std::string_view number, std::string_view mask, std::string& out);
+// The issues call this `picformat`.
+int format_picture(char fill, std::string_view number, std::string_view mask, std::string& out);
 
 // Neither a number nor a mask is longer than this.
 inline constexpr std::size_t kMaxPictureText = 20;
@@ -31,7 +33,7 @@ struct PictureField {
   std::string_view view() const { return {text, size}; }
 };
 
-// picformat into a PictureField (same result codes; on failure field is
+// format_picture into a PictureField (same result codes; on failure field is
 // left as it was).
 int picture_field(char fill, std::string_view number, std::string_view mask,
                   PictureField& field);

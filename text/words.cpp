@@ -5,7 +5,7 @@
 namespace varnel {
 namespace {
 
-// --- PARSE ---
+// --- parse_words ---
 
 constexpr std::string_view kDelimiters = " \t/\\.,";
 constexpr std::string_view kOpeners = "\"[{(";
@@ -76,7 +76,7 @@ std::string_view split_words(std::string_view work, WordList& list) {
 
 }  // namespace
 
-void PARSE(std::vector<std::string>& words, int& max_count, std::string_view text) {
+void parse_words(std::vector<std::string>& words, int& max_count, std::string_view text) {
   constexpr int kAlwaysRoom = 256;
   int limit = std::max(max_count, 0);
   if (limit > kAlwaysRoom && static_cast<std::size_t>(limit) > text.size())
@@ -87,19 +87,19 @@ void PARSE(std::vector<std::string>& words, int& max_count, std::string_view tex
   max_count = list.count();
 }
 
-int stripchars(std::string& text, std::string_view chars) {
+int strip_chars(std::string& text, std::string_view chars) {
   std::erase_if(text, [chars](char c) { return chars.find(c) != std::string_view::npos; });
   return static_cast<int>(text.size());
 }
 
-int trimstr(std::string& text) {
+int trim_leading_blanks(std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return 0;
   text.erase(0, first);
   return static_cast<int>(text.find_last_not_of(' ') + 1);
 }
 
-int rinstr(int start, std::string_view text, std::string_view pattern) {
+int find_last(int start, std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return 0;
   const std::size_t left_out = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
   if (left_out > text.size()) return 0;

@@ -99,7 +99,7 @@ std::string generate(const std::vector<Declaration>& declarations,
   out << "}  // namespace\n\n";
   for (const Declaration& d : declarations) {
     out << "void " << d.name << "(Screen& screen, int row, int col) {\n"
-        << "  drawimage(screen, " << constant_name(d.name) << ", row, col);\n"
+        << "  draw_image(screen, " << constant_name(d.name) << ", row, col);\n"
         << "}\n";
   }
   out << "\nstd::span<const CatalogueImage> image_catalogue() {\n"

@@ -29,7 +29,7 @@
 
 namespace {
 
-using varnel::COLRAT;
+using varnel::colour_attribute;
 using varnel::Screen;
 
 std::string hex_bytes(const std::string& key) {
@@ -45,24 +45,24 @@ std::string hex_bytes(const std::string& key) {
 }
 
 void draw_test_screen(Screen& screen) {
-  screen.fastwrite("VARNEL presenter demo - q quits", 0, 1, 1, COLRAT(15, 1));
-  screen.fastwrite("#", 0, 25, 80, COLRAT(14, 0));
+  screen.write_text("VARNEL presenter demo - q quits", 0, 1, 1, colour_attribute(15, 1));
+  screen.write_text("#", 0, 25, 80, colour_attribute(14, 0));
 
   for (int style = 1; style <= 4; ++style) {
     const int left = 2 + (style - 1) * 20;
-    screen.drawbox(COLRAT(7, 0), style, COLRAT(11, 0), 0, 3, left, 7, left + 17);
-    screen.fastwrite("style " + std::to_string(style), 0, 5, left + 2, COLRAT(7, 0));
+    screen.draw_box(colour_attribute(7, 0), style, colour_attribute(11, 0), 0, 3, left, 7, left + 17);
+    screen.write_text("style " + std::to_string(style), 0, 5, left + 2, colour_attribute(7, 0));
   }
 
   for (int fg = 0; fg < 16; ++fg) {
     const std::string label = std::string(fg < 10 ? "F0" : "F1") + std::to_string(fg % 10);
-    screen.fastwrite(label, 0, 9, 2 + fg * 4, COLRAT(fg, 0));
+    screen.write_text(label, 0, 9, 2 + fg * 4, colour_attribute(fg, 0));
   }
   for (int bg = 0; bg < 8; ++bg) {
-    screen.fastwrite("B" + std::to_string(bg), 0, 11, 2 + bg * 4, COLRAT(15, bg));
+    screen.write_text("B" + std::to_string(bg), 0, 11, 2 + bg * 4, colour_attribute(15, bg));
   }
-  screen.fastwrite("BLINK", 0, 13, 2, COLRAT(14 + 16, 0));
-  screen.fastwrite("\xFA\xF9\xF8\x01\x03\xDB\xB2\xB0", 0, 15, 2, COLRAT(7, 0));
+  screen.write_text("BLINK", 0, 13, 2, colour_attribute(14 + 16, 0));
+  screen.write_text("\xFA\xF9\xF8\x01\x03\xDB\xB2\xB0", 0, 15, 2, colour_attribute(7, 0));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ int main() {
   varnel::Keyboard keyboard(*terminal, clock, *terminal);
 
   draw_test_screen(screen);
-  screen.fastwrite("key:", 0, 17, 2, COLRAT(7, 0));
+  screen.write_text("key:", 0, 17, 2, colour_attribute(7, 0));
   console.color(10, 0);
   console.locate(21, 2);
   console.print("ready");
@@ -99,11 +99,11 @@ int main() {
     if (key == "q") break;
     if (key == "A") std::abort();
     if (key == "b") console.bell();
-    if (key == "e") keyboard.ERRBUZZ();
+    if (key == "e") keyboard.error_buzz();
     ++count;
-    screen.CLEAR(17, 7, 17, 40, ' ', COLRAT(7, 0));
-    screen.fastwrite(hex_bytes(key), 0, 17, 7, COLRAT(14, 0));
-    screen.fastwrite("keys: " + std::to_string(count), 0, 19, 2, COLRAT(7, 0));
+    screen.clear_rectangle(17, 7, 17, 40, ' ', colour_attribute(7, 0));
+    screen.write_text(hex_bytes(key), 0, 17, 7, colour_attribute(14, 0));
+    screen.write_text("keys: " + std::to_string(count), 0, 19, 2, colour_attribute(7, 0));
   }
   terminal->close();
   return 0;

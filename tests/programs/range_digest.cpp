@@ -2,11 +2,11 @@
 // folded into one FNV-1a 64 digest per site and one for all of them.
 //
 // Every date 01-01-1800 .. 12-31-2200 runs at four sites through the
-// program's own run loop (rundates: dayprep, the day count with the date's
-// own zone, compute_day) and its own step for each date (showday: the results
-// screen drawn by the real formatter, printday into a printer that keeps what
+// program's own run loop (run_date_range: prepare_date_fields, the day count with the date's
+// own zone, compute_day) and its own step for each date (show_day: the results
+// screen drawn by the real formatter, print_day into a printer that keeps what
 // it is sent). After each date the digest takes in the engine's day
-// statuses, the bytes printday sent, every DayTexts field, the five printout
+// statuses, the bytes print_day sent, every DayTexts field, the five printout
 // lines of the date as the line builders make them (long and short, whatever
 // the run prints), the console's bells and cursor, and the whole of page 0 of
 // the video memory.
@@ -75,7 +75,7 @@ class Fnv1a64 {
 // when the digest takes it.
 class DigestPrinter final : public PrinterPort {
  public:
-  LptResult lptsend(int printer_number, std::string_view text) override {
+  LptResult send_to_printer(int printer_number, std::string_view text) override {
     sent_.push_back({printer_number, std::string(text)});
     return {static_cast<int>(text.size()), 0};
   }
@@ -132,7 +132,7 @@ bool load_site(const char* config_line, SiteConfig& site) {
   float title_pause = 0;
   bool need_setup = false;
   const ConfigResult result =
-      written ? loadconfig(path, site, title_pause, need_setup) : ConfigResult{};
+      written ? load_config(path, site, title_pause, need_setup) : ConfigResult{};
   unlink(path);
   if (!written || !result.ok() || need_setup) {
     std::fprintf(stderr, "cannot load the site %s: %s\n", config_line, result.message.c_str());
@@ -143,9 +143,9 @@ bool load_site(const char* config_line, SiteConfig& site) {
 
 void add_texts(Fnv1a64& digest, const DayTexts& t) {
   for (const std::string* s :
-       {&t.twimorn, &t.twieve, &t.sunrise, &t.sunset, &t.moonrise, &t.moonset, &t.darkhrs,
-        &t.moonra, &t.moondec, &t.sunra, &t.sundec, &t.moonage, &t.moonphase, &t.sunriseazi,
-        &t.sunsetazi, &t.moonriseazi, &t.moonsetazi, &t.colongtext, &t.eqntext}) {
+       {&t.morning_twilight_text, &t.evening_twilight_text, &t.sunrise, &t.sunset, &t.moonrise, &t.moonset, &t.darkness_hours_text,
+        &t.moon_ra_text, &t.moon_dec_text, &t.sun_ra_text, &t.sun_dec_text, &t.moon_age_text, &t.moon_phase_text, &t.sunrise_azimuth_text,
+        &t.sunset_azimuth_text, &t.moonrise_azimuth_text, &t.moonset_azimuth_text, &t.colongitude_text, &t.equation_of_time_text}) {
     digest.add_text(*s);
   }
 }
@@ -160,7 +160,7 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   TextConsole console(screen, stderr);
   console.set_screen_mode(true);
   if (site_run.monochrome) {
-    screen.monoimages();
+    screen.use_mono_images();
     run.colors.highlight_fg = 15;
     run.output.video_segment = kMonoSegment;
   }
@@ -177,7 +177,7 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
                            run.day_texts);
 
   const auto digest_date = [&](const astro::DayResult& day) {
-    showday(day, results, run, site, link);
+    show_day(day, results, run, site, link);
     digest.add_number(static_cast<std::uint64_t>(day.sun.events.status));
     digest.add_number(static_cast<std::uint64_t>(day.moon.events.status));
     printer.fold_into(digest);
@@ -195,11 +195,11 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
 
   run.begin_jd = kFirstDay;
   run.end_jd = kLastDay;
-  rundates(site, run, twilight_angle, [&](const astro::DayResult& day) {
+  run_date_range(site, run, twilight_angle, [&](const astro::DayResult& day) {
     digest_date(day);
     return RunStep::kNextDate;
   });
-  endprintrun(link);
+  end_print_run(link);
   printer.fold_into(digest);
 
   result = digest.value();

@@ -23,25 +23,25 @@ inline SiteConfig atlanta() {
 
 inline DayTexts synthetic_texts() {
   DayTexts t;
-  t.sunra = "19:02";
-  t.sundec = "-22.71";
+  t.sun_ra_text = "19:02";
+  t.sun_dec_text = "-22.71";
   t.sunrise = " 7:42";
-  t.twimorn = " 6:15";
-  t.sunriseazi = "118.3";
+  t.morning_twilight_text = " 6:15";
+  t.sunrise_azimuth_text = "118.3";
   t.sunset = "17:51";
-  t.twieve = "19:18";
-  t.sunsetazi = "241.7";
-  t.darkhrs = " 9.5";
-  t.eqntext = " -3m 18s";
-  t.moonra = " 2:17";
-  t.moondec = " 12.48";
+  t.evening_twilight_text = "19:18";
+  t.sunset_azimuth_text = "241.7";
+  t.darkness_hours_text = " 9.5";
+  t.equation_of_time_text = " -3m 18s";
+  t.moon_ra_text = " 2:17";
+  t.moon_dec_text = " 12.48";
   t.moonrise = "11:03";
-  t.moonriseazi = " 71.9";
+  t.moonrise_azimuth_text = " 71.9";
   t.moonset = "23:47";
-  t.moonsetazi = "287.4";
-  t.moonage = " 5.3";
-  t.moonphase = "Waxing Crescent";
-  t.colongtext = "297";
+  t.moonset_azimuth_text = "287.4";
+  t.moon_age_text = " 5.3";
+  t.moon_phase_text = "Waxing Crescent";
+  t.colongitude_text = "297";
   return t;
 }
 

@@ -24,15 +24,15 @@ constexpr DateCase kDates[] = {
 
 TEST(Calendar, DateTextsAndDayNumbersConvertBothWays) {
   for (const auto& c : kDates) {
-    EXPECT_EQ(datetojd(c.text), c.day_number) << c.text;
-    EXPECT_EQ(jdtodate(c.day_number), c.text) << c.day_number;
+    EXPECT_EQ(julian_day_of_text(c.text), c.day_number) << c.text;
+    EXPECT_EQ(text_of_julian_day(c.day_number), c.text) << c.day_number;
   }
 }
 
 TEST(Calendar, ImpossibleDatesAreNotRejected) {
-  EXPECT_EQ(datetojd("02-30-2001"), 2451971);
-  EXPECT_EQ(jdtodate(2451971), "03-02-2001");
-  EXPECT_EQ(datetojd("13-01-2000"), datetojd("01-01-2001"));
+  EXPECT_EQ(julian_day_of_text("02-30-2001"), 2451971);
+  EXPECT_EQ(text_of_julian_day(2451971), "03-02-2001");
+  EXPECT_EQ(julian_day_of_text("13-01-2000"), julian_day_of_text("01-01-2001"));
 }
 
 TEST(Calendar, FieldsAreReadByPositionWithBlanksSkipped) {
@@ -41,57 +41,57 @@ TEST(Calendar, FieldsAreReadByPositionWithBlanksSkipped) {
       {" 1- 1-2000", 2451545},  // leading blanks
       {"1 -1 -2000", 2451545},  // blanks inside a field are skipped too
       {"01-01-2000 trailing", 2451545},
-      {"01-01-20x0", datetojd("01-01-0020")},  // reading stops at the first non-digit
+      {"01-01-20x0", julian_day_of_text("01-01-0020")},  // reading stops at the first non-digit
   };
-  for (const auto& c : cases) EXPECT_EQ(datetojd(c.text), c.day_number) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(julian_day_of_text(c.text), c.day_number) << c.text;
 }
 
 TEST(Calendar, ShortOrGarbledTextsReadMissingFieldsAsZero) {
   // A text cut short is read without going past its end; missing fields are 0.
-  EXPECT_EQ(datetojd("01-01"), datetojd("01-01-0000"));
-  EXPECT_EQ(datetojd(""), datetojd("00-00-0000"));
-  EXPECT_EQ(datetojd("ab-cd-efgh"), datetojd("00-00-0000"));
+  EXPECT_EQ(julian_day_of_text("01-01"), julian_day_of_text("01-01-0000"));
+  EXPECT_EQ(julian_day_of_text(""), julian_day_of_text("00-00-0000"));
+  EXPECT_EQ(julian_day_of_text("ab-cd-efgh"), julian_day_of_text("00-00-0000"));
   // A huge year (an exponent) stays in range of the arithmetic and still
   // counts as later than any four-digit year.
-  EXPECT_GT(datetojd("01-01-9E99"), datetojd("12-31-9999"));
+  EXPECT_GT(julian_day_of_text("01-01-9E99"), julian_day_of_text("12-31-9999"));
 }
 
 TEST(Calendar, JdToDateWritesShortYearsWithTheirSignPlace) {
   // The last four characters of the year written with a blank sign place.
-  EXPECT_EQ(jdtodate(datetojd("01-01-0999")), "01-01- 999");
-  EXPECT_EQ(datetojd("01-01- 999"), datetojd("01-01-0999"));
+  EXPECT_EQ(text_of_julian_day(julian_day_of_text("01-01-0999")), "01-01- 999");
+  EXPECT_EQ(julian_day_of_text("01-01- 999"), julian_day_of_text("01-01-0999"));
 }
 
 TEST(Calendar, YmdToJdGivesTheJulianDateOfTheMoment) {
-  EXPECT_DOUBLE_EQ(ymdtojd(2000, 1, 1), 2451544.5);
-  EXPECT_DOUBLE_EQ(ymdtojd(2000, 1, 1.5), 2451545.0);
-  EXPECT_DOUBLE_EQ(ymdtojd(2000, 1, 1.75), 2451545.25);
-  EXPECT_DOUBLE_EQ(ymdtojd(1900, 3, 1), 2415079.5);
-  EXPECT_DOUBLE_EQ(ymdtojd(1979, 12, 31), 2444238.5);
+  EXPECT_DOUBLE_EQ(julian_date_of(2000, 1, 1), 2451544.5);
+  EXPECT_DOUBLE_EQ(julian_date_of(2000, 1, 1.5), 2451545.0);
+  EXPECT_DOUBLE_EQ(julian_date_of(2000, 1, 1.75), 2451545.25);
+  EXPECT_DOUBLE_EQ(julian_date_of(1900, 3, 1), 2415079.5);
+  EXPECT_DOUBLE_EQ(julian_date_of(1979, 12, 31), 2444238.5);
 }
 
 TEST(Calendar, YmdToJdUsesTheJulianCalendarBefore1582) {
   // Worked dates of the Julian calendar from the standard tables.
-  EXPECT_NEAR(ymdtojd(837, 4, 10.3), 2026871.8, 1e-9);
-  EXPECT_DOUBLE_EQ(ymdtojd(333, 1, 27.5), 1842713.0);
+  EXPECT_NEAR(julian_date_of(837, 4, 10.3), 2026871.8, 1e-9);
+  EXPECT_DOUBLE_EQ(julian_date_of(333, 1, 27.5), 1842713.0);
   // Julian leap year 1500: February 29 exists, so March 1 is two days on.
-  EXPECT_DOUBLE_EQ(ymdtojd(1500, 3, 1) - ymdtojd(1500, 2, 28), 2.0);
+  EXPECT_DOUBLE_EQ(julian_date_of(1500, 3, 1) - julian_date_of(1500, 2, 28), 2.0);
 }
 
 TEST(Calendar, EveryAcceptedDayRoundTrips) {
   int failures = 0;
   for (std::int32_t j = 2378497; j <= 2524958 && failures < 10; ++j) {
-    const std::string text = jdtodate(j);
+    const std::string text = text_of_julian_day(j);
     ASSERT_EQ(text.size(), 10u) << j;
-    if (datetojd(text) != j) {
-      ADD_FAILURE() << j << " -> " << text << " -> " << datetojd(text);
+    if (julian_day_of_text(text) != j) {
+      ADD_FAILURE() << j << " -> " << text << " -> " << julian_day_of_text(text);
       ++failures;
     }
     const double year = std::stod(text.substr(6, 4));
     const double month = std::stod(text.substr(0, 2));
     const double day = std::stod(text.substr(3, 2));
-    if (ymdtojd(year, month, day) != j - 0.5) {
-      ADD_FAILURE() << text << ": ymdtojd " << ymdtojd(year, month, day);
+    if (julian_date_of(year, month, day) != j - 0.5) {
+      ADD_FAILURE() << text << ": ymdtojd " << julian_date_of(year, month, day);
       ++failures;
     }
   }
@@ -99,10 +99,10 @@ TEST(Calendar, EveryAcceptedDayRoundTrips) {
 
 TEST(Calendar, SuccessiveDayNumbersAreSuccessiveDates) {
   // The last day of each month is followed by the first of the next.
-  EXPECT_EQ(jdtodate(datetojd("01-31-2000") + 1), "02-01-2000");
-  EXPECT_EQ(jdtodate(datetojd("02-29-2000") + 1), "03-01-2000");
-  EXPECT_EQ(jdtodate(datetojd("02-28-1900") + 1), "03-01-1900");
-  EXPECT_EQ(jdtodate(datetojd("12-31-1999") + 1), "01-01-2000");
+  EXPECT_EQ(text_of_julian_day(julian_day_of_text("01-31-2000") + 1), "02-01-2000");
+  EXPECT_EQ(text_of_julian_day(julian_day_of_text("02-29-2000") + 1), "03-01-2000");
+  EXPECT_EQ(text_of_julian_day(julian_day_of_text("02-28-1900") + 1), "03-01-1900");
+  EXPECT_EQ(text_of_julian_day(julian_day_of_text("12-31-1999") + 1), "01-01-2000");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class ChartViewTest : public testing_screens::ScreenRig {
     write(run.config_path, "40.7,-74,-5,1,8\r\n");
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
+    ASSERT_TRUE(load_config(run.config_path, site, pause, missing).ok());
     imgstarfield(screen);
     imglogo(screen);
     // The screen at every wait for a key.
@@ -46,7 +46,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   // Today is March 5, 1991; the year field (the third) is changed to 1990.
   type({"\r", "\r", "9", "0", ext(65), "x", ext(68)});
   std::int32_t begin = 0, end = 0;
-  EXPECT_EQ(dateentry(ctx, "03-05-1991", begin, end), DateEntryResult::kAccepted);
+  EXPECT_EQ(enter_dates(ctx, "03-05-1991", begin, end), DateEntryResult::kAccepted);
   EXPECT_EQ(script.pending(), 0u);
 
   const auto first_chart = std::find_if(pages.begin(), pages.end(), [&](const auto& p) { return shows_chart(p); });
@@ -62,7 +62,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   std::string title;
   for (int col = 5; col < 5 + 20; ++col) title += static_cast<char>(chart.character(0, 2, col));
   EXPECT_EQ(title, "Nights of 1990 at 40");
-  EXPECT_EQ(begin, astro::datetojd("03-05-1990"));
+  EXPECT_EQ(begin, astro::julian_day_of_text("03-05-1990"));
   // The double frame, no today's mark in another year, the clock changes of
   // April 1 and October 28 (dates 90 and 300, five dates a column) and the
   // first legend swatch in the daylight colour.
@@ -80,7 +80,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
   run.output.video_segment = kMonoSegment;
   type({"x"});
-  show_year_chart(ctx, astro::datetojd("01-01-2027"), "07-04-2027");
+  show_year_chart(ctx, astro::julian_day_of_text("01-01-2027"), "07-04-2027");
   // Today's mark on July 4.
   VideoMemory last;
   ASSERT_FALSE(pages.empty());

@@ -64,7 +64,7 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
       {"/A /B /D /N /P", 0, "N", 18},
   };
   for (const auto& c : cases) {
-    const CommandLine line = cmdline(c.tail);
+    const CommandLine line = parse_command_line(c.tail);
     EXPECT_EQ(line.error_code, c.error) << '"' << c.tail << '"';
     if (c.error == 0) {
       EXPECT_TRUE(line.message.empty()) << c.tail;
@@ -75,10 +75,10 @@ TEST(CommandLine, SwitchesAnglesAndErrors) {
 }
 
 TEST(CommandLine, ErrorMessages) {
-  EXPECT_EQ(cmdline("/N /P").message, "Incompatible command line parameters.");
-  EXPECT_EQ(cmdline("/30").message, "Twilight angle must be between 5 and 25 degrees");
-  EXPECT_EQ(cmdline("/0").message, "Twilight angle must be between 5 and 25 degrees");
-  EXPECT_EQ(cmdline("17.5").message, "Decimals not allowed in twilight angle");
+  EXPECT_EQ(parse_command_line("/N /P").message, "Incompatible command line parameters.");
+  EXPECT_EQ(parse_command_line("/30").message, "Twilight angle must be between 5 and 25 degrees");
+  EXPECT_EQ(parse_command_line("/0").message, "Twilight angle must be between 5 and 25 degrees");
+  EXPECT_EQ(parse_command_line("17.5").message, "Decimals not allowed in twilight angle");
 }
 
 // Switch C asks for the setup and nothing more, whatever follows it; the
@@ -92,7 +92,7 @@ TEST(CommandLine, SwitchCAsksForTheSetup) {
   } cases[] = {{"/C", 0, true},     {"/n /c", 0, true}, {"/C /N /P", 1, true},
                {"/C /30", 2, true}, {"/C /0", 2, true}, {"/C 20.5", 3, false}};
   for (const auto& c : cases) {
-    const CommandLine line = cmdline(c.tail);
+    const CommandLine line = parse_command_line(c.tail);
     EXPECT_EQ(line.error_code, c.error) << c.tail;
     EXPECT_EQ(line.need_setup, c.need_setup) << c.tail;
     EXPECT_EQ(line.options.reconfigure, c.need_setup) << c.tail;
@@ -101,8 +101,8 @@ TEST(CommandLine, SwitchCAsksForTheSetup) {
 
 TEST(CommandLine, TailJoinsTheArgumentsWithBlanks) {
   const char* argv[] = {"varnel", "/N", "20", "-l"};
-  EXPECT_EQ(commandtail(4, argv), "/N 20 -l");
-  EXPECT_EQ(commandtail(1, argv), "");
+  EXPECT_EQ(command_tail(4, argv), "/N 20 -l");
+  EXPECT_EQ(command_tail(1, argv), "");
 }
 
 TEST(CommandLine, DatesAsTheClockGivesThem) {
@@ -110,21 +110,21 @@ TEST(CommandLine, DatesAsTheClockGivesThem) {
   date.tm_year = 1991 - 1900;
   date.tm_mon = 2;
   date.tm_mday = 5;
-  EXPECT_EQ(calendartext(date), "03-05-1991");
+  EXPECT_EQ(calendar_text(date), "03-05-1991");
   date.tm_year = 2200 - 1900;
   date.tm_mon = 11;
   date.tm_mday = 31;
-  EXPECT_EQ(calendartext(date), "12-31-2200");
+  EXPECT_EQ(calendar_text(date), "12-31-2200");
 
   // Today, read on either side of the call in case midnight passes between.
   auto local_today = [] {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return calendartext(local);
+    return calendar_text(local);
   };
   const std::string before = local_today();
-  const std::string today = todaytext();
+  const std::string today = today_date_text();
   const std::string after = local_today();
   EXPECT_TRUE(today == before || today == after) << today;
 }

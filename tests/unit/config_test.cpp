@@ -103,7 +103,7 @@ TEST_F(ConfigFiles, ReadsTheFileInEveryFormItMayCome) {
   for (const auto& c : cases) {
     write(path(), c.bytes);
     SiteConfig site;
-    const ConfigResult result = readoneshotconfig(path(), site);
+    const ConfigResult result = read_one_shot_config(path(), site);
     ASSERT_TRUE(result.ok()) << c.bytes << ": " << result.message;
     EXPECT_EQ(site.latitude, c.latitude) << c.bytes;
     EXPECT_EQ(site.longitude, c.longitude) << c.bytes;
@@ -120,7 +120,7 @@ TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   SiteConfig site;
   site.zone_abbrev = "XYZ";
   site.international_zone = 1;
-  ASSERT_TRUE(readoneshotconfig(path(), site).ok());
+  ASSERT_TRUE(read_one_shot_config(path(), site).ok());
   EXPECT_EQ(site.latitude_text, "+33:49");
   EXPECT_EQ(site.longitude_text, " -84:21");
   EXPECT_EQ(site.international_zone, 0);
@@ -128,15 +128,15 @@ TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   EXPECT_EQ(site.zone_name, "Eastern");
   EXPECT_EQ(read(path()), bytes);
 
-  // Any other zone is an International one, as loadconfig names it.
+  // Any other zone is an International one, as load_config names it.
   write(path(), "-33.87,151.22,10,1,3\r\n");
   SiteConfig sydney;
-  ASSERT_TRUE(readoneshotconfig(path(), sydney).ok());
+  ASSERT_TRUE(read_one_shot_config(path(), sydney).ok());
   EXPECT_EQ(sydney.international_zone, 1);
   EXPECT_EQ(sydney.zone_name, "+10 Hours");
 
   SiteConfig none;
-  EXPECT_EQ(readoneshotconfig(path("absent.cfg"), none).status, ConfigStatus::kMissing);
+  EXPECT_EQ(read_one_shot_config(path("absent.cfg"), none).status, ConfigStatus::kMissing);
   EXPECT_EQ(kUnableToOpenConfig, "Unable to open VARNEL.CFG");
 }
 
@@ -150,7 +150,7 @@ TEST_F(ConfigFiles, DegreeMinuteTexts) {
       {-0.25, 3, " -0:15"},  {-5.5, 3, " -5:30"},    {33.999, 3, "+33:60"}, {90, 3, "+90:00"},
       {-180, 4, "-180:00"},  {0.01, 4, "  +0:01"},   {-122.4194, 4, "-122:25"},
   };
-  for (const auto& c : cases) EXPECT_EQ(degreesminutes(c.angle, c.width), c.text) << c.angle;
+  for (const auto& c : cases) EXPECT_EQ(degrees_minutes_text(c.angle, c.width), c.text) << c.angle;
 }
 
 TEST_F(ConfigFiles, RunCountBelowEightIsRaisedAndWrittenBack) {
@@ -159,7 +159,7 @@ TEST_F(ConfigFiles, RunCountBelowEightIsRaisedAndWrittenBack) {
     SiteConfig site;
     float title_pause = -0.5f;
     bool need_setup = false;
-    const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
+    const ConfigResult result = load_config(path(), site, title_pause, need_setup);
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_FALSE(need_setup);
     EXPECT_EQ(title_pause, -2.0f) << count;
@@ -175,7 +175,7 @@ TEST_F(ConfigFiles, RunCountOfEightLeavesTheFileUntouched) {
     SiteConfig site;
     float title_pause = -0.5f;
     bool need_setup = false;
-    ASSERT_TRUE(loadconfig(path(), site, title_pause, need_setup).ok());
+    ASSERT_TRUE(load_config(path(), site, title_pause, need_setup).ok());
     EXPECT_EQ(title_pause, -0.5f) << bytes;
     EXPECT_EQ(read(path()), bytes);
   }
@@ -185,7 +185,7 @@ TEST_F(ConfigFiles, MissingFileIsTheSetupCase) {
   SiteConfig site = site_of(1, 2, 3, 1);
   float title_pause = -0.5f;
   bool need_setup = false;
-  const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
+  const ConfigResult result = load_config(path(), site, title_pause, need_setup);
   EXPECT_EQ(result.status, ConfigStatus::kMissing);
   EXPECT_TRUE(result.ok());
   EXPECT_TRUE(need_setup);
@@ -223,7 +223,7 @@ TEST_F(ConfigFiles, BadFilesFailWithTheFileNamedAndLeftAsItWas) {
     SiteConfig site;
     float title_pause = -0.5f;
     bool need_setup = false;
-    const ConfigResult loaded = loadconfig(path(), site, title_pause, need_setup);
+    const ConfigResult loaded = load_config(path(), site, title_pause, need_setup);
     EXPECT_EQ(loaded.status, ConfigStatus::kFailed) << c.bytes;
     EXPECT_NE(loaded.message.find(path()), std::string::npos) << loaded.message;
     EXPECT_NE(loaded.message.find(c.fault), std::string::npos) << loaded.message;
@@ -232,7 +232,7 @@ TEST_F(ConfigFiles, BadFilesFailWithTheFileNamedAndLeftAsItWas) {
     EXPECT_EQ(read(path()), c.bytes) << "the file must stay as it was";
 
     SiteConfig one_shot;
-    const ConfigResult read = readoneshotconfig(path(), one_shot);
+    const ConfigResult read = read_one_shot_config(path(), one_shot);
     EXPECT_EQ(read.status, ConfigStatus::kFailed) << c.bytes;
     EXPECT_EQ(read.message, loaded.message);
   }
@@ -249,14 +249,14 @@ TEST_F(ConfigFiles, OnlyAPlainFileIsRead) {
     SiteConfig site;
     float title_pause = -0.5f;
     bool need_setup = false;
-    const ConfigResult result = loadconfig(file, site, title_pause, need_setup);
+    const ConfigResult result = load_config(file, site, title_pause, need_setup);
     EXPECT_EQ(result.status, ConfigStatus::kFailed) << file;
     EXPECT_NE(result.message.find(file + " is not a plain file. Correct it, or start VARNEL"),
               std::string::npos)
         << result.message;
     EXPECT_FALSE(need_setup);
     SiteConfig one_shot;
-    EXPECT_EQ(readoneshotconfig(file, one_shot).message, result.message);
+    EXPECT_EQ(read_one_shot_config(file, one_shot).message, result.message);
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
@@ -284,7 +284,7 @@ TEST_F(ConfigFiles, ControlBytesInANumberAreDamage) {
     SiteConfig site;
     float title_pause = -0.5f;
     bool need_setup = false;
-    const ConfigResult result = loadconfig(path(), site, title_pause, need_setup);
+    const ConfigResult result = load_config(path(), site, title_pause, need_setup);
     EXPECT_EQ(result.status, ConfigStatus::kFailed) << c.quoted;
     EXPECT_NE(result.message.find(c.quoted), std::string::npos) << c.quoted << result.message;
     EXPECT_NE(result.message.find("start VARNEL with the switch C"), std::string::npos);
@@ -331,12 +331,12 @@ TEST_F(ConfigFiles, ZoneNaming) {
   };
   for (const auto& c : cases) {
     SiteConfig site = site_of(c.latitude, -84.35, c.zone, 1);
-    ASSERT_TRUE(saveconfig(path(), site, 8).ok());
+    ASSERT_TRUE(save_config(path(), site, 8).ok());
     SiteConfig loaded;
     loaded.international_zone = 1;
     float title_pause = -0.5f;
     bool need_setup = false;
-    ASSERT_TRUE(loadconfig(path(), loaded, title_pause, need_setup).ok());
+    ASSERT_TRUE(load_config(path(), loaded, title_pause, need_setup).ok());
     EXPECT_EQ(loaded.zone_name, c.name) << c.latitude << " " << c.zone;
     EXPECT_EQ(loaded.zone_abbrev, c.abbrev) << c.latitude << " " << c.zone;
     EXPECT_EQ(loaded.international_zone, c.international) << c.latitude << " " << c.zone;
@@ -345,30 +345,30 @@ TEST_F(ConfigFiles, ZoneNaming) {
 
 TEST_F(ConfigFiles, SaveWritesTheOneLineAndReplacesTheOldFile) {
   write(path(), "old contents that are longer than the new line\r\n");
-  ASSERT_TRUE(saveconfig(path(), site_of(33.82, -84.35, -5, 1), 3).ok());
+  ASSERT_TRUE(save_config(path(), site_of(33.82, -84.35, -5, 1), 3).ok());
   EXPECT_EQ(read(path()), "33.82,-84.35,-5,1,3\r\n");
-  ASSERT_TRUE(saveconfig(path(), site_of(0.5, -0.25, -5.5f, 0), 0).ok());
+  ASSERT_TRUE(save_config(path(), site_of(0.5, -0.25, -5.5f, 0), 0).ok());
   EXPECT_EQ(read(path()), ".5,-.25,-5.5,0,0\r\n");
   EXPECT_EQ(entries(dir_), std::set<std::string>{"varnel.cfg"});
-  EXPECT_EQ(configline(site_of(-33.87, 151.21, 10, 0), 8), "-33.87,151.21,10,0,8\r\n");
+  EXPECT_EQ(site_config_line(site_of(-33.87, 151.21, 10, 0), 8), "-33.87,151.21,10,0,8\r\n");
 }
 
 TEST_F(ConfigFiles, SaveCreatesTheMissingPerUserDirectory) {
   const std::string file = dir_ + "config/varnel/varnel.cfg";
-  ASSERT_TRUE(saveconfig(file, site_of(33.82, -84.35, -5, 1), 0).ok());
+  ASSERT_TRUE(save_config(file, site_of(33.82, -84.35, -5, 1), 0).ok());
   EXPECT_EQ(read(file), "33.82,-84.35,-5,1,0\r\n");
 }
 
 TEST_F(ConfigFiles, SaveThatCannotCreateItsFileFailsWithItsCode) {
   write(path("plain"), "");
   const std::string file = path("plain") + "/varnel.cfg";  // under a file, not a directory
-  const ConfigResult result = saveconfig(file, site_of(33.82, -84.35, -5, 1), 0);
+  const ConfigResult result = save_config(file, site_of(33.82, -84.35, -5, 1), 0);
   EXPECT_EQ(result.status, ConfigStatus::kFailed);
   EXPECT_EQ(result.replace_code, kPathNotFound);
   EXPECT_NE(result.message.find(file), std::string::npos) << result.message;
   EXPECT_NE(result.message.find("old file is kept"), std::string::npos) << result.message;
-  EXPECT_EQ(setuperrorline(kPathNotFound), "Error code  3  returned by Setup routine.");
-  EXPECT_EQ(setuperrorline(kAccessDenied), "Error code  5  returned by Setup routine.");
+  EXPECT_EQ(setup_error_text(kPathNotFound), "Error code  3  returned by Setup routine.");
+  EXPECT_EQ(setup_error_text(kAccessDenied), "Error code  5  returned by Setup routine.");
 }
 
 // The count only lengthens the title's waits: when it cannot be written
@@ -384,7 +384,7 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryOnlyWarns) {
         SiteConfig site;
         float title_pause = -0.5f;
         bool need_setup = false;
-        const ConfigResult result = loadconfig(file, site, title_pause, need_setup);
+        const ConfigResult result = load_config(file, site, title_pause, need_setup);
         return result.status == ConfigStatus::kDone && result.message.empty() &&
                result.setup_error_line == "Error code  5  returned by Setup routine." &&
                result.warning == "The run count cannot be saved in " + file +
@@ -400,7 +400,7 @@ TEST_F(ConfigFiles, RunCountRewriteInAReadOnlyDirectoryOnlyWarns) {
 TEST_F(ConfigFiles, PathPrefersTheLowerCaseNameAndKeepsAnOldUpperCaseOne) {
   const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
   auto both = [&](const std::string& file) {
-    const ConfigPaths paths = configpaths(dir_, env);
+    const ConfigPaths paths = config_paths(dir_, env);
     return paths.read == file && paths.save == file;
   };
   EXPECT_TRUE(both(path("varnel.cfg"))) << "a new file";
@@ -411,24 +411,24 @@ TEST_F(ConfigFiles, PathPrefersTheLowerCaseNameAndKeepsAnOldUpperCaseOne) {
 }
 
 TEST_F(ConfigFiles, UserDirectoryFromTheEnvironment) {
-  EXPECT_EQ(userconfigdir({"/x/cfg", "/home/u"}), "/x/cfg/varnel/");
-  EXPECT_EQ(userconfigdir({"/x/cfg/", "/home/u"}), "/x/cfg/varnel/");
-  EXPECT_EQ(userconfigdir({"", "/home/u"}), "/home/u/.config/varnel/");
-  EXPECT_EQ(userconfigdir({"relative", "/home/u"}), "/home/u/.config/varnel/");
-  EXPECT_EQ(userconfigdir({"", ""}), "");
+  EXPECT_EQ(user_config_directory({"/x/cfg", "/home/u"}), "/x/cfg/varnel/");
+  EXPECT_EQ(user_config_directory({"/x/cfg/", "/home/u"}), "/x/cfg/varnel/");
+  EXPECT_EQ(user_config_directory({"", "/home/u"}), "/home/u/.config/varnel/");
+  EXPECT_EQ(user_config_directory({"relative", "/home/u"}), "/home/u/.config/varnel/");
+  EXPECT_EQ(user_config_directory({"", ""}), "");
 }
 
 TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
   write(path("plain"), "");
   const std::string plain = path("plain") + "/";  // a "directory" no one can write, not even root
-  ConfigPaths paths = configpaths(plain, env);
+  ConfigPaths paths = config_paths(plain, env);
   EXPECT_EQ(paths.save, dir_ + "xdg/varnel/varnel.cfg");
   EXPECT_EQ(paths.read, paths.save);
-  EXPECT_EQ(configpaths(plain, {"", dir_ + "home"}).save, dir_ + "home/.config/varnel/varnel.cfg");
+  EXPECT_EQ(config_paths(plain, {"", dir_ + "home"}).save, dir_ + "home/.config/varnel/varnel.cfg");
   fs::create_directories(dir_ + "xdg/varnel");
   write(dir_ + "xdg/varnel/VARNEL.CFG", "");
-  paths = configpaths(plain, env);
+  paths = config_paths(plain, env);
   EXPECT_EQ(paths.save, dir_ + "xdg/varnel/VARNEL.CFG");
   EXPECT_EQ(paths.read, paths.save);
 
@@ -444,14 +444,14 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   const std::string program_file = program + "varnel.cfg";
   as_unprivileged(
       [&] {
-        const ConfigPaths before = configpaths(program, env);
+        const ConfigPaths before = config_paths(program, env);
         return before.read == program_file && before.save == user;
       },
       program);
   write(user, "40,10,1,0,8\r\n");
   as_unprivileged(
       [&] {
-        const ConfigPaths after = configpaths(program, env);
+        const ConfigPaths after = config_paths(program, env);
         return after.read == user && after.save == user;
       },
       program);
@@ -460,7 +460,7 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
   fs::remove(program_file);
   write(user, "40,10,1,0,8\r\n");
-  paths = configpaths(program, env);
+  paths = config_paths(program, env);
   EXPECT_EQ(paths.read, user);
   EXPECT_EQ(paths.save, program_file);
 }
@@ -474,7 +474,7 @@ TEST_F(ConfigFiles, SaveThroughLinks) {
   write(target, "1,2,3,0,8\r\n");
   fs::create_symlink("sites/atlanta.cfg", path("varnel.cfg"));
   fs::create_symlink(path("varnel.cfg"), path("second.cfg"));  // a chain of two
-  ASSERT_TRUE(saveconfig(path("second.cfg"), site_of(33.82, -84.35, -5, 1), 0).ok());
+  ASSERT_TRUE(save_config(path("second.cfg"), site_of(33.82, -84.35, -5, 1), 0).ok());
   EXPECT_TRUE(fs::is_symlink(path("varnel.cfg")));
   EXPECT_TRUE(fs::is_symlink(path("second.cfg")));
   EXPECT_EQ(read(target), "33.82,-84.35,-5,1,0\r\n");
@@ -482,7 +482,7 @@ TEST_F(ConfigFiles, SaveThroughLinks) {
 
   // A link to a file not there yet: the save creates it.
   fs::create_symlink("sites/new.cfg", path("dangling.cfg"));
-  ASSERT_TRUE(saveconfig(path("dangling.cfg"), site_of(1, 2, 3, 0), 4).ok());
+  ASSERT_TRUE(save_config(path("dangling.cfg"), site_of(1, 2, 3, 0), 4).ok());
   EXPECT_TRUE(fs::is_symlink(path("dangling.cfg")));
   EXPECT_EQ(read(path("sites/new.cfg")), "1,2,3,0,4\r\n");
 
@@ -490,13 +490,13 @@ TEST_F(ConfigFiles, SaveThroughLinks) {
   write(shared, "33.825,-84.35,-5,1,3\r\n");
   chmod(shared.c_str(), 0640);
   fs::create_hard_link(shared, path("other-name.cfg"));
-  ASSERT_TRUE(saveconfig(shared, site_of(1, 2, 3, 0), 0).ok());
+  ASSERT_TRUE(save_config(shared, site_of(1, 2, 3, 0), 0).ok());
   EXPECT_EQ(read(shared), "1,2,3,0,0\r\n");
   EXPECT_EQ(read(path("other-name.cfg")), "1,2,3,0,0\r\n");
   EXPECT_EQ(fs::hard_link_count(shared), 2u);
   EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(saveconfig(shared, site_of(33.82, -84.35, -5.5f, 1), 12).ok());
+  ASSERT_TRUE(save_config(shared, site_of(33.82, -84.35, -5.5f, 1), 12).ok());
   EXPECT_EQ(read(path("other-name.cfg")), "33.82,-84.35,-5.5,1,12\r\n");
 }
 
@@ -505,7 +505,7 @@ TEST_F(ConfigFiles, SaveThroughLinks) {
 TEST_F(ConfigFiles, NewLineFollowedByTheOldTailReadsAsTheNewSite) {
   write(path(), "1,2,3,0,0\r\n" "84.35,-5,1,3\r\n");
   SiteConfig site;
-  ASSERT_TRUE(readoneshotconfig(path(), site).ok());
+  ASSERT_TRUE(read_one_shot_config(path(), site).ok());
   EXPECT_EQ(site.latitude, 1);
   EXPECT_EQ(site.standard_zone, 3);
   EXPECT_EQ(site.run_count, 0);
@@ -546,7 +546,7 @@ TEST_F(ConfigFiles, StaleTemporaryFilesAreRemoved) {
 
 TEST_F(ConfigFiles, HomeDirIsTheDirectoryOfTheRunningProgram) {
   const std::string expected = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
-  EXPECT_EQ(homedir(), expected);
+  EXPECT_EQ(home_directory(), expected);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A second implementation of the almanac's rules, written apart from the
 // program's own code (its own number texts, rounding, picture layout, Sun and
 // Moon theories, hourly search and daylight-time rule), run beside the real
-// pipeline (dayprep, compute_day, the results formatter, the printout line
+// pipeline (prepare_date_fields, compute_day, the results formatter, the printout line
 // builders, the one-line output) on dates spread over the whole range at
 // sites that reach every day status. Every kept text, the one line of switch N,
 // the printout lines and the characters and colours of the value rows of the
@@ -50,7 +50,7 @@ double deg_per_rad() { return 45 / std::atan(1.0); }
 struct Ymd {
   int month, day, year;
 };
-Ymd jdtodate(std::int32_t j) {
+Ymd text_of_julian_day(std::int32_t j) {
   const std::int32_t t = 4 * (j - 1721119);
   const auto y = static_cast<std::int32_t>(std::floor(double(t - 1) / 146097));
   auto d = static_cast<std::int32_t>(std::floor(double(t - 146097 * y - 1) / 4));
@@ -66,7 +66,7 @@ Ymd jdtodate(std::int32_t j) {
   }
   return {month, day, year};
 }
-double ymdtojd(double y, double m, double d) {
+double julian_date_of(double y, double m, double d) {
   const double g = y < 1582 ? 0 : 1;
   const double di = std::floor(d);
   double f = d - di - 0.5;
@@ -116,12 +116,12 @@ bool daylight(int month, int day, int year) {
   if (month == 11) return day < nth_sunday(11, year, 1);
   return month > 3 && month < 11;
 }
-std::string monthname(int m) {
+std::string month_name(int m) {
   static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
   return names[m - 1];
 }
-std::string dayname(int w) {
+std::string day_name(int w) {
   static const char* names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                 "Thursday", "Friday", "Saturday"};
   return names[w - 1];
@@ -223,7 +223,7 @@ std::string picture(char fill, std::string num, const std::string& mask) {
 
 // The Sun, the Moon and the search.
 double frac_turn(double revolutions) { return (revolutions - std::floor(revolutions)) * kTurn; }
-double modrange(double x, double p) {
+double reduce_to_range(double x, double p) {
   while (x >= p) x -= p;
   while (x <= 0) x += p;
   return x;
@@ -362,8 +362,8 @@ struct Site {
 };
 
 struct Texts {
-  std::string twimorn, twieve, sunrise, sunset, moonrise, moonset, darkhrs, moonra, moondec, sunra,
-      sundec, moonage, moonphase, sunriseazi, sunsetazi, moonriseazi, moonsetazi, colongtext, eqntext;
+  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text, moon_ra_text, moon_dec_text, sun_ra_text,
+      sun_dec_text, moon_age_text, moon_phase_text, sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text, colongitude_text, equation_of_time_text;
   std::string nline;
   std::string rows[26];  // columns 11..71 of the results screen rows
   std::string attrs[26];  // for the value cells: "E" (value colour), "7" (text colour), "." (other)
@@ -431,7 +431,7 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   Texts t;
   Screen61 screen(t);
   draw_frame(screen);
-  const Ymd date = jdtodate(jd);
+  const Ymd date = text_of_julian_day(jd);
   float zone = site.standard_zone;
   std::string abbrev = site.abbrev;
   const bool international = site.international;
@@ -446,15 +446,15 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   }
   const double day_count = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
-  const std::string date_line = dayname(weekday(date.month, date.day, date.year)) + ", " +
-                               monthname(date.month) + " " + std::to_string(date.day) + ", " +
+  const std::string date_line = day_name(weekday(date.month, date.day, date.year)) + ", " +
+                               month_name(date.month) + " " + std::to_string(date.day) + ", " +
                                std::to_string(date.year);
   screen.text(4, 18, date_line, '7');
   screen.text(4, 49, "J.D. ", '7');
   screen.value(4, 54, picture(' ', double_text(jd), "#,###,###"));
 
   const double ut = -double(zone) / 24;
-  double d0 = ymdtojd(date.year, date.month, date.day) - 2451545.0;
+  double d0 = julian_date_of(date.year, date.month, date.day) - 2451545.0;
   double s = (24110.5 + 8640184.813 * (d0 / 36525) + sgl(86636.6f) * ut + 86400 * (site.longitude / 360)) / 86400;
   const double theta0 = (s - std::floor(s)) * kTurn;
   d0 += ut;
@@ -470,9 +470,9 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   const float sun_ra_hours = static_cast<float>(shown_ra(sun_table[1].ra) / 15);
   screen.value(12, 23, hours_field(sun_ra_hours));
   screen.value(12, 26, minutes_field(sun_ra_hours));
-  t.sunra = printout_time(sun_ra_hours);
-  t.sundec = picture(' ', round_text(double_text(sun_table[1].dec / kDR), 2), "+##.##");
-  screen.value(14, 23, t.sundec);
+  t.sun_ra_text = printout_time(sun_ra_hours);
+  t.sun_dec_text = picture(' ', round_text(double_text(sun_table[1].dec / kDR), 2), "+##.##");
+  screen.value(14, 23, t.sun_dec_text);
   const float eot = equation_of_time(jd);
   std::string eot_minutes = single_text(std::trunc(eot));
   if (eot_minutes == " 0" && eot < 0) eot_minutes = "-0";
@@ -481,7 +481,7 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   const std::string seconds_cells = picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
   screen.value(14, 56, minutes_cells);
   screen.value(14, 61, seconds_cells);
-  t.eqntext = minutes_cells + "m " + seconds_cells + "s";
+  t.equation_of_time_text = minutes_cells + "m " + seconds_cells + "s";
 
   std::string caps;
   for (char c : abbrev) caps += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -489,9 +489,9 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   auto notice = [&](bool is_sun, int status) {
     const int rise_row = is_sun ? 8 : 18;
     std::string& rise = is_sun ? t.sunrise : t.moonrise;
-    std::string& rise_az = is_sun ? t.sunriseazi : t.moonriseazi;
+    std::string& rise_az = is_sun ? t.sunrise_azimuth_text : t.moonrise_azimuth_text;
     std::string& set = is_sun ? t.sunset : t.moonset;
-    std::string& set_az = is_sun ? t.sunsetazi : t.moonsetazi;
+    std::string& set_az = is_sun ? t.sunset_azimuth_text : t.moonset_azimuth_text;
     std::string& plain_rise = is_sun ? n_rise : n_moonrise;
     std::string& plain_set = is_sun ? n_set : n_moonset;
     if (status == 1) {
@@ -517,7 +517,7 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
     screen.value(row, 29, caps);
     screen.value(row, 39, azimuth_field(e.azimuth));
     (e.rising ? t.sunrise : t.sunset) = printout_time(e.time);
-    (e.rising ? t.sunriseazi : t.sunsetazi) = azimuth_field(e.azimuth);
+    (e.rising ? t.sunrise_azimuth_text : t.sunset_azimuth_text) = azimuth_field(e.azimuth);
     (e.rising ? n_rise : n_set) = plain_time(e.time);
   }
   notice(true, sun_status);
@@ -530,11 +530,11 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
     screen.value(row, 57, hours_field(e.time));
     screen.value(row, 60, minutes_field(e.time));
     screen.value(row, 63, caps);
-    (e.rising ? t.twimorn : t.twieve) = printout_time(e.time);
+    (e.rising ? t.morning_twilight_text : t.evening_twilight_text) = printout_time(e.time);
     (e.rising ? n_morning : n_evening) = plain_time(e.time);
   }
   if (twilight_status != 0) {
-    t.twimorn = t.twieve = n_morning = n_evening = "-----";
+    t.morning_twilight_text = t.evening_twilight_text = n_morning = n_evening = "-----";
     const bool no_morning = twilight_status == 1 || twilight_status == 3;
     screen.text(8, 58, no_morning ? "Does " : "Does");
     screen.text(9, 58, no_morning ? "not  " : "not ");
@@ -552,7 +552,7 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   for (char c : dark_text) {
     if (c != ' ') packed += c;
   }
-  t.darkhrs = std::string(packed.size() < 4 ? 4 - packed.size() : 0, ' ') + packed;
+  t.darkness_hours_text = std::string(packed.size() < 4 ? 4 - packed.size() : 0, ' ') + packed;
 
   // The Moon.
   Pos moon_table[3] = {moon(d0), moon(d0 + 0.5), moon(d0 + 1)};
@@ -561,10 +561,10 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   auto sine = [k](double x) { return std::sin(x / k); };
   const double sun_mean = sgl(0.9856474f) * day_count;
   const double sun_anomaly = sun_mean - 3.7628629999999816;
-  const double sun_longitude = modrange(sun_mean + sine(sun_anomaly) * k * sgl(0.033436f) + 278.83354, 360);
-  double l = modrange(sgl(13.1764f) * day_count + sgl(64.9755f), 360);
-  double mm = modrange(l - sgl(0.111404f) * day_count - sgl(349.383f), 360);
-  double node = modrange(sgl(151.9504f) - sgl(0.0529539f) * day_count, 360);
+  const double sun_longitude = reduce_to_range(sun_mean + sine(sun_anomaly) * k * sgl(0.033436f) + 278.83354, 360);
+  double l = reduce_to_range(sgl(13.1764f) * day_count + sgl(64.9755f), 360);
+  double mm = reduce_to_range(l - sgl(0.111404f) * day_count - sgl(349.383f), 360);
+  double node = reduce_to_range(sgl(151.9504f) - sgl(0.0529539f) * day_count, 360);
   const double ev = sgl(1.2739f) * sine(2 * (l - sun_longitude) - mm);
   const double ae = sgl(0.1858f) * sine(sun_anomaly), a3 = sgl(0.37f) * sine(sun_anomaly);
   mm = mm + ev - ae - a3;
@@ -573,28 +573,28 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   node = node - sgl(0.16f) * sine(sun_anomaly);
   const double y = sine(l - node) * std::cos(sgl(5.145396f) / k), x = std::cos((l - node) / k);
   double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
-  const double moon_longitude = modrange(k * angle + node, 360);
-  const double phase = modrange(l - sun_longitude, 360);
-  double colongitude = modrange(moon_longitude - sun_longitude + 270, 360);
+  const double moon_longitude = reduce_to_range(k * angle + node, 360);
+  const double phase = reduce_to_range(l - sun_longitude, 360);
+  double colongitude = reduce_to_range(moon_longitude - sun_longitude + 270, 360);
   if (colongitude < 0.001) colongitude = 0;  // its text would not fit a number text
-  t.colongtext = picture(' ', double_text(colongitude), "###");
-  screen.value(20, 61, t.colongtext);
+  t.colongitude_text = picture(' ', double_text(colongitude), "###");
+  screen.value(20, 61, t.colongitude_text);
   const float moon_ra_hours = static_cast<float>(moon_ra / 15);
   screen.value(22, 23, hours_field(moon_ra_hours));
   screen.value(22, 26, minutes_field(moon_ra_hours));
-  t.moonra = printout_time(moon_ra_hours);
-  t.moondec = picture(' ', round_text(double_text(moon_dec), 2), "+##.##");
-  screen.value(22, 36, t.moondec);
+  t.moon_ra_text = printout_time(moon_ra_hours);
+  t.moon_dec_text = picture(' ', round_text(double_text(moon_dec), 2), "+##.##");
+  screen.value(22, 36, t.moon_dec_text);
   if (phase >= sgl(1.3f)) {
-    t.moonage = picture(' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
-    screen.value(18, 54, t.moonage);
+    t.moon_age_text = picture(' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
+    screen.value(18, 54, t.moon_age_text);
   } else {
-    t.moonage = " 0.0";
+    t.moon_age_text = " 0.0";
     screen.value(18, 54, "0.0");
   }
-  t.moonphase = phase_name(phase);
-  screen.value(22, 49, t.moonphase);
-  t.moonphase.resize(15, ' ');
+  t.moon_phase_text = phase_name(phase);
+  screen.value(22, 49, t.moon_phase_text);
+  t.moon_phase_text.resize(15, ' ');
 
   events.clear();
   const double moon_zenith = (sgl(90.567f) - sgl(41.685f) / moon_table[1].dist) * kDR;
@@ -611,13 +611,13 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
     screen.value(row, 29, caps);
     screen.value(row, 40, azimuth_field(e.azimuth));
     (e.rising ? t.moonrise : t.moonset) = printout_time(e.time);
-    (e.rising ? t.moonriseazi : t.moonsetazi) = azimuth_field(e.azimuth);
+    (e.rising ? t.moonrise_azimuth_text : t.moonset_azimuth_text) = azimuth_field(e.azimuth);
     (e.rising ? n_moonrise : n_moonset) = plain_time(e.time);
   }
   notice(false, moon_status);
 
   t.nline = "Rise " + n_rise + "  Twi " + n_morning + "  Set " + n_set + "  Twi " + n_evening + "   Rise " +
-            n_moonrise + "  Set " + n_moonset + "    " + t.darkhrs + " Hrs\n\r";
+            n_moonrise + "  Set " + n_moonset + "    " + t.darkness_hours_text + " Hrs\n\r";
   return t;
 }
 
@@ -659,17 +659,17 @@ class ProgramRunner {
 
   void day(std::int32_t jd, std::int16_t twilight_angle, ProgramDay& out) {
     run_.date.current_jd = jd;
-    dayprep(site_.standard_zone, site_, run_.date);
+    prepare_date_fields(site_.standard_zone, site_, run_.date);
     run_.day_count = astro::day_count_at_date_end(jd, site_.zone_in_effect);
     run_.day_texts.clear_run_texts();
-    const astro::DayResult result = computeday(site_, run_, twilight_angle);
+    const astro::DayResult result = compute_site_day(site_, run_, twilight_angle);
     if (run_.output.one_line) {
       run_.day_texts = oneline_texts(result);
     } else {
       results_.show(result);
     }
     out.texts = run_.day_texts;
-    out.nline = onelinetext(run_.day_texts);
+    out.nline = one_line_text(run_.day_texts);
     for (int row = 1; row <= 25; ++row) {
       out.rows[row].clear();
       out.attrs[row].clear();
@@ -721,23 +721,23 @@ void expect_day_agrees(const ProgramDay& p, const second::Texts& r, const std::s
   SCOPED_TRACE(where);
   EXPECT_EQ(p.texts.sunrise, r.sunrise);
   EXPECT_EQ(p.texts.sunset, r.sunset);
-  EXPECT_EQ(p.texts.twimorn, r.twimorn);
-  EXPECT_EQ(p.texts.twieve, r.twieve);
+  EXPECT_EQ(p.texts.morning_twilight_text, r.morning_twilight_text);
+  EXPECT_EQ(p.texts.evening_twilight_text, r.evening_twilight_text);
   EXPECT_EQ(p.texts.moonrise, r.moonrise);
   EXPECT_EQ(p.texts.moonset, r.moonset);
-  EXPECT_EQ(p.texts.darkhrs, r.darkhrs);
-  EXPECT_EQ(p.texts.sunra, r.sunra);
-  EXPECT_EQ(p.texts.sundec, r.sundec);
-  EXPECT_EQ(p.texts.moonra, r.moonra);
-  EXPECT_EQ(p.texts.moondec, r.moondec);
-  EXPECT_EQ(p.texts.moonage, r.moonage);
-  EXPECT_EQ(p.texts.moonphase, r.moonphase);
-  EXPECT_EQ(p.texts.sunriseazi, r.sunriseazi);
-  EXPECT_EQ(p.texts.sunsetazi, r.sunsetazi);
-  EXPECT_EQ(p.texts.moonriseazi, r.moonriseazi);
-  EXPECT_EQ(p.texts.moonsetazi, r.moonsetazi);
-  EXPECT_EQ(p.texts.colongtext, r.colongtext);
-  EXPECT_EQ(p.texts.eqntext, r.eqntext);
+  EXPECT_EQ(p.texts.darkness_hours_text, r.darkness_hours_text);
+  EXPECT_EQ(p.texts.sun_ra_text, r.sun_ra_text);
+  EXPECT_EQ(p.texts.sun_dec_text, r.sun_dec_text);
+  EXPECT_EQ(p.texts.moon_ra_text, r.moon_ra_text);
+  EXPECT_EQ(p.texts.moon_dec_text, r.moon_dec_text);
+  EXPECT_EQ(p.texts.moon_age_text, r.moon_age_text);
+  EXPECT_EQ(p.texts.moon_phase_text, r.moon_phase_text);
+  EXPECT_EQ(p.texts.sunrise_azimuth_text, r.sunrise_azimuth_text);
+  EXPECT_EQ(p.texts.sunset_azimuth_text, r.sunset_azimuth_text);
+  EXPECT_EQ(p.texts.moonrise_azimuth_text, r.moonrise_azimuth_text);
+  EXPECT_EQ(p.texts.moonset_azimuth_text, r.moonset_azimuth_text);
+  EXPECT_EQ(p.texts.colongitude_text, r.colongitude_text);
+  EXPECT_EQ(p.texts.equation_of_time_text, r.equation_of_time_text);
   for (int row : kRows) {
     EXPECT_EQ(p.rows[row], r.rows[row]) << "row " << row;
     for (std::size_t c = 0; c < r.attrs[row].size(); ++c) {
@@ -756,13 +756,13 @@ TEST(CrossCheck, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
     for (std::int32_t jd = kFirstDay; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
       const second::Texts r = second::day(s.site, jd, 18);
-      const std::string where = std::string(s.label) + " " + astro::jdtodate(jd);
+      const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd);
       expect_day_agrees(p, r, where);
       // The printout lines are made from the kept texts as they stand.
       EXPECT_EQ(long_sun_line(p.texts),
-                "Sun     " + r.sunra + "  " + r.sundec + "  " + r.sunrise + "  " + r.twimorn + "  " +
-                    r.sunriseazi + "  " + r.sunset + "  " + r.twieve + "   " + r.sunsetazi + "   " +
-                    r.darkhrs + " " + r.eqntext)
+                "Sun     " + r.sun_ra_text + "  " + r.sun_dec_text + "  " + r.sunrise + "  " + r.morning_twilight_text + "  " +
+                    r.sunrise_azimuth_text + "  " + r.sunset + "  " + r.evening_twilight_text + "   " + r.sunset_azimuth_text + "   " +
+                    r.darkness_hours_text + " " + r.equation_of_time_text)
           << where;
       EXPECT_EQ(short_line(program.date(), p.texts).size(), 79u) << where;
       if (::testing::Test::HasFailure()) ++failures;
@@ -778,7 +778,7 @@ TEST(CrossCheck, OneLineOutputAgreesWithTheSecondImplementation) {
     for (std::int32_t jd = kFirstDay + 17; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
       const second::Texts r = second::day(s.site, jd, 18);
-      EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::jdtodate(jd);
+      EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::text_of_julian_day(jd);
       if (::testing::Test::HasFailure()) ++failures;
     }
   }
@@ -792,10 +792,10 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
       for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
         program.day(jd, angle, p);
         const second::Texts r = second::day(s.site, jd, angle);
-        const std::string where = std::string(s.label) + " " + astro::jdtodate(jd) + " angle " + std::to_string(angle);
-        EXPECT_EQ(p.texts.twimorn, r.twimorn) << where;
-        EXPECT_EQ(p.texts.twieve, r.twieve) << where;
-        EXPECT_EQ(p.texts.darkhrs, r.darkhrs) << where;
+        const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd) + " angle " + std::to_string(angle);
+        EXPECT_EQ(p.texts.morning_twilight_text, r.morning_twilight_text) << where;
+        EXPECT_EQ(p.texts.evening_twilight_text, r.evening_twilight_text) << where;
+        EXPECT_EQ(p.texts.darkness_hours_text, r.darkness_hours_text) << where;
         EXPECT_EQ(p.rows[8], r.rows[8]) << where;
         EXPECT_EQ(p.rows[10], r.rows[10]) << where;
       }
@@ -826,17 +826,17 @@ TEST(CrossCheck, ATinyColongitudeShowsAsZero) {
     f.output.print_mode = kLongPrintout;
     f.results.show_colongitude(colongitude);
     EXPECT_TRUE(f.value_at(20, 61, "  0")) << colongitude;
-    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
-    f.texts.colongtext.clear();
+    EXPECT_EQ(f.texts.colongitude_text, "  0") << colongitude;
+    f.texts.colongitude_text.clear();
     f.texts_only.show_colongitude(colongitude);
-    EXPECT_EQ(f.texts.colongtext, "  0") << colongitude;
+    EXPECT_EQ(f.texts.colongitude_text, "  0") << colongitude;
     EXPECT_EQ(f.console_text(), "") << colongitude;
   }
   // From 0.001 on the text fits: the fraction is dropped as ever.
   testing_present::PresenterFixture f;
   f.output.print_mode = kLongPrintout;
   f.results.show_colongitude(0.0012345678901234);
-  EXPECT_EQ(f.texts.colongtext, "  0");
+  EXPECT_EQ(f.texts.colongitude_text, "  0");
   EXPECT_EQ(f.console_text(), "");
 }
 

@@ -52,7 +52,7 @@ TEST(DstInEffect, ChangeoverDates) {
       {11, 6, 2010, 1, "the day before"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(dstineffect(c.month, c.day, c.year), c.expected)
+    EXPECT_EQ(dst_in_effect(c.month, c.day, c.year), c.expected)
         << c.month << "-" << c.day << "-" << c.year << ": " << c.why;
   }
 }
@@ -72,7 +72,7 @@ TEST(DstInEffect, EveryDateOfTheRangeFollowsItsYearsRule) {
     for (sys_days day{yr / January / 1}; day <= sys_days{yr / December / 31}; day += days{1}) {
       const year_month_day date{day};
       const int expected = (day >= start && day < end) ? 1 : 0;
-      const int got = dstineffect(static_cast<int>(static_cast<unsigned>(date.month())),
+      const int got = dst_in_effect(static_cast<int>(static_cast<unsigned>(date.month())),
                                   static_cast<int>(static_cast<unsigned>(date.day())), y);
       if (got != expected && ++mismatches <= 5) {
         ADD_FAILURE() << static_cast<unsigned>(date.month()) << "-" << static_cast<unsigned>(date.day())
@@ -97,7 +97,7 @@ class DayPrep : public ::testing::Test {
   }
   static DateFields on(const char* date) {
     DateFields fields;
-    fields.current_jd = astro::datetojd(date);
+    fields.current_jd = astro::julian_day_of_text(date);
     return fields;
   }
 };
@@ -105,7 +105,7 @@ class DayPrep : public ::testing::Test {
 TEST_F(DayPrep, SetsTheCalendarFieldsOfTheDate) {
   SiteConfig site = eastern(1);
   DateFields date = on("03-05-1991");
-  dayprep(site.standard_zone, site, date);
+  prepare_date_fields(site.standard_zone, site, date);
   EXPECT_EQ(date.month, 3);
   EXPECT_EQ(date.day, 5);
   EXPECT_EQ(date.year, 1991);
@@ -114,7 +114,7 @@ TEST_F(DayPrep, SetsTheCalendarFieldsOfTheDate) {
   EXPECT_EQ(date.year_text, "1991");
 
   date = on("12-31-2200");
-  dayprep(site.standard_zone, site, date);
+  prepare_date_fields(site.standard_zone, site, date);
   EXPECT_EQ(date.month_text, "12");
   EXPECT_EQ(date.day_text, "31");
   EXPECT_EQ(date.year_text, "2200");
@@ -134,7 +134,7 @@ TEST_F(DayPrep, NamedZoneSwitchesBetweenDaylightAndStandardTime) {
   // from the one the date before left.
   for (const auto& step : steps) {
     DateFields date = on(step.date);
-    dayprep(site.standard_zone, site, date);
+    prepare_date_fields(site.standard_zone, site, date);
     EXPECT_EQ(site.zone_in_effect, step.zone) << step.date;
     EXPECT_EQ(site.zone_abbrev, step.abbrev) << step.date;
   }
@@ -144,7 +144,7 @@ TEST_F(DayPrep, NamedZoneWithoutDaylightTimeKeepsItsStandardTime) {
   SiteConfig site = eastern(0);
   for (const char* when : {"07-04-1991", "12-25-1991"}) {
     DateFields date = on(when);
-    dayprep(site.standard_zone, site, date);
+    prepare_date_fields(site.standard_zone, site, date);
     EXPECT_EQ(site.zone_in_effect, -5) << when;
     EXPECT_EQ(site.zone_abbrev, "EST") << when;
   }
@@ -162,7 +162,7 @@ TEST_F(DayPrep, InternationalZoneAddsAnHourOnEveryDate) {
     site.zone_in_effect = site.standard_zone;
     for (const char* when : {"01-15-1991", "07-04-1991", "12-25-1991"}) {
       DateFields date = on(when);
-      dayprep(site.standard_zone, site, date);
+      prepare_date_fields(site.standard_zone, site, date);
       EXPECT_EQ(site.zone_in_effect, observed == 1 ? 2.0f : 1.0f) << when;
       EXPECT_EQ(site.zone_abbrev, "") << when;
     }

@@ -56,16 +56,16 @@ struct EventRoutine {
 const EventRoutine kEventRoutines[] = {
     {"sunrise", 8, 39,
      [](ResultsFormatter& f, float t, float a) { f.show_sun_crossing(rising(t, a)); },
-     &DayTexts::sunrise, &DayTexts::sunriseazi},
+     &DayTexts::sunrise, &DayTexts::sunrise_azimuth_text},
     {"sunset", 10, 39,
      [](ResultsFormatter& f, float t, float a) { f.show_sun_crossing(setting(t, a)); },
-     &DayTexts::sunset, &DayTexts::sunsetazi},
+     &DayTexts::sunset, &DayTexts::sunset_azimuth_text},
     {"moonrise", 18, 40,
      [](ResultsFormatter& f, float t, float a) { f.show_moon_crossing(rising(t, a), 1); },
-     &DayTexts::moonrise, &DayTexts::moonriseazi},
+     &DayTexts::moonrise, &DayTexts::moonrise_azimuth_text},
     {"moonset", 20, 40,
      [](ResultsFormatter& f, float t, float a) { f.show_moon_crossing(setting(t, a), 1); },
-     &DayTexts::moonset, &DayTexts::moonsetazi},
+     &DayTexts::moonset, &DayTexts::moonset_azimuth_text},
 };
 
 TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
@@ -140,9 +140,9 @@ TEST_F(FieldsTest, SecondMoonEventsGoOnTheRowBelowWithTheirOwnColonAndReplaceThe
   EXPECT_TRUE(value_at(21, 40, "291.0"));
   // The printouts show the later event.
   EXPECT_EQ(texts.moonrise, "23:54");
-  EXPECT_EQ(texts.moonriseazi, " 61.0");
+  EXPECT_EQ(texts.moonrise_azimuth_text, " 61.0");
   EXPECT_EQ(texts.moonset, "23:30");
-  EXPECT_EQ(texts.moonsetazi, "291.0");
+  EXPECT_EQ(texts.moonset_azimuth_text, "291.0");
 }
 
 // --- twilight and darkness ------------------------------------------------
@@ -165,8 +165,8 @@ TEST_F(FieldsTest, TwilightGoesToTheRowOfItsEvent) {
   EXPECT_TRUE(value_at(10, 60, "08"));
   EXPECT_TRUE(value_at(10, 63, "EST"));
   EXPECT_TRUE(field_is(0, 8, 59, " ", kTextAttr));
-  EXPECT_EQ(texts.twimorn, " 6:13");
-  EXPECT_EQ(texts.twieve, "19:08");
+  EXPECT_EQ(texts.morning_twilight_text, " 6:13");
+  EXPECT_EQ(texts.evening_twilight_text, "19:08");
 }
 
 TEST_F(FieldsTest, DarknessIsRoundedToOneDecimalAndKeptInEveryMode) {
@@ -186,8 +186,8 @@ TEST_F(FieldsTest, DarknessIsRoundedToOneDecimalAndKeptInEveryMode) {
     SCOPED_TRACE(c.kept);
     results.show_darkness(c.hours);
     EXPECT_TRUE(value_at(12, 57, c.shown));
-    EXPECT_EQ(texts.darkhrs, c.kept);
-    EXPECT_EQ(oneline_texts(with_darkness(c.hours)).darkhrs, c.kept);
+    EXPECT_EQ(texts.darkness_hours_text, c.kept);
+    EXPECT_EQ(oneline_texts(with_darkness(c.hours)).darkness_hours_text, c.kept);
   }
 }
 
@@ -213,11 +213,11 @@ TEST_F(FieldsTest, RightAscensionsAreCutToTheMinute) {
     results.show_sun_position(c.ra, 0.0);
     EXPECT_TRUE(value_at(12, 23, c.hours));
     EXPECT_TRUE(value_at(12, 26, c.minutes));
-    EXPECT_EQ(texts.sunra, c.kept);
+    EXPECT_EQ(texts.sun_ra_text, c.kept);
     results.show_moon_position(c.ra, 0.0, astro::moon_age(100.0));
     EXPECT_TRUE(value_at(22, 23, c.hours));
     EXPECT_TRUE(value_at(22, 26, c.minutes));
-    EXPECT_EQ(texts.moonra, c.kept);
+    EXPECT_EQ(texts.moon_ra_text, c.kept);
   }
   // No zone after a right ascension.
   EXPECT_TRUE(field_is(0, 12, 29, "   ", kTextAttr));
@@ -236,10 +236,10 @@ TEST_F(FieldsTest, DeclinationsAreRoundedHalfAwayFromZeroToTwoDecimals) {
     SCOPED_TRACE(c.shown);
     results.show_sun_position(100.0, c.dec);
     EXPECT_TRUE(value_at(14, 23, c.shown));
-    EXPECT_EQ(texts.sundec, c.shown);
+    EXPECT_EQ(texts.sun_dec_text, c.shown);
     results.show_moon_position(100.0, c.dec, astro::moon_age(100.0));
     EXPECT_TRUE(value_at(22, 36, c.shown));
-    EXPECT_EQ(texts.moondec, c.shown);
+    EXPECT_EQ(texts.moon_dec_text, c.shown);
   }
 }
 
@@ -262,11 +262,11 @@ TEST_F(FieldsTest, MoonAgeFromThePhaseAngleIsKeptWithoutAPrintout) {
     results.show_moon_position(200.0, -5.0, astro::moon_age(c.phase));
     EXPECT_EQ(text_at(0, 18, 54, 4), c.shown);
     EXPECT_TRUE(value_at(18, 54, std::string(c.shown).substr(0, 3)));
-    EXPECT_EQ(texts.moonage, c.kept);
+    EXPECT_EQ(texts.moon_age_text, c.kept);
   }
   // Without a printout only the age is kept.
-  EXPECT_EQ(texts.moonra, "");
-  EXPECT_EQ(texts.moondec, "");
+  EXPECT_EQ(texts.moon_ra_text, "");
+  EXPECT_EQ(texts.moon_dec_text, "");
 }
 
 TEST_F(FieldsTest, PhaseNamesFollowTheWholeDegreesOfThePhaseAngle) {
@@ -289,7 +289,7 @@ TEST_F(FieldsTest, PhaseNamesFollowTheWholeDegreesOfThePhaseAngle) {
     const std::string name = c.name;
     EXPECT_TRUE(value_at(22, 49, name));
     EXPECT_TRUE(field_is(0, 22, 49 + static_cast<int>(name.size()), " ", kTextAttr));
-    EXPECT_EQ(texts.moonphase, name + std::string(15 - name.size(), ' '));
+    EXPECT_EQ(texts.moon_phase_text, name + std::string(15 - name.size(), ' '));
   }
 }
 
@@ -304,7 +304,7 @@ TEST_F(FieldsTest, ColongitudeDropsItsFraction) {
   for (const Case& c : cases) {
     results.show_colongitude(c.colongitude);
     EXPECT_TRUE(value_at(20, 61, c.shown));
-    EXPECT_EQ(texts.colongtext, c.shown);
+    EXPECT_EQ(texts.colongitude_text, c.shown);
   }
 }
 
@@ -331,15 +331,15 @@ TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
     results.show_equation_of_time(c.minutes);
     EXPECT_TRUE(value_at(14, 56, c.minutes_shown));
     EXPECT_TRUE(value_at(14, 61, c.seconds_shown));
-    EXPECT_EQ(texts.eqntext, c.kept);
+    EXPECT_EQ(texts.equation_of_time_text, c.kept);
   }
 }
 
 TEST_F(FieldsTest, EquationOfTimeTextIsOnlyOverwrittenWhenAPrintoutIsSelected) {
-  texts.eqntext = " -1m 01s";
+  texts.equation_of_time_text = " -1m 01s";
   results.show_equation_of_time(16.4677f);
   EXPECT_TRUE(value_at(14, 56, " 16"));
-  EXPECT_EQ(texts.eqntext, " -1m 01s");
+  EXPECT_EQ(texts.equation_of_time_text, " -1m 01s");
 }
 
 // --- missing events -------------------------------------------------------
@@ -376,9 +376,9 @@ TEST_F(FieldsTest, NoticesCoverTheMissingEventsAndMarkTheirTexts) {
     const char* rise = c.rise_missing ? "-----" : "";
     const char* set = c.set_missing ? "-----" : "";
     EXPECT_EQ(c.sun ? texts.sunrise : texts.moonrise, rise);
-    EXPECT_EQ(c.sun ? texts.sunriseazi : texts.moonriseazi, rise);
+    EXPECT_EQ(c.sun ? texts.sunrise_azimuth_text : texts.moonrise_azimuth_text, rise);
     EXPECT_EQ(c.sun ? texts.sunset : texts.moonset, set);
-    EXPECT_EQ(c.sun ? texts.sunsetazi : texts.moonsetazi, set);
+    EXPECT_EQ(c.sun ? texts.sunset_azimuth_text : texts.moonset_azimuth_text, set);
   }
 }
 
@@ -437,8 +437,8 @@ TEST_F(FieldsTest, TwilightNoticesByStatus) {
       EXPECT_EQ(text_at(0, 8 + i, 58, static_cast<int>(std::string(c.lines[i]).size())),
                 c.lines[i]);
     }
-    EXPECT_EQ(texts.twimorn, "-----");
-    EXPECT_EQ(texts.twieve, "-----");
+    EXPECT_EQ(texts.morning_twilight_text, "-----");
+    EXPECT_EQ(texts.evening_twilight_text, "-----");
   }
 }
 
@@ -452,13 +452,13 @@ TEST_F(FieldsTest, StatusesOtherThanOneToFourChangeNothing) {
   EXPECT_EQ(page_bytes(0), before);
   EXPECT_EQ(texts.sunrise, "");
   EXPECT_EQ(texts.moonset, "");
-  EXPECT_EQ(texts.twimorn, "");
+  EXPECT_EQ(texts.morning_twilight_text, "");
 }
 
 // --- formatting failures --------------------------------------------------
 
 TEST_F(FieldsTest, ANumberTooLongToFormatIsReportedByTheRoutinesThatCheck) {
-  // 1e30 has a 31-character number text: picformat refuses it with code 1.
+  // 1e30 has a 31-character number text: format_picture refuses it with code 1.
   select_printout();
   results.show_sun_crossing(rising(1e30f, 90.0f));
   results.show_sun_crossing(setting(1e30f, 90.0f));
@@ -476,8 +476,8 @@ TEST_F(FieldsTest, ANumberTooLongToFormatIsReportedByTheRoutinesThatCheck) {
             "error  1  in eqntime\n\a");
   // The routines go on with what was made: the minutes of such a value are 0.
   EXPECT_EQ(texts.sunrise, ":00");
-  EXPECT_EQ(texts.twimorn, ":00");
-  EXPECT_EQ(texts.eqntext, "m 00s");
+  EXPECT_EQ(texts.morning_twilight_text, ":00");
+  EXPECT_EQ(texts.equation_of_time_text, "m 00s");
   // The screen shows the overflow-free fields it could lay out.
   EXPECT_TRUE(value_at(8, 26, "00"));
 }
@@ -493,9 +493,9 @@ TEST_F(FieldsTest, ValuesThatAreNotNumbersDoNotBreakTheFields) {
                              std::numeric_limits<double>::quiet_NaN(),
                              astro::moon_age(std::numeric_limits<double>::quiet_NaN()));
   results.show_equation_of_time(nan);
-  EXPECT_EQ(texts.moonphase, "New Moon       ");
-  EXPECT_EQ(texts.moonage, " 0.0");
-  EXPECT_EQ(texts.darkhrs.size(), 4u);
+  EXPECT_EQ(texts.moon_phase_text, "New Moon       ");
+  EXPECT_EQ(texts.moon_age_text, " 0.0");
+  EXPECT_EQ(texts.darkness_hours_text.size(), 4u);
 }
 
 // --- the switches N and P -------------------------------------------------
@@ -526,15 +526,15 @@ TEST_F(FieldsTest, UnderSwitchNOnlyThePlainTimesAndTheDarknessAreKept) {
   const DayTexts kept = oneline_texts(sample_day());
   EXPECT_EQ(kept.sunrise, "6:05");
   EXPECT_EQ(kept.sunset, "17:39");
-  EXPECT_EQ(kept.twimorn, "6:13");
-  EXPECT_EQ(kept.twieve, "19:08");
-  EXPECT_EQ(kept.darkhrs, "11.1");
+  EXPECT_EQ(kept.morning_twilight_text, "6:13");
+  EXPECT_EQ(kept.evening_twilight_text, "19:08");
+  EXPECT_EQ(kept.darkness_hours_text, "11.1");
   EXPECT_EQ(kept.moonrise, "23:07");  // the later of two
   EXPECT_EQ(kept.moonset, "14:25");
-  EXPECT_EQ(kept.sunriseazi, "");
-  EXPECT_EQ(kept.sunra, "");
-  EXPECT_EQ(kept.eqntext, "");
-  EXPECT_EQ(kept.moonphase, "");
+  EXPECT_EQ(kept.sunrise_azimuth_text, "");
+  EXPECT_EQ(kept.sun_ra_text, "");
+  EXPECT_EQ(kept.equation_of_time_text, "");
+  EXPECT_EQ(kept.moon_phase_text, "");
 }
 
 TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarked) {
@@ -549,8 +549,8 @@ TEST_F(FieldsTest, UnderSwitchNTheMissingEventsAreMarked) {
   EXPECT_EQ(kept.sunset, "-----");
   EXPECT_EQ(kept.moonrise, "-----");
   EXPECT_EQ(kept.moonset, "11:20");
-  EXPECT_EQ(kept.twimorn, "-----");
-  EXPECT_EQ(kept.twieve, "-----");
+  EXPECT_EQ(kept.morning_twilight_text, "-----");
+  EXPECT_EQ(kept.evening_twilight_text, "-----");
 }
 
 TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
@@ -570,16 +570,16 @@ TEST_F(FieldsTest, UnderSwitchPTheTextsAreMadeAndNothingIsDrawn) {
   EXPECT_EQ(page_bytes(0), before0);
   EXPECT_EQ(page_bytes(1), before1);
   EXPECT_EQ(texts.sunrise, " 7:42");
-  EXPECT_EQ(texts.sunriseazi, "117.5");
+  EXPECT_EQ(texts.sunrise_azimuth_text, "117.5");
   EXPECT_EQ(texts.sunset, "-----");
   EXPECT_EQ(texts.moonrise, "-----");
-  EXPECT_EQ(texts.twimorn, "-----");
-  EXPECT_EQ(texts.sunra, "18:46");
-  EXPECT_EQ(texts.sundec, "-23.01");
-  EXPECT_EQ(texts.eqntext, " -3m 18s");
-  EXPECT_EQ(texts.darkhrs, "11.1");
-  EXPECT_EQ(texts.moonphase, "Waning Crescent");
-  EXPECT_EQ(texts.moonage, "25.5");
+  EXPECT_EQ(texts.morning_twilight_text, "-----");
+  EXPECT_EQ(texts.sun_ra_text, "18:46");
+  EXPECT_EQ(texts.sun_dec_text, "-23.01");
+  EXPECT_EQ(texts.equation_of_time_text, " -3m 18s");
+  EXPECT_EQ(texts.darkness_hours_text, "11.1");
+  EXPECT_EQ(texts.moon_phase_text, "Waning Crescent");
+  EXPECT_EQ(texts.moon_age_text, "25.5");
   EXPECT_EQ(console_text(), "");
 }
 

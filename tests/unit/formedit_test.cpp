@@ -61,7 +61,7 @@ class FormEditorTest : public ::testing::Test {
                    const std::vector<std::string>& keys_to_type) {
     type(keys_to_type);
     console.locate(5, 10);
-    return editor.fieldedit(text, mask, cursor);
+    return editor.edit_field(text, mask, cursor);
   }
 };
 

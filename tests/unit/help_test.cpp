@@ -72,7 +72,7 @@ TEST_F(HelpTest, PagingForwardBackAndOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(pages_for(inputhelp, c.keys), c.pages);
+    EXPECT_EQ(pages_for(show_input_help, c.keys), c.pages);
     EXPECT_EQ(script.pending(), 0u);
   }
 }
@@ -84,7 +84,7 @@ TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
   Screen before_screen{before};
   imgstarfield(before_screen);
   imgdaterange(before_screen);
-  pages_for(inputhelp, {kPgDn, kEsc});
+  pages_for(show_input_help, {kPgDn, kEsc});
   // The caller puts its own frame back: no one-date frame is drawn here.
   EXPECT_EQ(title(), kIn2);
   for (int row = 1; row <= 25; ++row) {
@@ -97,7 +97,7 @@ TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
 }
 
 TEST_F(HelpTest, SetupHelpAndDefinitionsLeaveTheirLastPageUp) {
-  EXPECT_EQ(pages_for(setuphelp, {kPgDn, kPgDn, kUp, kEsc}),
+  EXPECT_EQ(pages_for(show_setup_help, {kPgDn, kPgDn, kUp, kEsc}),
             (std::vector<std::string>{"HELP FOR THE SETUP SCREEN - I",
                                       "HELP FOR THE SETUP SCREEN - II",
                                       "HELP FOR THE SETUP SCREEN - III",

@@ -1,4 +1,4 @@
-// The image record codec, drawimage and the art-source reader.
+// The image record codec, draw_image and the art-source reader.
 
 #include <gtest/gtest.h>
 
@@ -243,7 +243,7 @@ TEST_F(DrawImageTest, RowAndColumnZeroTakeTheStoredPlaceEachOnItsOwn) {
   for (PlaceCase c : {PlaceCase{0, 0, 4, 6}, PlaceCase{10, 0, 10, 6}, PlaceCase{0, 20, 4, 20},
                       PlaceCase{12, 30, 12, 30}}) {
     video_.clear(' ', 0x07);
-    ASSERT_TRUE(drawimage(screen_, record_, c.row, c.col));
+    ASSERT_TRUE(draw_image(screen_, record_, c.row, c.col));
     EXPECT_EQ(row_text(c.at_row, c.at_col, 3), "ABC") << c.row << "," << c.col;
     EXPECT_EQ(row_text(c.at_row + 1, c.at_col, 3), "DEF");
     EXPECT_EQ(video_.attribute(0, c.at_row, c.at_col), 0x1F);
@@ -254,7 +254,7 @@ TEST_F(DrawImageTest, RowAndColumnZeroTakeTheStoredPlaceEachOnItsOwn) {
 }
 
 TEST_F(DrawImageTest, RowsRunOnAcrossTheRightEdgeAsOnTheAdapter) {
-  ASSERT_TRUE(drawimage(screen_, record_, 7, 79));
+  ASSERT_TRUE(draw_image(screen_, record_, 7, 79));
   EXPECT_EQ(row_text(7, 79, 2), "AB");
   EXPECT_EQ(row_text(8, 1, 1), "C");
   EXPECT_EQ(row_text(8, 79, 2), "DE");
@@ -262,34 +262,34 @@ TEST_F(DrawImageTest, RowsRunOnAcrossTheRightEdgeAsOnTheAdapter) {
 }
 
 TEST_F(DrawImageTest, CellsOffThePageAreDroppedNotWrittenElsewhere) {
-  ASSERT_TRUE(drawimage(screen_, record_, 25, 10));
+  ASSERT_TRUE(draw_image(screen_, record_, 25, 10));
   EXPECT_EQ(row_text(25, 10, 3), "ABC");
   EXPECT_EQ(changed_cells(), 3 * 2) << "only the first image row lands on page 0";
   EXPECT_EQ(video_.character(1, 1, 10), ' ') << "page 1 untouched";
 
   video_.clear(' ', 0x07);
-  ASSERT_TRUE(drawimage(screen_, record_, -1, 10));
-  ASSERT_TRUE(drawimage(screen_, record_, 30000, 30000));
-  ASSERT_TRUE(drawimage(screen_, record_, -30000, -30000));
+  ASSERT_TRUE(draw_image(screen_, record_, -1, 10));
+  ASSERT_TRUE(draw_image(screen_, record_, 30000, 30000));
+  ASSERT_TRUE(draw_image(screen_, record_, -30000, -30000));
   EXPECT_EQ(changed_cells(), 0);
 }
 
 TEST_F(DrawImageTest, ARecordThatDoesNotDecodeDrawsNothing) {
   Bytes broken = record_;
   broken.pop_back();
-  EXPECT_FALSE(drawimage(screen_, broken, 0, 0));
-  EXPECT_FALSE(drawimage(screen_, Bytes{}, 0, 0));
+  EXPECT_FALSE(draw_image(screen_, broken, 0, 0));
+  EXPECT_FALSE(draw_image(screen_, Bytes{}, 0, 0));
   EXPECT_EQ(changed_cells(), 0);
 }
 
 TEST_F(DrawImageTest, DrawsIntoTheOffScreenBufferWhileTheImageGroupPointsThere) {
   VideoMemory buffer;
-  screen_.imageseg(&buffer);
-  ASSERT_TRUE(drawimage(screen_, record_, 0, 0));
+  screen_.set_image_target(&buffer);
+  ASSERT_TRUE(draw_image(screen_, record_, 0, 0));
   EXPECT_EQ(buffer.character(0, 4, 6), 'A');
   EXPECT_EQ(changed_cells(), 0);
-  screen_.imageseg(nullptr);
-  ASSERT_TRUE(drawimage(screen_, record_, 0, 0));
+  screen_.set_image_target(nullptr);
+  ASSERT_TRUE(draw_image(screen_, record_, 0, 0));
   EXPECT_EQ(row_text(4, 6, 3), "ABC");
 }
 
@@ -307,8 +307,8 @@ TEST(MonoAttribute, LightGreyBackgroundsGoBlackOnGreyEverythingElseGreyOnBlack) 
 
 TEST_F(DrawImageTest, MonoImagesMapsEveryAttributeItDraws) {
   const Bytes bar = encode_image({25, 1, 3, 1, {'F', '1', ' '}, {0x71, 0x74, 0x1E}});
-  screen_.monoimages();
-  ASSERT_TRUE(drawimage(screen_, bar, 0, 0));
+  screen_.use_mono_images();
+  ASSERT_TRUE(draw_image(screen_, bar, 0, 0));
   EXPECT_EQ(video_.attribute(0, 25, 1), 0x70);
   EXPECT_EQ(video_.attribute(0, 25, 2), 0x70);
   EXPECT_EQ(video_.attribute(0, 25, 3), 0x0F);

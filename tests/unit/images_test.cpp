@@ -710,7 +710,7 @@ TEST_F(ImagesTest, LogoIsWhiteDoubleLineLetters) {
 }
 
 TEST_F(ImagesTest, MonochromeTurnsBarsBlackOnGreyAndTheRestGreyOnBlack) {
-  screen_.monoimages();
+  screen_.use_mono_images();
   fresh(imgsetup);
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(attr(25, c), 0x70) << c;
   EXPECT_EQ(attr(2, 40), kWhite) << "light cyan keeps its intensity";

@@ -43,13 +43,13 @@ TEST_F(KeptZone, ReadByTheCommandLineIgnoredByTheReaders) {
   write("33.82,-84.35,-5,1,9\r\ntz=America/New_York\r\n");
   EXPECT_EQ(kept_zone(path_), "America/New_York");
   SiteConfig site;
-  ASSERT_TRUE(readsiteconfig(path_, site).ok());
+  ASSERT_TRUE(read_site_config(path_, site).ok());
   EXPECT_DOUBLE_EQ(site.latitude, 33.82);
   EXPECT_EQ(site.zone_name, "Eastern");
   EXPECT_EQ(site.zone_abbrev, "EST");
   SiteConfig oneshot;
-  EXPECT_TRUE(readoneshotconfig(path_, oneshot).ok());
-  // readsiteconfig never counts a run.
+  EXPECT_TRUE(read_one_shot_config(path_, oneshot).ok());
+  // read_site_config never counts a run.
   EXPECT_EQ(read(), "33.82,-84.35,-5,1,9\r\ntz=America/New_York\r\n");
 }
 
@@ -67,11 +67,11 @@ TEST_F(KeptZone, RewritingTheNumbersKeepsTheLine) {
   SiteConfig site;
   float title_pause = 0;
   bool need_setup = false;
-  ASSERT_TRUE(loadconfig(path_, site, title_pause, need_setup).ok());  // counts the run
+  ASSERT_TRUE(load_config(path_, site, title_pause, need_setup).ok());  // counts the run
   EXPECT_EQ(read(), "33.82,-84.35,-5,1,4\r\ntz=Europe/London\n");
   // Lines that are not a kept zone are not carried over.
   write("33.82,-84.35,-5,1,3\r\njunk\r\n");
-  ASSERT_TRUE(loadconfig(path_, site, title_pause, need_setup).ok());
+  ASSERT_TRUE(load_config(path_, site, title_pause, need_setup).ok());
   EXPECT_EQ(read(), "33.82,-84.35,-5,1,4\r\n");
 }
 

@@ -46,7 +46,7 @@ TEST_P(WaitasecTest, ReturnsTheLastCharacterOrTimesOut) {
   if (c.key_arrival >= 0) rig.keys.push_at(start + c.key_arrival, c.key);
 
   float seconds = c.seconds;
-  const std::string key = rig.keyboard.WAITASEC(seconds);
+  const std::string key = rig.keyboard.wait_for_key_or_seconds(seconds);
 
   EXPECT_EQ(key, c.expected_key);
   EXPECT_EQ(seconds, c.expected_seconds);
@@ -75,7 +75,7 @@ TEST(Waitasec, KeyArrivingAfterTimeOutStaysForTheNextRead) {
   Rig rig;
   rig.keys.push_at(rig.clock.now() + 1.5, "z");
   float seconds = 1.0f;
-  EXPECT_EQ(rig.keyboard.WAITASEC(seconds), "");
+  EXPECT_EQ(rig.keyboard.wait_for_key_or_seconds(seconds), "");
   EXPECT_EQ(rig.keys.pending(), 1u);
   EXPECT_EQ(rig.keyboard.wait_key(), "z");
 }
@@ -84,7 +84,7 @@ TEST(Waitasec, NotANumberWaitsForAKeyWithoutLimit) {
   Rig rig;
   rig.keys.push_at(rig.clock.now() + 100.0, "n");
   float seconds = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_EQ(rig.keyboard.WAITASEC(seconds), "n");
+  EXPECT_EQ(rig.keyboard.wait_for_key_or_seconds(seconds), "n");
   EXPECT_TRUE(std::isnan(seconds));
 }
 
@@ -92,7 +92,7 @@ TEST(Mhinkey, ReturnsAtOnceWhenNoKeyIsWaiting) {
   Rig rig;
   rig.keys.push_at(rig.clock.now() + 10.0, "late");
   const double before = rig.clock.now();
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+  EXPECT_EQ(rig.keyboard.poll_key(), "");
   EXPECT_EQ(rig.clock.now(), before);
   EXPECT_EQ(rig.keys.blocking_reads(), 0);
 }
@@ -101,9 +101,9 @@ TEST(Mhinkey, DeliversKeysInOrderThenEmpty) {
   Rig rig;
   rig.keys.push("\0;"s);
   rig.keys.push("a");
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "\0;"s);
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "a");
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+  EXPECT_EQ(rig.keyboard.poll_key(), "\0;"s);
+  EXPECT_EQ(rig.keyboard.poll_key(), "a");
+  EXPECT_EQ(rig.keyboard.poll_key(), "");
 }
 
 TEST(Kbclear, DropsTypedAheadKeysButNotLaterOnes) {
@@ -112,14 +112,14 @@ TEST(Kbclear, DropsTypedAheadKeysButNotLaterOnes) {
   rig.keys.push("2");
   rig.keys.push(kF10);
   rig.keys.push_at(rig.clock.now() + 3.0, "later");
-  rig.keyboard.KBCLEAR();
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+  rig.keyboard.clear_typeahead();
+  EXPECT_EQ(rig.keyboard.poll_key(), "");
   EXPECT_EQ(rig.keyboard.wait_key(), "later");
 }
 
 TEST(Errbuzz, IsOneSoundEventOfTwoTones) {
   Rig rig;
-  rig.keyboard.ERRBUZZ();
+  rig.keyboard.error_buzz();
   ASSERT_EQ(rig.sound.count(), 1);
   const auto& tones = rig.sound.events()[0];
   ASSERT_EQ(tones.size(), 2u);
@@ -141,19 +141,19 @@ TEST(WaitCharacter, TakesOneCharacterAndLeavesAScanCodeWaiting) {
   rig.keys.push(kF10);
   rig.keys.push("x");
   EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "D");  // F10's scan code, a key of its own
+  EXPECT_EQ(rig.keyboard.poll_key(), "D");  // F10's scan code, a key of its own
   EXPECT_EQ(rig.keyboard.wait_character(), "x");
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+  EXPECT_EQ(rig.keyboard.poll_key(), "");
 
   rig.keys.push(kF10);
   EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
-  rig.keyboard.KBCLEAR();  // the waiting scan code goes with the rest
-  EXPECT_EQ(rig.keyboard.MHINKEY(), "");
+  rig.keyboard.clear_typeahead();  // the waiting scan code goes with the rest
+  EXPECT_EQ(rig.keyboard.poll_key(), "");
 
   rig.keys.push(kF10);
   EXPECT_EQ(rig.keyboard.wait_character(), "\0"s);
   float no_limit = 0;
-  EXPECT_EQ(rig.keyboard.WAITASEC(no_limit), "D");
+  EXPECT_EQ(rig.keyboard.wait_for_key_or_seconds(no_limit), "D");
 }
 
 TEST(ScriptedKeys, WaitingWithNothingLeftFailsInsteadOfHanging) {
@@ -162,7 +162,7 @@ TEST(ScriptedKeys, WaitingWithNothingLeftFailsInsteadOfHanging) {
   rig.keys.set_poll_limit(5);
   EXPECT_THROW(
       {
-        while (rig.keyboard.MHINKEY().empty()) {
+        while (rig.keyboard.poll_key().empty()) {
         }
       },
       ScriptExhausted);

@@ -22,18 +22,18 @@ constexpr double kDaysFromJ2000 = -0.5 + 5.0 / 24 + 1;
 TEST(Moon, DayCountOfTheWorkedExample) { EXPECT_NEAR(kDayCount, 7307.2083, 5e-5); }
 
 TEST(Moon, LongitudePhaseAndColongitude) {
-  const SunLongitude sun = sunlong(kDayCount);
+  const SunLongitude sun = sun_ecliptic_longitude(kDayCount);
   ASSERT_NEAR(sun.longitude, 281.1164, 5e-5);
-  const MoonLongitude moon = moonlong(sun.longitude, sun.anomaly, kDayCount);
+  const MoonLongitude moon = moon_ecliptic_longitude(sun.longitude, sun.anomaly, kDayCount);
   EXPECT_NEAR(moon.longitude, 231.6634, 5e-5);
   EXPECT_NEAR(moon.phase, 310.4836, 5e-5);
   // Age in days as the results show it: 25.5, a waning crescent.
   EXPECT_NEAR(moon.phase * single(29.5306f) / 360, 25.5, 0.05);
-  EXPECT_NEAR(colong(sun.longitude, moon.longitude), 220.5470, 5e-5);
+  EXPECT_NEAR(moon_colongitude(sun.longitude, moon.longitude), 220.5470, 5e-5);
 }
 
 TEST(Moon, PositionAtTheEndOfTheDate) {
-  const EquatorialPosition moon = moonpos(kDaysFromJ2000);
+  const EquatorialPosition moon = moon_position(kDaysFromJ2000);
   EXPECT_NEAR(moon.ra / kDR, 230.764, 5e-4);
   EXPECT_NEAR(moon.dec / kDR, -13.381, 5e-4);
   // A distance of the right size, in Earth radii (perigee 56, apogee 64).
@@ -53,7 +53,7 @@ TEST(Moon, ColongitudeOfAWholeTurnIsThreeSixty) {
       {90, 360, 180},   // full moon
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(colong(c.sun_longitude, c.moon_longitude), c.expected) << c.sun_longitude << " " << c.moon_longitude;
+    EXPECT_EQ(moon_colongitude(c.sun_longitude, c.moon_longitude), c.expected) << c.sun_longitude << " " << c.moon_longitude;
   }
 }
 
@@ -61,8 +61,8 @@ TEST(Moon, LongitudeAndPhaseStayInHalfOpenCircle) {
   // Over the whole accepted range (day counts -65742 .. 80720) the mean
   // longitudes reach about a million degrees; the results stay in (0, 360].
   for (double day = -65742; day <= 80720; day += 311.7) {
-    const SunLongitude sun = sunlong(day);
-    const MoonLongitude moon = moonlong(sun.longitude, sun.anomaly, day);
+    const SunLongitude sun = sun_ecliptic_longitude(day);
+    const MoonLongitude moon = moon_ecliptic_longitude(sun.longitude, sun.anomaly, day);
     EXPECT_GT(moon.longitude, 0) << day;
     EXPECT_LE(moon.longitude, 360) << day;
     EXPECT_GT(moon.phase, 0) << day;
@@ -76,8 +76,8 @@ TEST(Moon, PhaseGrowsThroughTheSynodicMonth) {
   double previous = 0;
   for (int i = 0; i < 40; ++i) {
     const double day = kDayCount + i;
-    const SunLongitude sun = sunlong(day);
-    const double phase = moonlong(sun.longitude, sun.anomaly, day).phase;
+    const SunLongitude sun = sun_ecliptic_longitude(day);
+    const double phase = moon_ecliptic_longitude(sun.longitude, sun.anomaly, day).phase;
     if (i > 0) {
       double step = phase - previous;
       if (step < 0) step += 360;

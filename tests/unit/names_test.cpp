@@ -15,7 +15,7 @@ TEST(Names, MonthNamesWithoutTrailingBlanks) {
                {10, "October"}, {12, "December"}, {0, ""},   {13, ""},
                {-1, ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(monthname(static_cast<std::int16_t>(c.month)), c.name) << c.month;
+    EXPECT_EQ(month_name(static_cast<std::int16_t>(c.month)), c.name) << c.month;
   }
 }
 
@@ -26,7 +26,7 @@ TEST(Names, DayNamesWithoutTrailingBlanks) {
   } cases[] = {{1, "Sunday"},   {2, "Monday"}, {4, "Wednesday"}, {5, "Thursday"},
                {7, "Saturday"}, {0, ""},       {8, ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(dayname(static_cast<std::int16_t>(c.number)), c.name) << c.number;
+    EXPECT_EQ(day_name(static_cast<std::int16_t>(c.number)), c.name) << c.number;
   }
 }
 

@@ -21,7 +21,7 @@ TEST(NumText, SingleValuesUseAtMostSevenDigits) {
       {2.0f / 3.0f, " .6666667"}, {123456789.0f, " 123456800"}, {0.00001f, " .00001"},
       {24.0f, " 24"},         {-3.3005f, "-3.3005"},
   };
-  for (const auto& c : cases) EXPECT_EQ(numtext(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
 }
 
 struct DoubleCase {
@@ -41,15 +41,15 @@ TEST(NumText, DoubleValuesUseAtMostSixteenDigits) {
       {1e20, " 100000000000000000000"},
       {-0.004, "-.004"},
   };
-  for (const auto& c : cases) EXPECT_EQ(numtext(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
 }
 
 TEST(NumText, BareFormHasNoLeadingBlank) {
-  EXPECT_EQ(numtext_bare(33.82), "33.82");
-  EXPECT_EQ(numtext_bare(-84.35), "-84.35");
-  EXPECT_EQ(numtext_bare(-5.0f), "-5");
-  EXPECT_EQ(numtext_bare(0.5f), ".5");
-  EXPECT_EQ(numtext_bare(0.0), "0");
+  EXPECT_EQ(number_text_bare(33.82), "33.82");
+  EXPECT_EQ(number_text_bare(-84.35), "-84.35");
+  EXPECT_EQ(number_text_bare(-5.0f), "-5");
+  EXPECT_EQ(number_text_bare(0.5f), ".5");
+  EXPECT_EQ(number_text_bare(0.0), "0");
 }
 
 struct ValueCase {
@@ -64,7 +64,7 @@ TEST(TextValue, ReadsTheLeadingNumberSkippingBlanks) {
       {"-.25", -0.25},  {"1E3", 1000},    {"2.5D2", 250},   {"3e", 3},
       {"-", 0},         {"1,5", 1},       {"0019", 19},     {"+", 0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(textvalue(c.text), c.value) << c.text;
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_value(c.text), c.value) << c.text;
 }
 
 }  // namespace
@@ -75,15 +75,15 @@ namespace {
 
 TEST(TextValue, IgnoresTheLocaleAndSaturatesHugeValues) {
   std::setlocale(LC_NUMERIC, "C");
-  EXPECT_DOUBLE_EQ(textvalue("33.82"), 33.82);
-  EXPECT_TRUE(std::isinf(textvalue("9E999")));
-  EXPECT_TRUE(std::isinf(textvalue("-9E999")) && textvalue("-9E999") < 0);
-  EXPECT_DOUBLE_EQ(textvalue("1E-999"), 0.0);
+  EXPECT_DOUBLE_EQ(text_value("33.82"), 33.82);
+  EXPECT_TRUE(std::isinf(text_value("9E999")));
+  EXPECT_TRUE(std::isinf(text_value("-9E999")) && text_value("-9E999") < 0);
+  EXPECT_DOUBLE_EQ(text_value("1E-999"), 0.0);
   const char* decimal_comma[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE"};
   for (const char* name : decimal_comma) {
     if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      EXPECT_DOUBLE_EQ(textvalue("33.82"), 33.82) << name;
-      EXPECT_EQ(numtext(33.82), " 33.82") << name;
+      EXPECT_DOUBLE_EQ(text_value("33.82"), 33.82) << name;
+      EXPECT_EQ(number_text(33.82), " 33.82") << name;
       break;
     }
   }

@@ -14,25 +14,25 @@ namespace {
 TEST(OneLine, JoinsTheTimesAndTheDarknessAndEndsWithLineFeedThenReturn) {
   DayTexts texts;
   texts.sunrise = "7:42";
-  texts.twimorn = "6:13";
+  texts.morning_twilight_text = "6:13";
   texts.sunset = "17:39";
-  texts.twieve = "19:08";
+  texts.evening_twilight_text = "19:08";
   texts.moonrise = "3:07";
   texts.moonset = "14:25";
-  texts.darkhrs = "11.1";
-  texts.moonphase = "Waning Crescent";  // no part of the line
-  EXPECT_EQ(onelinetext(texts),
+  texts.darkness_hours_text = "11.1";
+  texts.moon_phase_text = "Waning Crescent";  // no part of the line
+  EXPECT_EQ(one_line_text(texts),
             "Rise 7:42  Twi 6:13  Set 17:39  Twi 19:08   Rise 3:07  Set 14:25    11.1 Hrs\n\r");
 }
 
 TEST(OneLine, EventsThatDoNotHappenShowTheirDashes) {
   DayTexts texts;
   texts.sunrise = texts.sunset = "-----";
-  texts.twimorn = texts.twieve = "-----";
+  texts.morning_twilight_text = texts.evening_twilight_text = "-----";
   texts.moonrise = "-----";
   texts.moonset = "11:20";
-  texts.darkhrs = " 0.0";
-  EXPECT_EQ(onelinetext(texts),
+  texts.darkness_hours_text = " 0.0";
+  EXPECT_EQ(one_line_text(texts),
             "Rise -----  Twi -----  Set -----  Twi -----   Rise -----  Set 11:20     0.0 Hrs\n\r");
 }
 
@@ -45,7 +45,7 @@ TEST(OneLine, TheTextsOfADateMakeItsLine) {
   day.twilight.darkness = astro::hours_of_darkness(astro::EventStatus::kBothFound, 6.2289f, 19.1491f);
   day.moon.events.status = astro::EventStatus::kNoRising;
   day.moon.events.crossings.add(testing_present::setting(11.3471f, 267.42f));
-  EXPECT_EQ(onelinetext(oneline_texts(day)),
+  EXPECT_EQ(one_line_text(oneline_texts(day)),
             "Rise 7:42  Twi 6:13  Set 17:39  Twi 19:08   Rise -----  Set 11:20    11.1 Hrs\n\r");
 }
 

@@ -76,7 +76,7 @@ class PickBoxTest : public ::testing::Test {
   }
   PickBoxResult pick(const PickBoxParams& p, const std::vector<std::string>& typed) {
     type(typed);
-    return PICKBOX(screen, keyboard, state, p);
+    return pick_from_list(screen, keyboard, state, p);
   }
 
   std::string text_at(int row, int col, int length, int page = 0) const {
@@ -253,7 +253,7 @@ TEST_F(PickBoxTest, SavedAreaIsPutBackExactly) {
     }
   } peek{keys, [&] { drawn = drawn || video.character(0, 7, 32) == 0xC9; }};
   Keyboard peeking{peek, clock, sound};
-  const auto r = PICKBOX(screen, peeking, state, p);
+  const auto r = pick_from_list(screen, peeking, state, p);
   EXPECT_EQ(r.selection, 2);
   EXPECT_TRUE(drawn);
   EXPECT_TRUE(std::equal(before.data(), before.data() + VideoMemory::kSize, video.data()));
@@ -276,7 +276,7 @@ TEST_F(PickBoxTest, WithoutSavingTheFramedListStaysOnItsPage) {
 TEST_F(PickBoxTest, NoItemsReturnsAtOnce) {
   PickBoxParams p = zone_list(1);
   p.items.clear();
-  const auto r = PICKBOX(screen, keyboard, state, p);
+  const auto r = pick_from_list(screen, keyboard, state, p);
   EXPECT_EQ(r.selection, 0);
   EXPECT_EQ(keys.reads(), 0);
 }

@@ -39,26 +39,26 @@ TEST(Roundstr, RoundsHalfAwayFromZeroOnTheDigits) {
   };
   for (const auto& c : cases) {
     std::string text = c.text;
-    roundstr(text, c.decimals);
+    round_number_text(text, c.decimals);
     EXPECT_EQ(text, c.rounded) << "'" << c.text << "' to " << c.decimals;
   }
 }
 
 TEST(Roundstr, KeepsATrailingNulAndIgnoresWhatFollowsIt) {
   std::string text = " 12.345\0xyz"s;
-  roundstr(text, 2);
+  round_number_text(text, 2);
   EXPECT_EQ(text, " 12.35\0"s);
   text = " 12\0"s;
-  roundstr(text, 1);
+  round_number_text(text, 1);
   EXPECT_EQ(text, " 12.0\0"s);
   text = "\0 5.5"s;
-  roundstr(text, 1);
+  round_number_text(text, 1);
   EXPECT_EQ(text, "\0 5.5"s);
 }
 
 TEST(Roundstr, WildDecimalCountsStayBounded) {
   std::string text = " 1";
-  roundstr(text, 1 << 30);
+  round_number_text(text, 1 << 30);
   EXPECT_EQ(text.size(), 3u + 255u);
   EXPECT_EQ(text.substr(0, 4), " 1.0");
 }
@@ -109,7 +109,7 @@ TEST(Picformat, LaysNumbersOutThroughMasks) {
   };
   for (const auto& c : cases) {
     std::string out = "untouched";
-    EXPECT_EQ(picformat(c.fill, c.number, c.mask, out), kPictureOk) << c.number << " " << c.mask;
+    EXPECT_EQ(format_picture(c.fill, c.number, c.mask, out), kPictureOk) << c.number << " " << c.mask;
     EXPECT_EQ(out, c.field) << "'" << c.number << "' through " << c.mask;
   }
 }
@@ -128,12 +128,12 @@ TEST(Picformat, BadTextsAndMasksLeaveTheOutputAlone) {
   };
   for (const auto& c : cases) {
     std::string out = "untouched";
-    EXPECT_EQ(picformat(' ', c.number, c.mask, out), c.result) << c.number << "|" << c.mask;
+    EXPECT_EQ(format_picture(' ', c.number, c.mask, out), c.result) << c.number << "|" << c.mask;
     EXPECT_EQ(out, "untouched");
   }
   // The longest texts and masks are still laid out.
   std::string out;
-  EXPECT_EQ(picformat(' ', std::string(20, '9'), std::string(20, '#'), out), kPictureOk);
+  EXPECT_EQ(format_picture(' ', std::string(20, '9'), std::string(20, '#'), out), kPictureOk);
   EXPECT_EQ(out, std::string(20, '9'));
 }
 
@@ -156,7 +156,7 @@ TEST(Picformat, OddMasksAndTextsNeverLeaveTheField) {
   for (const auto& mask : masks)
     for (const auto& number : numbers) {
       std::string out;
-      EXPECT_EQ(picformat(' ', number, mask, out), kPictureOk);
+      EXPECT_EQ(format_picture(' ', number, mask, out), kPictureOk);
       EXPECT_EQ(out.size(), mask.size()) << number << " " << mask;
     }
 }
@@ -164,7 +164,7 @@ TEST(Picformat, OddMasksAndTextsNeverLeaveTheField) {
 TEST(Picwrite, WritesTheFieldInVideoMemory) {
   VideoMemory video;
   Screen screen(video);
-  EXPECT_EQ(picwrite(screen, 0, 12, 79, 0x1E, ' ', " 5.5", "+##.##"), kPictureOk);
+  EXPECT_EQ(write_picture(screen, 0, 12, 79, 0x1E, ' ', " 5.5", "+##.##"), kPictureOk);
   std::string row12, row13;
   for (int c = 79; c <= 80; ++c) row12 += static_cast<char>(video.character(0, 12, c));
   for (int c = 1; c <= 4; ++c) row13 += static_cast<char>(video.character(0, 13, c));
@@ -172,14 +172,14 @@ TEST(Picwrite, WritesTheFieldInVideoMemory) {
   EXPECT_EQ(video.attribute(0, 13, 4), 0x1E);
   EXPECT_EQ(video.attribute(0, 13, 5), 0x07);
 
-  EXPECT_EQ(picwrite(screen, 1, 1, 1, 0x70, '0', " 7", "##"), kPictureOk);
+  EXPECT_EQ(write_picture(screen, 1, 1, 1, 0x70, '0', " 7", "##"), kPictureOk);
   EXPECT_EQ(video.character(1, 1, 1), '0');
   EXPECT_EQ(video.character(1, 1, 2), '7');
 
   const std::uint64_t before = video.generation();
-  EXPECT_EQ(picwrite(screen, 0, 1, 1, 0x70, ' ', "", "##"), kPictureBadNumber);
-  EXPECT_EQ(picwrite(screen, 0, 1, 1, 0x70, ' ', " 1", std::string(21, '#')), kPictureBadMask);
-  EXPECT_EQ(picwrite(screen, 4, 1, 1, 0x70, ' ', " 1", "##"), kPictureOk);
+  EXPECT_EQ(write_picture(screen, 0, 1, 1, 0x70, ' ', "", "##"), kPictureBadNumber);
+  EXPECT_EQ(write_picture(screen, 0, 1, 1, 0x70, ' ', " 1", std::string(21, '#')), kPictureBadMask);
+  EXPECT_EQ(write_picture(screen, 4, 1, 1, 0x70, ' ', " 1", "##"), kPictureOk);
   EXPECT_EQ(video.generation(), before);
 }
 

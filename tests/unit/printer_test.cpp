@@ -45,12 +45,12 @@ TEST_F(PrinterTest, FileGetsTheBytesAppendedAcrossJobs) {
   Printer printer(out);
 
   const std::string line = std::string("Sun  7:42\n\r") + '\x0c' + "\x1b@";
-  const LptResult first = printer.lptsend(1, line);
+  const LptResult first = printer.send_to_printer(1, line);
   EXPECT_EQ(first.sent, static_cast<int>(line.size()));
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(printer.end_job(), 0);
   // A new job reopens the file and goes on at its end.
-  EXPECT_EQ(printer.lptsend(1, "next").status, 0);
+  EXPECT_EQ(printer.send_to_printer(1, "next").status, 0);
   EXPECT_EQ(printer.end_job(), 0);
 
   EXPECT_EQ(contents(out), "old" + line + "next");
@@ -65,7 +65,7 @@ TEST_F(PrinterTest, FileKeepsEveryTextInOrderWhateverItsSize) {
   for (int i = 0; i < 3000; ++i) {
     const std::size_t length = i % 500 == 499 ? 9000 : static_cast<std::size_t>(1 + (i * 37) % 190);
     const std::string text(length, static_cast<char>('a' + i % 26));
-    const LptResult result = printer.lptsend(1, text);
+    const LptResult result = printer.send_to_printer(1, text);
     ASSERT_EQ(result.status, 0) << i;
     ASSERT_EQ(result.sent, static_cast<int>(length)) << i;
     expected += text;
@@ -88,7 +88,7 @@ bool lines_stop_exactly_at_the_limit(const std::string& out) {
   int total = 0;
   LptResult result;
   for (int i = 0; i < 100 && result.status == 0; ++i) {
-    result = printer.lptsend(1, line);
+    result = printer.send_to_printer(1, line);
     total += result.sent;
   }
   printer.end_job();
@@ -107,7 +107,7 @@ TEST_F(PrinterTest, FileThatFillsUpCountsExactlyWhatWent) {
 TEST_F(PrinterTest, MissingPlainFileIsCreated) {
   const std::string out = path("new.txt");
   Printer printer(out);
-  EXPECT_EQ(printer.lptsend(1, "x").status, 0);
+  EXPECT_EQ(printer.send_to_printer(1, "x").status, 0);
   printer.end_job();
   EXPECT_EQ(contents(out), "x");
 }
@@ -115,7 +115,7 @@ TEST_F(PrinterTest, MissingPlainFileIsCreated) {
 TEST_F(PrinterTest, EmptyTextOpensNothing) {
   const std::string out = path("never.txt");
   Printer file(out);
-  const LptResult result = file.lptsend(1, "");
+  const LptResult result = file.send_to_printer(1, "");
   EXPECT_EQ(result.sent, 0);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(file.end_job(), 0);
@@ -124,7 +124,7 @@ TEST_F(PrinterTest, EmptyTextOpensNothing) {
   const std::string marker = path("spooler-ran");
   {
     Printer spooler("|touch '" + marker + "'");
-    EXPECT_EQ(spooler.lptsend(1, "").status, 0);
+    EXPECT_EQ(spooler.send_to_printer(1, "").status, 0);
     EXPECT_EQ(spooler.end_job(), 0);
   }
   EXPECT_FALSE(fs::exists(marker));
@@ -132,7 +132,7 @@ TEST_F(PrinterTest, EmptyTextOpensNothing) {
 
 TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
   Printer printer("/dev/full");
-  const LptResult result = printer.lptsend(1, "Latitude 33:49 N\n\r");
+  const LptResult result = printer.send_to_printer(1, "Latitude 33:49 N\n\r");
   EXPECT_EQ(result.sent, 0);
   EXPECT_EQ(result.status, kPrinterOutOfPaper);
 }
@@ -147,7 +147,7 @@ TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsTimeOut) {
                             {"/dev/varnel-no-such-printer", "No such file or directory"}};
   for (const OpenCase& c : cases) {
     Printer printer(c.destination);
-    const LptResult result = printer.lptsend(1, "text");
+    const LptResult result = printer.send_to_printer(1, "text");
     EXPECT_EQ(result.sent, 0) << c.destination;
     EXPECT_EQ(result.status, kPrinterTimeOut) << c.destination;
     EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=" + c.destination + ": " + c.reason);
@@ -160,10 +160,10 @@ TEST_F(PrinterTest, UnsetDestinationIsTheParallelPortOfTheNumber) {
   Printer printer("");
   // There is no eighth parallel port here, and no port 0 anywhere.
   ASSERT_FALSE(fs::exists("/dev/lp7"));
-  EXPECT_EQ(printer.lptsend(8, "text").status, kPrinterTimeOut);
-  EXPECT_EQ(printer.lptsend(0, "text").status, kPrinterTimeOut);
-  EXPECT_EQ(printer.lptsend(-3, "text").status, kPrinterTimeOut);
-  EXPECT_EQ(printer.lptsend(8, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.send_to_printer(8, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.send_to_printer(0, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.send_to_printer(-3, "text").status, kPrinterTimeOut);
+  EXPECT_EQ(printer.send_to_printer(8, "text").status, kPrinterTimeOut);
   EXPECT_EQ(printer.last_failure(),
             "/dev/lp7: No such file or directory (VARNEL_PRINTER is not set)");
 }
@@ -171,20 +171,20 @@ TEST_F(PrinterTest, UnsetDestinationIsTheParallelPortOfTheNumber) {
 TEST_F(PrinterTest, FailuresKeepTheDestinationAndTheReason) {
   {
     Printer printer("/dev/full");
-    EXPECT_EQ(printer.lptsend(1, "text").status, kPrinterOutOfPaper);
+    EXPECT_EQ(printer.send_to_printer(1, "text").status, kPrinterOutOfPaper);
     EXPECT_EQ(printer.last_failure(), "VARNEL_PRINTER=/dev/full: No space left on device");
   }
   {
     Printer printer("|cat >/dev/null; exit 3");
     EXPECT_EQ(printer.last_failure(), "");
-    EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+    EXPECT_EQ(printer.send_to_printer(1, "line\n\r").status, 0);
     EXPECT_EQ(printer.end_job(), kPrinterIoError);
     EXPECT_EQ(printer.last_failure(),
               "VARNEL_PRINTER=|cat >/dev/null; exit 3: the command ended with status 3");
   }
   {
     Printer printer("|head -c 10 >/dev/null");
-    EXPECT_EQ(printer.lptsend(1, std::string(1 << 20, 'x')).status, kPrinterIoError);
+    EXPECT_EQ(printer.send_to_printer(1, std::string(1 << 20, 'x')).status, kPrinterIoError);
     EXPECT_EQ(printer.last_failure(),
               "VARNEL_PRINTER=|head -c 10 >/dev/null: the command stopped reading the printout");
   }
@@ -203,7 +203,7 @@ TEST_F(PrinterTest, NamedPipeWithNoReaderTimesOutInsteadOfBlocking) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Printer printer(fifo, Printer::SpoolerOutput::kInherit, kShortTimeout);
   const auto start = std::chrono::steady_clock::now();
-  const LptResult result = printer.lptsend(1, "JD 2448627\n\r");
+  const LptResult result = printer.send_to_printer(1, "JD 2448627\n\r");
   EXPECT_EQ(result.sent, 0);
   EXPECT_EQ(result.status, kPrinterTimeOut);
   EXPECT_GE(seconds_since(start), kShortTimeout);
@@ -221,7 +221,7 @@ TEST_F(PrinterTest, NamedPipeWhoseReaderStopsReadingTimesOut) {
   Printer printer(fifo, Printer::SpoolerOutput::kInherit, kShortTimeout);
   const std::string text(1 << 20, 'z');
   const auto start = std::chrono::steady_clock::now();
-  const LptResult result = printer.lptsend(1, text);
+  const LptResult result = printer.send_to_printer(1, text);
   EXPECT_EQ(result.status, kPrinterTimeOut);
   EXPECT_GT(result.sent, 0) << "the pipe took what it holds";
   EXPECT_LT(result.sent, static_cast<int>(text.size()));
@@ -250,7 +250,7 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
     SCOPED_TRACE(c.what);
     const auto start = std::chrono::steady_clock::now();
     Printer printer(c.command, Printer::SpoolerOutput::kDiscard, kShortTimeout);
-    const LptResult result = printer.lptsend(1, std::string(c.size, 'x'));
+    const LptResult result = printer.send_to_printer(1, std::string(c.size, 'x'));
     const auto ending = std::chrono::steady_clock::now();
     const std::uint16_t closed = printer.end_job();
     if (c.send_times_out) {
@@ -269,7 +269,7 @@ TEST_F(PrinterTest, SlowReaderThatKeepsTakingTextIsWaitedFor) {
   // Takes nothing for half a second, well inside the time-out, then all.
   Printer printer("|sleep 0.5; cat > '" + out + "'", Printer::SpoolerOutput::kDiscard, 3.0);
   const std::string text(1 << 18, 's');
-  const LptResult result = printer.lptsend(1, text);
+  const LptResult result = printer.send_to_printer(1, text);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.sent, static_cast<int>(text.size()));
   EXPECT_EQ(printer.end_job(), 0);
@@ -283,7 +283,7 @@ TEST_F(PrinterTest, GiveUpCheckEndsTheWaitAtOnce) {
   int asked = 0;
   printer.set_give_up_check([&] { return ++asked == 3; });  // Esc on the third look
   const auto start = std::chrono::steady_clock::now();
-  const LptResult result = printer.lptsend(1, "text");
+  const LptResult result = printer.send_to_printer(1, "text");
   EXPECT_EQ(result.status, kPrinterTimeOut);
   EXPECT_EQ(asked, 3);
   EXPECT_LT(seconds_since(start), 5.0);
@@ -318,10 +318,10 @@ TEST_F(PrinterTest, SpoolerGetsTheTextAndNoShellSeesIt) {
   Printer printer("|cat > '" + out + "'");
   const std::string hostile = "$(touch " + marker + ") `touch " + marker + "`; touch " + marker;
   const std::string lines = "JD 2448627\n\r" + hostile + "\n\r";
-  const LptResult result = printer.lptsend(1, lines);
+  const LptResult result = printer.send_to_printer(1, lines);
   EXPECT_EQ(result.sent, static_cast<int>(lines.size()));
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(printer.lptsend(1, "\x0c").status, 0);
+  EXPECT_EQ(printer.send_to_printer(1, "\x0c").status, 0);
   EXPECT_EQ(printer.end_job(), 0);
   EXPECT_EQ(contents(out), lines + "\x0c");
   EXPECT_FALSE(fs::exists(marker));
@@ -342,11 +342,11 @@ TEST_F(PrinterTest, SpoolerThatNeverReadsIsIoError) {
   // More than a pipe holds: the send has to meet the closed input.
   Printer printer("|true");
   const std::string chunk(1 << 20, 'x');
-  const LptResult result = printer.lptsend(1, chunk);
+  const LptResult result = printer.send_to_printer(1, chunk);
   EXPECT_EQ(result.status, kPrinterIoError);
   EXPECT_LT(result.sent, static_cast<int>(chunk.size()));
   // Later sends of the same job fail the same way; the close adds nothing.
-  EXPECT_EQ(printer.lptsend(1, "\x0c").status, kPrinterIoError);
+  EXPECT_EQ(printer.send_to_printer(1, "\x0c").status, kPrinterIoError);
   EXPECT_EQ(printer.end_job(), 0);
   expect_sigpipe_untouched();
 }
@@ -357,7 +357,7 @@ TEST_F(PrinterTest, SmallTextToSpoolerThatExitsIsReportedOnce) {
   const std::string commands[] = {"|exit 0", "|/nonexistent/varnel-spooler"};
   for (const std::string& command : commands) {
     Printer printer(command, Printer::SpoolerOutput::kDiscard);
-    const LptResult sent = printer.lptsend(1, "01/05/92  JD 2448627\n\r");
+    const LptResult sent = printer.send_to_printer(1, "01/05/92  JD 2448627\n\r");
     const std::uint16_t closed = printer.end_job();
     EXPECT_EQ(sent.status | closed, kPrinterIoError) << command;
     EXPECT_TRUE(sent.status == 0 || closed == 0) << command;
@@ -368,7 +368,7 @@ TEST_F(PrinterTest, SmallTextToSpoolerThatExitsIsReportedOnce) {
 TEST_F(PrinterTest, SpoolerClosingHalfWayCountsWhatWent) {
   Printer printer("|head -c 100 >/dev/null");
   const std::string text(1 << 20, 'y');
-  const LptResult result = printer.lptsend(1, text);
+  const LptResult result = printer.send_to_printer(1, text);
   EXPECT_EQ(result.status, kPrinterIoError);
   EXPECT_GE(result.sent, 100);
   EXPECT_LT(result.sent, static_cast<int>(text.size()));
@@ -378,10 +378,10 @@ TEST_F(PrinterTest, SpoolerClosingHalfWayCountsWhatWent) {
 
 TEST_F(PrinterTest, SpoolerFailingAtTheCloseIsIoError) {
   Printer printer("|cat >/dev/null; exit 3");
-  EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+  EXPECT_EQ(printer.send_to_printer(1, "line\n\r").status, 0);
   EXPECT_EQ(printer.end_job(), kPrinterIoError);
   // The next job starts a fresh spooler.
-  EXPECT_EQ(printer.lptsend(1, "line\n\r").status, 0);
+  EXPECT_EQ(printer.send_to_printer(1, "line\n\r").status, 0);
   EXPECT_EQ(printer.end_job(), kPrinterIoError);
 }
 
@@ -391,8 +391,8 @@ TEST_F(PrinterTest, DestructorEndsTheJob) {
   {
     Printer spooler("|cat > '" + spooled + "'");
     Printer plain(file);
-    EXPECT_EQ(spooler.lptsend(1, "last page\x0c").status, 0);
-    EXPECT_EQ(plain.lptsend(1, "last page\x0c").status, 0);
+    EXPECT_EQ(spooler.send_to_printer(1, "last page\x0c").status, 0);
+    EXPECT_EQ(plain.send_to_printer(1, "last page\x0c").status, 0);
   }
   EXPECT_EQ(contents(spooled), "last page\x0c");
   EXPECT_EQ(contents(file), "last page\x0c");

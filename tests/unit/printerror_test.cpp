@@ -114,7 +114,7 @@ TEST_F(PrinterErrorBoxTest, ShowsTheMessageCentredOnRow15AndPutsTheScreenBack) {
     keys.seen.reset();
     keys.reads = 0;
 
-    EXPECT_EQ(printerror(c.status, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
+    EXPECT_EQ(handle_printer_error(c.status, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
 
     ASSERT_TRUE(keys.seen.has_value());
     const VideoMemory& shown = *keys.seen;
@@ -138,7 +138,7 @@ TEST_F(PrinterErrorBoxTest, ShowsTheMessageCentredOnRow15AndPutsTheScreenBack) {
 TEST_F(PrinterErrorBoxTest, NoKnownBitStillShowsTheBoxAndWaits) {
   TextConsole console(screen, nullptr);
   console.set_screen_mode(true);
-  EXPECT_EQ(printerror(0x06, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
+  EXPECT_EQ(handle_printer_error(0x06, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
   ASSERT_TRUE(keys.seen.has_value());
   EXPECT_EQ(row_text(*keys.seen, 15, 23, 37), std::string(37, ' '));
   EXPECT_EQ(row_text(*keys.seen, 18, 29, 25), "Press any key to continue");
@@ -165,7 +165,7 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
   script.push("b");
   script.push_at(5.0, "c");  // pressed once the box is up
 
-  EXPECT_EQ(printerror(0x01, output, screen, keyboard, console),
+  EXPECT_EQ(handle_printer_error(0x01, output, screen, keyboard, console),
             PrinterErrorAction::kGoOn);
   EXPECT_TRUE(box_up_at_wait);
   EXPECT_EQ(script.pending(), 0u);
@@ -176,7 +176,7 @@ TEST_F(PrinterErrorBoxTest, MonochromeMessageIsWhiteOnBlack) {
   TextConsole console(screen, nullptr);
   console.set_screen_mode(true);
   output.video_segment = kMonoSegment;
-  printerror(0x20, output, screen, keyboard, console);
+  handle_printer_error(0x20, output, screen, keyboard, console);
   ASSERT_TRUE(keys.seen.has_value());
   for (int col = 34; col < 34 + 12; ++col) EXPECT_EQ(keys.seen->attribute(0, 15, col), 0x0F);
   EXPECT_TRUE(screen_as_before());
@@ -189,7 +189,7 @@ TEST_F(PrinterErrorBoxTest, UnderSwitchPTheConsoleGetsALineAndTheProgramEnds) {
   output.printer_only = true;
   output.print_mode = kLongPrintout;
 
-  EXPECT_EQ(printerror(0x20, output, screen, keyboard, console),
+  EXPECT_EQ(handle_printer_error(0x20, output, screen, keyboard, console),
             PrinterErrorAction::kEndProgram);
 
   std::rewind(lines);

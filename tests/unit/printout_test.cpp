@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // Records every send; the sends picked by fail_when fail with fail_status.
 class FakePort : public PrinterPort {
  public:
-  LptResult lptsend(int printer_number, std::string_view text) override {
+  LptResult send_to_printer(int printer_number, std::string_view text) override {
     printer_numbers.push_back(printer_number);
     sends.emplace_back(text);
     if (fail_when && fail_when(static_cast<int>(sends.size()) - 1, text)) {
@@ -80,7 +80,7 @@ DateFields date_of_1992(int index) {
 }
 
 // The program's printout state and one run after another, as the driver
-// runs them: resetrun, then printday for each date while print_mode holds.
+// runs them: reset_run, then print_day for each date while print_mode holds.
 struct PrintoutBench {
   OutputState output;
   PrintState page;
@@ -93,7 +93,7 @@ struct PrintoutBench {
     output.range_mode = range;
     page.header_printed = false;
   }
-  // Returns the outcome of the last printday called.
+  // Returns the outcome of the last print_day called.
   PrintOutcome run_dates(PrinterLink& link, int first, int count,
                          const std::function<void(int, DayTexts&)>& adjust = {}) {
     PrintOutcome last;
@@ -101,7 +101,7 @@ struct PrintoutBench {
       date = date_of_1992(i);
       texts = samples::synthetic_texts();
       if (adjust) adjust(i, texts);
-      last = printday({output, page, texts, date, site}, link);
+      last = print_day({output, page, texts, date, site}, link);
     }
     return last;
   }
@@ -135,7 +135,7 @@ TEST_F(PrintoutFileTest, ShortPrintoutOfSixtyDatesFillsPagesOfFiftyOneAndNine) {
   PrintoutBench bench;
   bench.start_run(kShortPrintout, true);
   EXPECT_EQ(bench.run_dates(link, 0, 60).status, 0);
-  EXPECT_EQ(endprintrun(link).status, 0);
+  EXPECT_EQ(end_print_run(link).status, 0);
   EXPECT_TRUE(report.statuses.empty());
   EXPECT_EQ(file_contents(out), fixture("printout_short_60.txt"));
   EXPECT_EQ(bench.page.page_count, 10);
@@ -150,9 +150,9 @@ TEST_F(PrintoutFileTest, LongRangeOfTwentyFiveDatesFillsPagesOfElevenTenAndFour)
   bench.start_run(kLongPrintout, true);
   // The third date has no sunrise: its hyphens keep the later columns in place.
   bench.run_dates(link, 0, 25, [](int i, DayTexts& t) {
-    if (i == 2) t.sunrise = t.sunriseazi = "-----";
+    if (i == 2) t.sunrise = t.sunrise_azimuth_text = "-----";
   });
-  EXPECT_EQ(endprintrun(link).status, 0);
+  EXPECT_EQ(end_print_run(link).status, 0);
   EXPECT_TRUE(report.statuses.empty());
   EXPECT_EQ(file_contents(out), fixture("printout_long_25_range.txt"));
   // The date that breaks a page counts as the first of the next.
@@ -168,7 +168,7 @@ TEST_F(PrintoutFileTest, SwitchPPrintsOneLongBlockAndAFormFeed) {
   bench.output.printer_only = true;
   bench.start_run(kLongPrintout, false);
   bench.run_dates(link, 4, 1);
-  EXPECT_EQ(endprintonly(link).status, 0);
+  EXPECT_EQ(end_print_only(link).status, 0);
   EXPECT_TRUE(report.statuses.empty());
   EXPECT_EQ(file_contents(out), fixture("printout_long_switch_p.txt"));
 }
@@ -188,46 +188,46 @@ void expect_fields(const std::string& line, const std::vector<FieldAt>& fields) 
 TEST(PrintoutLines, FieldsStandInTheirColumns) {
   // Every field distinct, so a swapped or shifted one shows.
   DayTexts t;
-  t.sunra = "SR:RA";
-  t.sundec = "SDEC.1";
+  t.sun_ra_text = "SR:RA";
+  t.sun_dec_text = "SDEC.1";
   t.sunrise = "S:RIS";
-  t.twimorn = "T:MOR";
-  t.sunriseazi = "SRAZI";
+  t.morning_twilight_text = "T:MOR";
+  t.sunrise_azimuth_text = "SRAZI";
   t.sunset = "S:SET";
-  t.twieve = "T:EVE";
-  t.sunsetazi = "SSAZI";
-  t.darkhrs = "DARK";
-  t.eqntext = " EQN";
-  t.moonra = "MR:RA";
-  t.moondec = "MDEC.2";
+  t.evening_twilight_text = "T:EVE";
+  t.sunset_azimuth_text = "SSAZI";
+  t.darkness_hours_text = "DARK";
+  t.equation_of_time_text = " EQN";
+  t.moon_ra_text = "MR:RA";
+  t.moon_dec_text = "MDEC.2";
   t.moonrise = "M:RIS";
-  t.moonriseazi = "MRAZI";
+  t.moonrise_azimuth_text = "MRAZI";
   t.moonset = "M:SET";
-  t.moonsetazi = "MSAZI";
-  t.moonage = "AGE.";
-  t.moonphase = "Phase Name 15ch";
-  t.colongtext = "COL";
+  t.moonset_azimuth_text = "MSAZI";
+  t.moon_age_text = "AGE.";
+  t.moon_phase_text = "Phase Name 15ch";
+  t.colongitude_text = "COL";
   const DateFields date = date_of_1992(4);
 
   const std::string sun = long_sun_line(t);
-  expect_fields(sun, {{1, "Sun     "}, {9, t.sunra}, {16, t.sundec}, {24, t.sunrise},
-                      {31, t.twimorn}, {38, t.sunriseazi}, {45, t.sunset}, {52, t.twieve},
-                      {60, t.sunsetazi}, {68, t.darkhrs}, {73, t.eqntext}});
+  expect_fields(sun, {{1, "Sun     "}, {9, t.sun_ra_text}, {16, t.sun_dec_text}, {24, t.sunrise},
+                      {31, t.morning_twilight_text}, {38, t.sunrise_azimuth_text}, {45, t.sunset}, {52, t.evening_twilight_text},
+                      {60, t.sunset_azimuth_text}, {68, t.darkness_hours_text}, {73, t.equation_of_time_text}});
   EXPECT_EQ(sun.size(), 76u);
 
   const std::string moon = long_moon_line(t);
-  expect_fields(moon, {{9, t.moonra}, {16, t.moondec}, {24, t.moonrise}, {29, std::string(9, ' ')},
-                       {38, t.moonriseazi}, {45, t.moonset}, {50, std::string(10, ' ')},
-                       {60, t.moonsetazi}});
+  expect_fields(moon, {{9, t.moon_ra_text}, {16, t.moon_dec_text}, {24, t.moonrise}, {29, std::string(9, ' ')},
+                       {38, t.moonrise_azimuth_text}, {45, t.moonset}, {50, std::string(10, ' ')},
+                       {60, t.moonset_azimuth_text}});
   EXPECT_EQ(moon.size(), 64u);
 
   EXPECT_EQ(long_age_line(t), "        Age AGE. days   Colong COL  Phase Name 15ch");
   EXPECT_EQ(long_jd_line(date), "01/05/92   JD 2448627");
 
   const std::string line = short_line(date, t);
-  expect_fields(line, {{1, "01/05/92"}, {10, t.sunra}, {16, t.sundec}, {23, t.sunset},
-                       {29, t.twieve}, {35, t.moonra}, {41, t.moondec}, {48, t.moonage},
-                       {53, t.moonphase}, {69, t.moonrise}, {75, t.moonset}});
+  expect_fields(line, {{1, "01/05/92"}, {10, t.sun_ra_text}, {16, t.sun_dec_text}, {23, t.sunset},
+                       {29, t.evening_twilight_text}, {35, t.moon_ra_text}, {41, t.moon_dec_text}, {48, t.moon_age_text},
+                       {53, t.moon_phase_text}, {69, t.moonrise}, {75, t.moonset}});
   EXPECT_EQ(line.size(), 79u);
 }
 
@@ -275,9 +275,9 @@ TEST(Printout, HeaderThatFailsAbandonsTheRunButNotALaterRun) {
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{kPrinterOutOfPaper});
   EXPECT_EQ(port.bytes, "\x1b@VARNEL Version 3.6\n\r");
   EXPECT_EQ(bench.page.page_count, 0);
-  // A printday called anyway with the printout abandoned sends nothing.
+  // A print_day called anyway with the printout abandoned sends nothing.
   const std::size_t sends_before = port.sends.size();
-  printday({bench.output, bench.page, bench.texts, bench.date, bench.site}, link);
+  print_day({bench.output, bench.page, bench.texts, bench.date, bench.site}, link);
   EXPECT_EQ(port.sends.size(), sends_before);
 
   // The paper is back: the next run prints its header and its dates.
@@ -365,7 +365,7 @@ TEST(Printout, LongRunAfterAShortOneStillBreaksItsPages) {
   PrintoutBench bench;
   bench.start_run(kShortPrintout, true);
   bench.run_dates(link, 0, 30);
-  endprintrun(link);
+  end_print_run(link);
   EXPECT_EQ(bench.page.page_count, 30);
 
   // Past the long limit already: the first date ends its page, then every
@@ -444,14 +444,14 @@ TEST(PrintoutEnd, RunEndSendsFormFeedThenResetReportingEachFailure) {
   FakePort port;
   RecordingReport report;
   PrinterLink link{port, report};
-  EXPECT_EQ(endprintrun(link).status, 0);
+  EXPECT_EQ(end_print_run(link).status, 0);
   EXPECT_EQ(port.sends, (std::vector<std::string>{"\x0c", "\x1b@"}));
   EXPECT_EQ(port.jobs_ended, 1);
 
   port.sends.clear();
   port.fail_when = [](int, std::string_view) { return true; };
   port.fail_status = kPrinterIoError;
-  const PrintOutcome outcome = endprintrun(link);
+  const PrintOutcome outcome = end_print_run(link);
   EXPECT_EQ(outcome.status, kPrinterIoError);
   EXPECT_FALSE(outcome.end_program);
   EXPECT_EQ(port.sends, (std::vector<std::string>{"\x0c", "\x1b@"}));
@@ -463,7 +463,7 @@ TEST(PrintoutEnd, SpoolerFailureAtTheCloseIsReported) {
   RecordingReport report;
   PrinterLink link{port, report};
   port.close_status = kPrinterIoError;
-  EXPECT_EQ(endprintrun(link).status, kPrinterIoError);
+  EXPECT_EQ(end_print_run(link).status, kPrinterIoError);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{kPrinterIoError});
 }
 
@@ -472,13 +472,13 @@ TEST(PrintoutEnd, SwitchPEndSendsTheFormFeedAlone) {
   RecordingReport report;
   report.action = PrinterErrorAction::kEndProgram;
   PrinterLink link{port, report};
-  EXPECT_FALSE(endprintonly(link).end_program);
+  EXPECT_FALSE(end_print_only(link).end_program);
   EXPECT_EQ(port.sends, std::vector<std::string>{"\x0c"});
   EXPECT_EQ(port.jobs_ended, 1);
 
   port.sends.clear();
   port.fail_when = [](int, std::string_view) { return true; };
-  const PrintOutcome outcome = endprintonly(link);
+  const PrintOutcome outcome = end_print_only(link);
   EXPECT_TRUE(outcome.end_program);
   EXPECT_EQ(outcome.status, kPrinterOutOfPaper);
   EXPECT_EQ(report.statuses.size(), 1u);  // the close is not reported again

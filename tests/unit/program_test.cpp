@@ -34,7 +34,7 @@ constexpr std::string_view kAtlanta = "33.82,-84.35,-5,1,8\r\n";
 // Every byte sent to the printer, and the jobs ended.
 class FakePrinter final : public PrinterPort {
  public:
-  LptResult lptsend(int, std::string_view text) override {
+  LptResult send_to_printer(int, std::string_view text) override {
     sent += text;
     return {static_cast<int>(text.size()), 0};
   }
@@ -75,7 +75,7 @@ class RunLoop : public testing_screens::ScreenRig {
   void SetUp() override {
     ScreenRig::SetUp();
     write(run.config_path, std::string(kAtlanta));
-    ASSERT_TRUE(loadconfig(run.config_path, site, run.title_pause, run.need_setup).ok());
+    ASSERT_TRUE(load_config(run.config_path, site, run.title_pause, run.need_setup).ok());
     options.quick_start = true;
   }
 
@@ -83,7 +83,7 @@ class RunLoop : public testing_screens::ScreenRig {
     ProgramIO io{screen, console, keyboard, printer, [] {}, [](double) {},
                  [] { return std::string("03-05-1991"); }};
     Program program(io, options, run, site);
-    const int status = program.mainprogram();
+    const int status = program.run_main_program();
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";
     return status;
   }
@@ -191,7 +191,7 @@ TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   EXPECT_EQ(bottom_at_waits[8], cells(expected, 25, 1, 80));
   EXPECT_EQ(header_at_waits[7], "Tuesday, March 5, 1991    ");
   EXPECT_EQ(header_at_waits[8], "Wednesday, March 6, 1991  ");
-  // Back on a one-date entry screen over the star field: resetrun cleared
+  // Back on a one-date entry screen over the star field: reset_run cleared
   // the modes, so row 25 is the bare star pattern.
   VideoMemory sky;
   Screen sky_screen{sky};
@@ -292,7 +292,7 @@ TEST_F(SetupMark, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
   type({kDown, "I", kEsc});
   bool need_setup = false;
   float pause = 0;
-  EXPECT_EQ(setupscreen(ctx, need_setup, pause), SetupResult::kCancelled);
+  EXPECT_EQ(run_setup_screen(ctx, need_setup, pause), SetupResult::kCancelled);
   ASSERT_EQ(attrs_at_first_field_wait.size(), 3u);
   // Rows 9 (Eastern) .. 13 (International) at the wait in the form.
   EXPECT_EQ(attrs_at_first_field_wait[2], (std::vector<int>{0x07, 0x79, 0x07, 0x07, 0x79}));
@@ -346,7 +346,7 @@ TEST_F(FullFieldInsert, InsertIntoAFullRunShiftsTheLastCharacterOut) {
   int cursor = 3;
   for (const auto& k : {kIns, std::string("8"), kEnter}) script.push(k);
   console.locate(11, 50);
-  EXPECT_EQ(editor.fieldedit(text, "####", cursor), kEnter);
+  EXPECT_EQ(editor.edit_field(text, "####", cursor), kEnter);
   EXPECT_EQ(text, "1989");
   EXPECT_EQ(sound.count(), 0);
   mode.insert = false;

@@ -102,30 +102,30 @@ TEST_F(ResultsScreenTest, JanuaryFirst2000AtAtlanta) {
   EXPECT_EQ(text_at(0, 25, 22, 16), "F3 - Definitions");
 
   EXPECT_EQ(texts.sunrise, " 7:42");
-  EXPECT_EQ(texts.sunriseazi, "117.5");
+  EXPECT_EQ(texts.sunrise_azimuth_text, "117.5");
   EXPECT_EQ(texts.sunset, "17:39");
-  EXPECT_EQ(texts.sunsetazi, "242.6");
-  EXPECT_EQ(texts.twimorn, " 6:13");
-  EXPECT_EQ(texts.twieve, "19:08");
-  EXPECT_EQ(texts.darkhrs, "11.1");
-  EXPECT_EQ(texts.sunra, "18:46");
-  EXPECT_EQ(texts.sundec, "-23.01");
-  EXPECT_EQ(texts.eqntext, " -3m 18s");
+  EXPECT_EQ(texts.sunset_azimuth_text, "242.6");
+  EXPECT_EQ(texts.morning_twilight_text, " 6:13");
+  EXPECT_EQ(texts.evening_twilight_text, "19:08");
+  EXPECT_EQ(texts.darkness_hours_text, "11.1");
+  EXPECT_EQ(texts.sun_ra_text, "18:46");
+  EXPECT_EQ(texts.sun_dec_text, "-23.01");
+  EXPECT_EQ(texts.equation_of_time_text, " -3m 18s");
   EXPECT_EQ(texts.moonrise, " 3:07");
-  EXPECT_EQ(texts.moonriseazi, "102.5");
+  EXPECT_EQ(texts.moonrise_azimuth_text, "102.5");
   EXPECT_EQ(texts.moonset, "14:25");
-  EXPECT_EQ(texts.moonsetazi, "255.4");
-  EXPECT_EQ(texts.moonra, "15:23");
-  EXPECT_EQ(texts.moondec, "-13.38");
-  EXPECT_EQ(texts.moonage, "25.5");
-  EXPECT_EQ(texts.moonphase, "Waning Crescent");
-  EXPECT_EQ(texts.colongtext, "220");
+  EXPECT_EQ(texts.moonset_azimuth_text, "255.4");
+  EXPECT_EQ(texts.moon_ra_text, "15:23");
+  EXPECT_EQ(texts.moon_dec_text, "-13.38");
+  EXPECT_EQ(texts.moon_age_text, "25.5");
+  EXPECT_EQ(texts.moon_phase_text, "Waning Crescent");
+  EXPECT_EQ(texts.colongitude_text, "220");
   EXPECT_EQ(console_text(), "");
 }
 
 TEST_F(ResultsScreenTest, JanuaryFirst2000UnderSwitchN) {
   compute(kAtlanta, 1, 1, 2000, 2451545);
-  EXPECT_EQ(oneline_header(date) + onelinetext(oneline_texts(result)),
+  EXPECT_EQ(oneline_header(date) + one_line_text(oneline_texts(result)),
             "VARNEL Version 3.6\n\r"
             "Saturday, January 1, 2000\n\r"
             "                   Sun                              Moon            Dark\n\r" +
@@ -145,10 +145,10 @@ TEST_F(ResultsScreenTest, MidsummerNightAt70NorthIsUpAllDayAndTwilightNeverEnds)
   EXPECT_EQ(text_at(0, 10, 58, 4), "End ");
   EXPECT_TRUE(value_at(12, 57, " 0.0"));
   EXPECT_EQ(texts.sunrise, "-----");
-  EXPECT_EQ(texts.sunsetazi, "-----");
-  EXPECT_EQ(texts.twimorn, "-----");
-  EXPECT_EQ(texts.twieve, "-----");
-  EXPECT_EQ(texts.darkhrs, " 0.0");
+  EXPECT_EQ(texts.sunset_azimuth_text, "-----");
+  EXPECT_EQ(texts.morning_twilight_text, "-----");
+  EXPECT_EQ(texts.evening_twilight_text, "-----");
+  EXPECT_EQ(texts.darkness_hours_text, " 0.0");
 }
 
 TEST_F(ResultsScreenTest, MidwinterAt70NorthIsDownAllDayWithItsTwilightShown) {
@@ -162,9 +162,9 @@ TEST_F(ResultsScreenTest, MidwinterAt70NorthIsDownAllDayWithItsTwilightShown) {
   EXPECT_TRUE(value_at(10, 60, "51"));
   EXPECT_TRUE(value_at(12, 57, "13.6"));
   EXPECT_EQ(texts.sunrise, "-----");
-  EXPECT_EQ(texts.twimorn, " 6:26");
-  EXPECT_EQ(texts.twieve, "16:51");
-  EXPECT_EQ(texts.darkhrs, "13.6");
+  EXPECT_EQ(texts.morning_twilight_text, " 6:26");
+  EXPECT_EQ(texts.evening_twilight_text, "16:51");
+  EXPECT_EQ(texts.darkness_hours_text, "13.6");
 }
 
 }  // namespace

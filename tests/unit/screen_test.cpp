@@ -30,14 +30,14 @@ class ScreenTest : public ::testing::Test {
 };
 
 TEST_F(ScreenTest, FastwriteWritesCellsAndRunsOnIntoTheNextRow) {
-  screen.fastwrite("Hello", 0, 3, 78, 0x1E);
+  screen.write_text("Hello", 0, 3, 78, 0x1E);
   EXPECT_EQ(row_chars(video, 3, 78, 80), "Hel");
   EXPECT_EQ(row_chars(video, 4, 1, 2), "lo");
   EXPECT_EQ(video.attribute(0, 4, 2), 0x1E);
   EXPECT_EQ(video.character(0, 4, 3), ' ');
   EXPECT_EQ(video.attribute(0, 4, 3), 0x07);
 
-  screen.fastwrite("P1", 1, 1, 1, 0x70);
+  screen.write_text("P1", 1, 1, 1, 0x70);
   EXPECT_EQ(row_chars(video, 1, 1, 2, 1), "P1");
   EXPECT_EQ(video.character(0, 1, 1), ' ');
 }
@@ -45,47 +45,47 @@ TEST_F(ScreenTest, FastwriteWritesCellsAndRunsOnIntoTheNextRow) {
 TEST_F(ScreenTest, WritesThatCannotLandOnAPageChangeNothing) {
   const auto before = snapshot(video);
   const std::string long_text(100000, 'X');
-  screen.fastwrite("page four", 4, 1, 1, 0x1F);
-  screen.fastwrite("minus one", -1, 30, 1, 0x1F);
-  screen.fastwrite("", 0, 1, 1, 0x1F);
-  screen.fastwrite(long_text, 0, INT_MIN, INT_MIN, 0x1F);
-  screen.paintattr(4, 1, 1, 0x1F, 10);
-  screen.paintattr(0, 1, 1, 0x1F, 0);
-  screen.paintattr(0, 1, 1, 0x1F, -5);
-  screen.drawbox(0x1F, 1, 0x1F, 4, 1, 1, 10, 10);
-  screen.CLEAR(5, 10, 6, 9, 'x', 0x1F);
-  screen.CLEAR(6, 10, 5, 12, 'x', 0x1F);
+  screen.write_text("page four", 4, 1, 1, 0x1F);
+  screen.write_text("minus one", -1, 30, 1, 0x1F);
+  screen.write_text("", 0, 1, 1, 0x1F);
+  screen.write_text(long_text, 0, INT_MIN, INT_MIN, 0x1F);
+  screen.paint_attributes(4, 1, 1, 0x1F, 10);
+  screen.paint_attributes(0, 1, 1, 0x1F, 0);
+  screen.paint_attributes(0, 1, 1, 0x1F, -5);
+  screen.draw_box(0x1F, 1, 0x1F, 4, 1, 1, 10, 10);
+  screen.clear_rectangle(5, 10, 6, 9, 'x', 0x1F);
+  screen.clear_rectangle(6, 10, 5, 12, 'x', 0x1F);
   EXPECT_EQ(snapshot(video), before);
 }
 
 TEST_F(ScreenTest, HugeCountsAndFarCoordinatesStopAtTheEndOfVideoMemory) {
   const std::string long_text(100000, 'X');
-  screen.fastwrite(long_text, 3, 25, 80, 0x1F);
+  screen.write_text(long_text, 3, 25, 80, 0x1F);
   EXPECT_EQ(video.character(3, 25, 80), 'X');
-  screen.paintattr(3, 25, 79, 0x4E, INT_MAX);
+  screen.paint_attributes(3, 25, 79, 0x4E, INT_MAX);
   EXPECT_EQ(video.attribute(3, 25, 79), 0x4E);
   EXPECT_EQ(video.attribute(3, 25, 80), 0x4E);
   EXPECT_EQ(video.attribute(3, 25, 78), 0x07);
   // A negative start that runs into page 0 writes the part that lands there.
-  screen.fastwrite(long_text.substr(0, 86), 0, 0, -3, 0x21);
+  screen.write_text(long_text.substr(0, 86), 0, 0, -3, 0x21);
   EXPECT_EQ(row_chars(video, 1, 1, 3), "XX ");
   EXPECT_EQ(video.attribute(0, 1, 2), 0x21);
   // Boxes and clears of absurd size neither hang nor leave the buffer.
-  screen.drawbox(0x10, 2, 0x1F, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-  screen.drawbox(0x10, 2, 0x1F, 0, -40000, 5, 40000, 100000);
-  screen.drawbox(0x10, 2, 0x1F, 0, 1, -8000, 1, 100);
+  screen.draw_box(0x10, 2, 0x1F, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  screen.draw_box(0x10, 2, 0x1F, 0, -40000, 5, 40000, 100000);
+  screen.draw_box(0x10, 2, 0x1F, 0, 1, -8000, 1, 100);
   EXPECT_EQ(video.character(0, 1, 1), 0xCD);
   const auto before = snapshot(video);
-  screen.CLEAR(INT_MIN, INT_MIN, INT_MAX, INT_MAX, '*', 0x2A);
+  screen.clear_rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, '*', 0x2A);
   EXPECT_EQ(snapshot(video), before);
-  screen.CLEAR(INT_MIN, 1, INT_MAX, 80, '*', 0x2A);
+  screen.clear_rectangle(INT_MIN, 1, INT_MAX, 80, '*', 0x2A);
   EXPECT_EQ(video.character(0, 1, 1), '*');
   EXPECT_EQ(video.character(3, 25, 80), '*');
 }
 
 TEST_F(ScreenTest, PaintattrKeepsTheCharacters) {
-  screen.fastwrite("abcdef", 0, 10, 5, 0x07);
-  screen.paintattr(0, 10, 6, 0x74, 3);
+  screen.write_text("abcdef", 0, 10, 5, 0x07);
+  screen.paint_attributes(0, 10, 6, 0x74, 3);
   EXPECT_EQ(row_chars(video, 10, 5, 10), "abcdef");
   const std::uint8_t expected[] = {0x07, 0x74, 0x74, 0x74, 0x07};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(video.attribute(0, 10, 5 + i), expected[i]) << i;
@@ -97,7 +97,7 @@ std::vector<std::string> frame_picture(int style, std::uint8_t fill_attr, int ro
   VideoMemory video;
   video.clear('.', 0x07);
   Screen screen(video);
-  screen.drawbox(fill_attr, style, 0x1E, 0, row1, col1, row2, col2);
+  screen.draw_box(fill_attr, style, 0x1E, 0, row1, col1, row2, col2);
   std::vector<std::string> rows;
   for (int r = 1; r <= 6; ++r) rows.push_back(row_chars(video, r, 1, 12));
   return rows;
@@ -140,12 +140,12 @@ TEST(ScreenDrawbox, FillAttributeZeroLeavesTheInteriorAndFrameTakesItsAttribute)
   VideoMemory video;
   video.clear('.', 0x07);
   Screen screen(video);
-  screen.drawbox(0, 1, 0x1E, 0, 2, 2, 4, 5);
+  screen.draw_box(0, 1, 0x1E, 0, 2, 2, 4, 5);
   EXPECT_EQ(row_chars(video, 3, 2, 5), "\xB3..\xB3");
   EXPECT_EQ(video.attribute(0, 3, 3), 0x07);
   EXPECT_EQ(video.attribute(0, 3, 2), 0x1E);
   EXPECT_EQ(video.attribute(0, 2, 3), 0x1E);
-  screen.drawbox(0x17, 1, 0x1E, 0, 2, 2, 4, 5);
+  screen.draw_box(0x17, 1, 0x1E, 0, 2, 2, 4, 5);
   EXPECT_EQ(video.attribute(0, 3, 3), 0x17);
   EXPECT_EQ(video.character(0, 3, 3), ' ');
 }
@@ -157,14 +157,14 @@ TEST(ScreenColrat, ComposesAttributes) {
   };
   const Case cases[] = {{14, 1, 30}, {30, 1, 158}, {7, 0, 7}, {15, 7, 127}, {16, 0, 128},
                         {31, 7, 255}, {1, 7, 113}};
-  for (const auto& c : cases) EXPECT_EQ(COLRAT(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
+  for (const auto& c : cases) EXPECT_EQ(colour_attribute(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
   // Out of range colour numbers give some byte, without overflow.
-  (void)COLRAT(INT_MAX, INT_MAX);
-  (void)COLRAT(INT_MIN, INT_MIN);
+  (void)colour_attribute(INT_MAX, INT_MAX);
+  (void)colour_attribute(INT_MIN, INT_MIN);
 }
 
 TEST_F(ScreenTest, ClearFillsTheRectangleOnPageZero) {
-  screen.CLEAR(2, 3, 3, 5, 0xB1, 0x19);
+  screen.clear_rectangle(2, 3, 3, 5, 0xB1, 0x19);
   EXPECT_EQ(row_chars(video, 2, 2, 6), " \xB1\xB1\xB1 ");
   EXPECT_EQ(row_chars(video, 3, 2, 6), " \xB1\xB1\xB1 ");
   EXPECT_EQ(row_chars(video, 4, 2, 6), "     ");
@@ -173,16 +173,16 @@ TEST_F(ScreenTest, ClearFillsTheRectangleOnPageZero) {
 }
 
 TEST_F(ScreenTest, SaveAndRestoreRoundTripARectangle) {
-  screen.fastwrite("ABC", 0, 13, 22, 0x74);
-  screen.fastwrite("DEF", 0, 14, 22, 0x1F);
+  screen.write_text("ABC", 0, 13, 22, 0x74);
+  screen.write_text("DEF", 0, 14, 22, 0x1F);
   std::vector<std::uint16_t> saved;
-  screen.screensave(80, 13, 22, 14, 24, saved);
+  screen.save_rectangle(80, 13, 22, 14, 24, saved);
   ASSERT_EQ(saved.size(), 6u);
   EXPECT_EQ(saved[0], 'A' | 0x74 << 8);
   EXPECT_EQ(saved[5], 'F' | 0x1F << 8);
 
-  screen.CLEAR(1, 1, 25, 80, ' ', 0x07);
-  screen.screenrest(80, 13, 22, 14, 24, saved);
+  screen.clear_rectangle(1, 1, 25, 80, ' ', 0x07);
+  screen.restore_rectangle(80, 13, 22, 14, 24, saved);
   EXPECT_EQ(row_chars(video, 13, 22, 24), "ABC");
   EXPECT_EQ(row_chars(video, 14, 22, 24), "DEF");
   EXPECT_EQ(video.attribute(0, 14, 24), 0x1F);
@@ -190,25 +190,25 @@ TEST_F(ScreenTest, SaveAndRestoreRoundTripARectangle) {
 
   // A buffer that is already large enough keeps its size.
   std::vector<std::uint16_t> big(2000, 0);
-  screen.screensave(80, 13, 22, 14, 24, big);
+  screen.save_rectangle(80, 13, 22, 14, 24, big);
   EXPECT_EQ(big.size(), 2000u);
   EXPECT_EQ(big[3], 'D' | 0x1F << 8);
 }
 
 TEST_F(ScreenTest, BadRectanglesCopyNothing) {
   std::vector<std::uint16_t> buffer;
-  screen.screensave(80, 14, 22, 13, 24, buffer);
-  screen.screensave(80, 13, 24, 13, 22, buffer);
-  screen.screensave(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, buffer);
+  screen.save_rectangle(80, 14, 22, 13, 24, buffer);
+  screen.save_rectangle(80, 13, 24, 13, 22, buffer);
+  screen.save_rectangle(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, buffer);
   EXPECT_TRUE(buffer.empty());
   const auto before = snapshot(video);
-  screen.screenrest(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, std::vector<std::uint16_t>(4, 0x4141));
-  screen.screenrest(80, 14, 22, 13, 24, std::vector<std::uint16_t>(4, 0x4141));
+  screen.restore_rectangle(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, std::vector<std::uint16_t>(4, 0x4141));
+  screen.restore_rectangle(80, 14, 22, 13, 24, std::vector<std::uint16_t>(4, 0x4141));
   EXPECT_EQ(snapshot(video), before);
   // A short buffer restores only the words it holds; far-off areas read as 0.
-  screen.screenrest(80, 1, 1, 2, 80, std::vector<std::uint16_t>(3, 0x1F41));
+  screen.restore_rectangle(80, 1, 1, 2, 80, std::vector<std::uint16_t>(3, 0x1F41));
   EXPECT_EQ(row_chars(video, 1, 1, 4), "AAA ");
-  screen.screensave(80, -5, -5, -4, -4, buffer);
+  screen.save_rectangle(80, -5, -5, -4, -4, buffer);
   EXPECT_EQ(buffer, std::vector<std::uint16_t>(4, 0));
 }
 
@@ -224,7 +224,7 @@ TEST(ScreenDissolve, OrderIsAPermutationOfEveryCell) {
 }
 
 TEST_F(ScreenTest, DissolveCopiesTheBufferAndSkipsZeroWords) {
-  screen.fastwrite("screen", 0, 1, 1, 0x07);
+  screen.write_text("screen", 0, 1, 1, 0x07);
   const auto before = snapshot(video);
   VideoMemory zeros;
   zeros.clear(0, 0);
@@ -257,21 +257,21 @@ TEST_F(ScreenTest, DissolveCopiesTheBufferAndSkipsZeroWords) {
 TEST(ScreenAdapter, ColourAndMonochromeStates) {
   VideoMemory video;
   Screen colour(video);
-  SysInfo info = colour.sysinfo();
+  SysInfo info = colour.system_info();
   EXPECT_EQ(info.delay_count, 1000);
   EXPECT_EQ(info.image_segment, kColourSegment);
-  const CursorShapes c = colour.MHTBINIT();
+  const CursorShapes c = colour.initial_cursor_shapes();
   EXPECT_EQ((std::vector<int>{c.segment, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
             (std::vector<int>{kColourSegment, 6, 7, 4, 7}));
 
   Screen mono(video, true);
-  info = mono.sysinfo();
+  info = mono.system_info();
   EXPECT_EQ(info.image_segment, kMonoSegment);
-  const CursorShapes m = mono.MHTBINIT();
+  const CursorShapes m = mono.initial_cursor_shapes();
   EXPECT_EQ((std::vector<int>{m.segment, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
             (std::vector<int>{kMonoSegment, 11, 13, 7, 13}));
   EXPECT_FALSE(mono.mono_images());
-  mono.monoimages();
+  mono.use_mono_images();
   EXPECT_TRUE(mono.mono_images());
 }
 
@@ -280,24 +280,24 @@ TEST(ScreenAdapter, ImagesegPointsImageDrawingAtABuffer) {
   VideoMemory offscreen;
   Screen screen(video);
   EXPECT_EQ(&screen.image_target(), &video);
-  screen.imageseg(&offscreen);
+  screen.set_image_target(&offscreen);
   EXPECT_EQ(&screen.image_target(), &offscreen);
-  EXPECT_EQ(screen.sysinfo().image_segment, kOffscreenSegment);
-  screen.imageseg(nullptr);
+  EXPECT_EQ(screen.system_info().image_segment, kOffscreenSegment);
+  screen.set_image_target(nullptr);
   EXPECT_EQ(&screen.image_target(), &video);
-  EXPECT_EQ(screen.sysinfo().image_segment, kColourSegment);
+  EXPECT_EQ(screen.system_info().image_segment, kColourSegment);
 }
 
 TEST_F(ScreenTest, ReadcellReadsPageZero) {
-  screen.fastwrite("\xDB", 0, 25, 80, 0x9C);
-  screen.fastwrite("q", 1, 1, 1, 0x1F);
-  const Cell last = screen.readcell(25, 80);
+  screen.write_text("\xDB", 0, 25, 80, 0x9C);
+  screen.write_text("q", 1, 1, 1, 0x1F);
+  const Cell last = screen.read_cell(25, 80);
   EXPECT_EQ(last.character, 0xDB);
   EXPECT_EQ(last.attribute, 0x9C);
-  const Cell first = screen.readcell(1, 1);
+  const Cell first = screen.read_cell(1, 1);
   EXPECT_EQ(first.character, ' ');
   EXPECT_EQ(first.attribute, 0x07);
-  const Cell outside = screen.readcell(INT_MIN, INT_MIN);
+  const Cell outside = screen.read_cell(INT_MIN, INT_MIN);
   EXPECT_EQ(outside.character, 0);
   EXPECT_EQ(outside.attribute, 0);
 }

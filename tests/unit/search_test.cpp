@@ -175,7 +175,7 @@ double theta_for_rising_at(double hour) { return -pi() / 2 - hour * kSiderealPer
 std::vector<Crossing> crossings_of(const PositionTable& table, double theta0, double latitude, double zenith,
                                    EventStatus& status) {
   std::vector<Crossing> found;
-  status = findcrossings(table, theta0, latitude, zenith, [&found](const Crossing& c) { found.push_back(c); });
+  status = search_crossings(table, theta0, latitude, zenith, [&found](const Crossing& c) { found.push_back(c); });
   return found;
 }
 

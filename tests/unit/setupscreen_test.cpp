@@ -32,7 +32,7 @@ class SetupScreenTest : public testing_screens::ScreenRig {
     write(run.config_path, line);
     bool missing = false;
     float pause = 0;
-    ASSERT_TRUE(loadconfig(run.config_path, site, pause, missing).ok());
+    ASSERT_TRUE(load_config(run.config_path, site, pause, missing).ok());
     ASSERT_FALSE(missing);
   }
 
@@ -41,7 +41,7 @@ class SetupScreenTest : public testing_screens::ScreenRig {
   }
 
   SetupResult setup(bool& need_setup) {
-    const SetupResult result = setupscreen(ctx, need_setup, title_pause);
+    const SetupResult result = run_setup_screen(ctx, need_setup, title_pause);
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";
     return result;
   }

@@ -31,7 +31,7 @@ TEST(Angles, ModrangeReducesIntoHalfOpenPeriod) {
       // The Moon's mean longitudes at the ends of the accepted range.
       {1060000.25, 160.25}, {-870000.5, 119.5}, {1059840, 360},
   };
-  for (const auto& c : cases) EXPECT_EQ(modrange(c.x, 360), c.expected) << c.x;
+  for (const auto& c : cases) EXPECT_EQ(reduce_to_range(c.x, 360), c.expected) << c.x;
 }
 
 TEST(Angles, MinutesofTakesWholeMinutesOfTheFraction) {
@@ -40,7 +40,7 @@ TEST(Angles, MinutesofTakesWholeMinutesOfTheFraction) {
     float expected;
   };
   const Case cases[] = {{5.9999, 59}, {-2.5, 30}, {7, 0}, {6.25, 15}, {-0.01, 0}, {23.999, 59}};
-  for (const auto& c : cases) EXPECT_EQ(minutesof(c.x), c.expected) << c.x;
+  for (const auto& c : cases) EXPECT_EQ(whole_minutes_of(c.x), c.expected) << c.x;
 }
 
 TEST(Angles, Arctan2CoversTheFullCircle) {
@@ -58,7 +58,7 @@ TEST(Angles, Arctan2CoversTheFullCircle) {
 }
 
 TEST(Sun, PositionAtJ2000) {
-  const EquatorialPosition sun = sunpos(0);
+  const EquatorialPosition sun = sun_position(0);
   EXPECT_NEAR(sun.ra, 4.90938, 5e-6);
   EXPECT_NEAR(sun.ra / kDR, 281.287, 5e-4);
   EXPECT_NEAR(sun.dec, -0.401966, 5e-7);
@@ -68,7 +68,7 @@ TEST(Sun, PositionAtJ2000) {
 
 TEST(Sun, LongitudeAtTheEndOfJanuaryFirst2000) {
   // D for the local midnight ending 2000-01-01 at zone -5: 7306 + 5/24 + 1.
-  const SunLongitude sun = sunlong(7306 - (-5.0) / 24 + 1.0);
+  const SunLongitude sun = sun_ecliptic_longitude(7306 - (-5.0) / 24 + 1.0);
   EXPECT_NEAR(sun.longitude, 281.1164, 5e-5);
   EXPECT_EQ(sun.latitude, 0);
   EXPECT_NEAR(sun.anomaly, 7198.6, 0.05);  // not reduced
@@ -76,7 +76,7 @@ TEST(Sun, LongitudeAtTheEndOfJanuaryFirst2000) {
 
 TEST(Sun, LongitudeStaysInHalfOpenCircle) {
   for (double day = -70000; day <= 90000; day += 997.3) {
-    const double longitude = sunlong(day).longitude;
+    const double longitude = sun_ecliptic_longitude(day).longitude;
     EXPECT_GT(longitude, 0) << day;
     EXPECT_LE(longitude, 360) << day;
   }
@@ -85,22 +85,22 @@ TEST(Sun, LongitudeStaysInHalfOpenCircle) {
 TEST(Sun, SiderealTimeAtGreenwichMidnightOfJ2000) {
   // Greenwich mean sidereal time at 2000-01-01 0h UT is 6h 39m 52.3s
   // (the almanacs' value); the series gives it to a second.
-  const SiderealTime st = sidtime(-0.5, 0, 0);
+  const SiderealTime st = sidereal_time(-0.5, 0, 0);
   EXPECT_NEAR(st.centuries, -0.5 / 36525, 1e-18);
   const double seconds = st.theta / 6.2831853 * 86400;
   EXPECT_NEAR(seconds, 6 * 3600 + 39 * 60 + 52.3, 1.0);
 }
 
 TEST(Sun, SiderealTimeAddsLongitudeAndSolarTime) {
-  const double base = sidtime(100, 0, 0).theta;
+  const double base = sidereal_time(100, 0, 0).theta;
   // A quarter turn east is six sidereal hours on.
-  EXPECT_NEAR(std::fmod(sidtime(100, 0, 0.25).theta - base + 6.2831853, 6.2831853), 6.2831853 / 4, 1e-9);
+  EXPECT_NEAR(std::fmod(sidereal_time(100, 0, 0.25).theta - base + 6.2831853, 6.2831853), 6.2831853 / 4, 1e-9);
   // Half a day of mean time advances the clock by 0.5 x 86636.6015625 s
   // (the single-precision rate), reduced by the whole turn.
   const double expected = std::fmod(0.5 * 86636.6015625 / 86400, 1.0) * 6.2831853;
-  EXPECT_NEAR(std::fmod(sidtime(100, 0.5, 0).theta - base + 6.2831853, 6.2831853), expected, 1e-9);
+  EXPECT_NEAR(std::fmod(sidereal_time(100, 0.5, 0).theta - base + 6.2831853, 6.2831853), expected, 1e-9);
   for (double d : {-65000.5, -1.0, 0.0, 30000.25, 80000.75}) {
-    const double theta = sidtime(d, 0.2, -0.23).theta;
+    const double theta = sidereal_time(d, 0.2, -0.23).theta;
     EXPECT_GE(theta, 0) << d;
     EXPECT_LT(theta, 6.2831853) << d;
   }
@@ -116,15 +116,15 @@ TEST(Sun, EquationOfTimeInMinutes) {
       {2451852, 16.4677},  // 2000-11-03
       {2451904, -0.2689},  // 2000-12-25
   };
-  for (const auto& c : cases) EXPECT_NEAR(eqntime(c.day_number), c.minutes, 5e-5) << c.day_number;
+  for (const auto& c : cases) EXPECT_NEAR(equation_of_time_minutes(c.day_number), c.minutes, 5e-5) << c.day_number;
 }
 
 TEST(Sun, EquationOfTimeGivesTheShownMinutesAndSeconds) {
-  const float minutes = eqntime(2451545);
+  const float minutes = equation_of_time_minutes(2451545);
   EXPECT_EQ(std::trunc(minutes), -3);
-  EXPECT_EQ(minutesof(minutes), 18);
-  EXPECT_EQ(minutesof(eqntime(2451852)), 28);
-  EXPECT_EQ(minutesof(eqntime(2451904)), 16);
+  EXPECT_EQ(whole_minutes_of(minutes), 18);
+  EXPECT_EQ(whole_minutes_of(equation_of_time_minutes(2451852)), 28);
+  EXPECT_EQ(whole_minutes_of(equation_of_time_minutes(2451904)), 16);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(Parse, SplitsIntoWordsAndGroups) {
   for (const auto& c : cases) {
     std::vector<std::string> words = {"stale", "stale"};
     int count = c.max_count;
-    PARSE(words, count, c.text);
+    parse_words(words, count, c.text);
     ASSERT_EQ(count, static_cast<int>(c.words.size())) << "'" << c.text << "'";
     ASSERT_EQ(words.size(), static_cast<std::size_t>(std::max(c.max_count, 0)) + 1) << c.text;
     EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.begin() + 1 + count), c.words)
@@ -64,7 +64,7 @@ TEST(Parse, SplitsIntoWordsAndGroups) {
 TEST(Parse, AHugeLimitDoesNotAllocateSlotsTheTextCannotFill) {
   std::vector<std::string> words;
   int count = INT_MAX;
-  PARSE(words, count, "N 16");
+  parse_words(words, count, "N 16");
   EXPECT_EQ(count, 2);
   EXPECT_EQ(words.size(), 257u);
   EXPECT_EQ(words[2], "16");
@@ -72,12 +72,12 @@ TEST(Parse, AHugeLimitDoesNotAllocateSlotsTheTextCannotFill) {
 
 TEST(StringRoutines, StripcharsTrimstrRinstr) {
   std::string text = "-P/20";
-  EXPECT_EQ(stripchars(text, "-/"), 3);
+  EXPECT_EQ(strip_chars(text, "-/"), 3);
   EXPECT_EQ(text, "P20");
   text = "--//";
-  EXPECT_EQ(stripchars(text, "-/"), 0);
+  EXPECT_EQ(strip_chars(text, "-/"), 0);
   text = "abc";
-  EXPECT_EQ(stripchars(text, ""), 3);
+  EXPECT_EQ(strip_chars(text, ""), 3);
 
   struct TrimCase {
     std::string text, moved;
@@ -87,7 +87,7 @@ TEST(StringRoutines, StripcharsTrimstrRinstr) {
                             {"", "", 0},         {" a b ", "a b ", 3}};
   for (const auto& c : trims) {
     std::string t = c.text;
-    EXPECT_EQ(trimstr(t), c.length) << "'" << c.text << "'";
+    EXPECT_EQ(trim_leading_blanks(t), c.length) << "'" << c.text << "'";
     EXPECT_EQ(t, c.moved) << "'" << c.text << "'";
   }
 
@@ -113,12 +113,12 @@ TEST(StringRoutines, StripcharsTrimstrRinstr) {
       {INT_MAX, "abc", "c", 0},
   };
   for (const auto& c : finds)
-    EXPECT_EQ(rinstr(c.start, c.text, c.pattern), c.position)
+    EXPECT_EQ(find_last(c.start, c.text, c.pattern), c.position)
         << c.start << " '" << c.text << "' '" << c.pattern << "'";
 }
 
 TEST(System, ProgramPath) {
-  const std::string path = progpath();
+  const std::string path = program_path();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.front(), '/');
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
@@ -142,28 +142,28 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, ExistTellsWhetherAnEntryExists) {
-  EXPECT_EQ(EXIST(dir + "/a.cfg"), -1);
-  EXPECT_EQ(EXIST(dir + "/sub.cfg"), -1);
-  EXPECT_EQ(EXIST(dir + "/a.cfg\0junk"s), -1);
-  EXPECT_EQ(EXIST(dir + "/missing.cfg"), 0);
-  EXPECT_EQ(EXIST(dir + "/nodir/a.cfg"), 0);
-  EXPECT_EQ(EXIST(dir + "/*.cfg"), 0);
-  EXPECT_EQ(EXIST(""), 0);
-  EXPECT_EQ(EXIST("\0"s), 0);
+  EXPECT_EQ(file_exists(dir + "/a.cfg"), -1);
+  EXPECT_EQ(file_exists(dir + "/sub.cfg"), -1);
+  EXPECT_EQ(file_exists(dir + "/a.cfg\0junk"s), -1);
+  EXPECT_EQ(file_exists(dir + "/missing.cfg"), 0);
+  EXPECT_EQ(file_exists(dir + "/nodir/a.cfg"), 0);
+  EXPECT_EQ(file_exists(dir + "/*.cfg"), 0);
+  EXPECT_EQ(file_exists(""), 0);
+  EXPECT_EQ(file_exists("\0"s), 0);
 }
 
 TEST_F(FilesTest, DeletefileResultCodes) {
-  EXPECT_EQ(deletefile(dir + "/a.cfg"), kFileOk);
-  EXPECT_EQ(EXIST(dir + "/a.cfg"), 0);
-  EXPECT_EQ(deletefile(dir + "/a.cfg"), kFileNotFound);
-  EXPECT_EQ(deletefile(dir + "/nodir/a.cfg"), kPathNotFound);
-  EXPECT_EQ(deletefile(dir + "/b.cfg/x"), kPathNotFound);
-  EXPECT_EQ(deletefile(dir + "/sub.cfg"), kAccessDenied);
+  EXPECT_EQ(delete_file(dir + "/a.cfg"), kFileOk);
+  EXPECT_EQ(file_exists(dir + "/a.cfg"), 0);
+  EXPECT_EQ(delete_file(dir + "/a.cfg"), kFileNotFound);
+  EXPECT_EQ(delete_file(dir + "/nodir/a.cfg"), kPathNotFound);
+  EXPECT_EQ(delete_file(dir + "/b.cfg/x"), kPathNotFound);
+  EXPECT_EQ(delete_file(dir + "/sub.cfg"), kAccessDenied);
   // Refused whoever asks, even the superuser.
-  EXPECT_EQ(deletefile("/proc/version"), kAccessDenied);
-  EXPECT_EQ(deletefile(dir + "/" + std::string(5000, 'n')), kPathNotFound);
-  EXPECT_EQ(deletefile(dir + "/b.cfg\0"s), kFileOk);
-  EXPECT_EQ(deletefile(""), kFileNotFound);
+  EXPECT_EQ(delete_file("/proc/version"), kAccessDenied);
+  EXPECT_EQ(delete_file(dir + "/" + std::string(5000, 'n')), kPathNotFound);
+  EXPECT_EQ(delete_file(dir + "/b.cfg\0"s), kFileOk);
+  EXPECT_EQ(delete_file(""), kFileNotFound);
 }
 
 }  // namespace
