@@ -287,8 +287,8 @@ void name_zone(SiteConfig& site) {
 
 // ----------------------------------------------------------------- writing
 
-// The file routines' result code of a failed create, as the old platform's
-// file services numbered them.
+// The file routines' result code of a failed create (the numbering of
+// platform/files.h).
 int file_code_of(int error) {
   switch (error) {
     case ENOENT:

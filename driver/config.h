@@ -18,7 +18,7 @@
 namespace varnel {
 
 inline constexpr std::string_view kConfigFileName = "varnel.cfg";
-// The name a file brought from the old platform has.
+// The upper-case name the file may have when copied from another system.
 inline constexpr std::string_view kOldConfigFileName = "VARNEL.CFG";
 // What a one-shot run prints when there is no configuration file.
 inline constexpr std::string_view kUnableToOpenConfig = "Unable to open VARNEL.CFG";

@@ -56,13 +56,13 @@ void Program::setcolors() {
 
 void Program::startup() {
   Screen& screen = io_.screen;
-  // S1: the adapter. Switch M makes a colour display monochrome.
+  // The adapter. Switch M makes a colour display monochrome.
   const CursorShapes adapter = screen.initial_cursor_shapes();
   run_.output.video_segment = options_.monochrome ? kMonoSegment : adapter.segment;
   if (options_.monochrome) screen.use_mono_images();
-  // S4: the colours the screen had, restored when the program ends.
+  // The colours the screen had, restored when the program ends.
   run_.exit_attribute = screen.read_cell(2, 15).attribute;
-  setcolors();  // S6
+  setcolors();
 }
 
 void Program::show_title(float& pause) {
@@ -163,7 +163,7 @@ void Program::end_printout() {
 
 Program::Next Program::what_next() {
   Keyboard& keyboard = io_.keyboard;
-  // W1: after a range, straight back to a fresh date-entry screen.
+  // After a range, straight back to a fresh date-entry screen.
   if (run_.output.range_mode) {
     io_.console.cls();
     reset_run();
@@ -171,12 +171,12 @@ Program::Next Program::what_next() {
     return Next::kDateEntry;
   }
   for (;;) {
-    const char key = last_character(keyboard.wait_key());  // W2
-    if (key == '=') {                                       // W3: F3 or "="
+    const char key = last_character(keyboard.wait_key());
+    if (key == '=') {  // F3 or "=": the results help
       show_results_help();
       continue;
     }
-    if (key == 'D') {  // W4: F10 or "D"
+    if (key == 'D') {  // F10 or "D": a new date
       reset_run();
       starfield_and_logo();
       return Next::kDateEntry;
@@ -187,14 +187,14 @@ Program::Next Program::what_next() {
 
 int Program::run_main_program() {
   startup();
-  // S8
+  // A first run (or switch C) sets the site up before anything else.
   if (run_.need_setup) {
     if (run_setup_screen(screens_, run_.need_setup, run_.title_pause) == SetupResult::kQuit) {
       quit_program();
       return 0;
     }
   }
-  // S9
+  // The title sequence, or straight to the star field with switch L.
   if (options_.quick_start) {
     starfield_and_logo();
   } else {
@@ -207,9 +207,9 @@ int Program::run_main_program() {
     }
     const RunEnd end = run_dates();
     if (end == RunEnd::kQuit) break;
-    end_printout();                        // R10
-    io_.keyboard.play(kClosingTones, 2);   // R11
-    if (what_next() == Next::kQuit) break;  // R12
+    end_printout();
+    io_.keyboard.play(kClosingTones, 2);  // the run is over
+    if (what_next() == Next::kQuit) break;
   }
   quit_program();
   return 0;

@@ -39,8 +39,8 @@ class Program {
   // need_setup set) and the command line's switches applied.
   Program(ProgramIO io, const RunOptions& options, RunState& run, SiteConfig& site);
 
-  // S1-S9 and then the run loop until the user ends the program. Returns
-  // the exit status.
+  // Start-up (adapter, colours, setup when needed, title) and then the run
+  // loop until the user ends the program. Returns the exit status.
   // The issues call this `mainprogram`.
   int run_main_program();
 
@@ -61,8 +61,8 @@ class Program {
 
   void startup();
   RunEnd run_dates();   // every date of begin_jd..end_jd, shown and printed
-  void end_printout();  // R10
-  Next what_next();     // W1-W4
+  void end_printout();  // ends the run's printout (form feed, job end)
+  Next what_next();     // after a run: date entry again, help, or quit
   void starfield_and_logo();
   CursorShapes cursor_shapes() const;
 

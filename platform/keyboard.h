@@ -61,8 +61,7 @@ class Keyboard {
   // The issues call this `WAITASEC`.
   std::string wait_for_key_or_seconds(float& seconds);
   // The two tones of error_buzz: timer divisors 1331 and 1587 of the PC's
-  // 1 193 182 Hz clock, each about as long as a 4000-step loop on the
-  // original machine.
+  // 1 193 182 Hz clock, each a quarter of a clock tick.
   static constexpr Tone kBuzzTones[2] = {{896, 0.25}, {752, 0.25}};
   // The two-tone buzz of a refused keystroke (about 896 Hz then 752 Hz),
   // one sound event.
