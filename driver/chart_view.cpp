@@ -30,7 +30,7 @@ void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::str
   const bool cursor = ctx.console.cursor_visible();
   ctx.console.set_cursor_visible(false);
 
-  chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.video_segment == kColourSegment);
+  chart::draw_chart_screen(ctx.screen, 0, chart, ctx.run.output.colour_display);
   float no_time_limit = 0;
   ctx.keyboard.wait_for_key_or_seconds(no_time_limit);
   ctx.keyboard.clear_typeahead();

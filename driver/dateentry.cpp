@@ -114,7 +114,7 @@ class DateEntryScreen {
  private:
   void show_defaults();
   void write_fields();
-  bool colour_adapter() const { return ctx_.run.output.video_segment == kColourSegment; }
+  bool colour_adapter() const { return ctx_.run.output.colour_display; }
   int page() const { return ctx_.run.output.video_page; }
 
   ScreenContext& ctx_;

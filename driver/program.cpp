@@ -41,7 +41,7 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
 void Program::setcolors() {
   Screen& screen = io_.screen;
   ColorScheme& c = run_.colors;
-  if (run_.output.video_segment == kColourSegment) {
+  if (run_.output.colour_display) {
     c = ColorScheme{};  // 7 on 0, highlight 14 on 0, bright 15 on 0, cursor 6-7 / 4-7
   } else {
     c.normal_fg = 7, c.normal_bg = 0;
@@ -58,7 +58,7 @@ void Program::startup() {
   Screen& screen = io_.screen;
   // The adapter. Switch M makes a colour display monochrome.
   const CursorShapes adapter = screen.initial_cursor_shapes();
-  run_.output.video_segment = options_.monochrome ? kMonoSegment : adapter.segment;
+  run_.output.colour_display = !options_.monochrome && adapter.colour;
   if (options_.monochrome) screen.use_mono_images();
   // The colours the screen had, restored when the program ends.
   run_.exit_attribute = screen.read_cell(2, 15).attribute;

@@ -30,7 +30,7 @@ struct ScreenContext {
 // The editor's cursor shapes from the run's colour scheme and adapter.
 inline CursorShapes editor_cursor_shapes(const RunState& run) {
   CursorShapes shapes;
-  shapes.segment = run.output.video_segment;
+  shapes.colour = run.output.colour_display;
   shapes.normal_start = run.colors.cursor_start;
   shapes.normal_end = run.colors.cursor_end;
   shapes.insert_start = run.colors.insert_start;

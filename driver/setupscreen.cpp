@@ -85,7 +85,7 @@ int first_item(bool need_setup, const std::string& zone_name) {
   }
 }
 
-bool colour_adapter(const RunState& run) { return run.output.video_segment == kColourSegment; }
+bool colour_adapter(const RunState& run) { return run.output.colour_display; }
 
 PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& colours) {
   PickBoxParams params;

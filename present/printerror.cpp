@@ -35,8 +35,8 @@ std::string_view printer_error_message(std::uint16_t status) {
   return message;
 }
 
-std::uint8_t printer_error_colour(int video_segment) {
-  return video_segment == kColourSegment ? 0x1E : 0x0F;
+std::uint8_t printer_error_colour(bool colour_display) {
+  return colour_display ? 0x1E : 0x0F;
 }
 
 int printer_error_column(std::string_view message) {
@@ -50,7 +50,7 @@ PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState&
     console.bell();
     return PrinterErrorAction::kEndProgram;
   }
-  const std::uint8_t colour = printer_error_colour(output.video_segment);
+  const std::uint8_t colour = printer_error_colour(output.colour_display);
   const std::string_view message = printer_error_message(status);
 
   std::vector<std::uint16_t> saved(kSavedWords);

@@ -22,7 +22,7 @@ enum class PrinterErrorAction { kGoOn, kEndProgram };
 // bit deciding; "" when none of them is set.
 std::string_view printer_error_message(std::uint16_t status);
 // 1Eh (yellow on blue) on a colour adapter, 0Fh (white on black) otherwise.
-std::uint8_t printer_error_colour(int video_segment);
+std::uint8_t printer_error_colour(bool colour_display);
 // The column of row 15 where a message of this length starts.
 int printer_error_column(std::string_view message);
 

@@ -48,7 +48,7 @@ struct OutputState {
   bool one_line = false;      // switch N
   bool printer_only = false;  // switch P: printer errors end the program
   int video_page = 0;         // the page the setup and date-entry screens write to
-  int video_segment = 0xB800;
+  bool colour_display = true;  // a colour adapter and no switch M
 };
 
 // The 19 result texts of the current date. The first 17 are emptied before

@@ -244,36 +244,30 @@ void Screen::restore_rectangle(int columns, int top, int left, int bottom, int r
 
 void Screen::detect_image_group() {
   screen_columns_ = VideoMemory::kColumns;
-  if (monochrome_display_) {
-    image_segment_ = kMonoSegment;
-  } else {
-    if (kEgaOrBetterPresent) screen_rows_ = kVgaRows;
-    image_segment_ = kColourSegment;
-  }
+  if (!monochrome_display_ && kEgaOrBetterPresent) screen_rows_ = kVgaRows;
+  image_group_detected_ = true;
   if (screen_rows_ == 0) screen_rows_ = VideoMemory::kRows;
 }
 
 void Screen::set_image_target(VideoMemory* buffer) {
-  image_segment_ = 0;
+  image_group_detected_ = false;
   screen_rows_ = 0;
   screen_columns_ = 0;
   detect_image_group();
   image_buffer_ = buffer;
-  if (buffer != nullptr) image_segment_ = kOffscreenSegment;
 }
 
 VideoMemory& Screen::image_target() {
-  if (image_segment_ == 0) detect_image_group();
+  if (!image_group_detected_) detect_image_group();
   return image_buffer_ != nullptr ? *image_buffer_ : video_;
 }
 
 void Screen::use_mono_images() { mono_images_ = true; }
 
 SysInfo Screen::system_info() {
-  if (image_segment_ == 0) detect_image_group();
-  // The processor is always of the 80386 class or later here, and nothing
-  // waits for a retrace.
-  return {1000, image_segment_};
+  if (!image_group_detected_) detect_image_group();
+  // Nothing waits for a retrace here: the delay count of a fast machine.
+  return {1000};
 }
 
 void Screen::dissolve(const VideoMemory& buffer, int delay_count,
@@ -320,8 +314,8 @@ void Screen::clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_
 }
 
 CursorShapes Screen::initial_cursor_shapes() const {
-  if (monochrome_display_) return {kMonoSegment, 11, 13, 7, 13};
-  return {kColourSegment, 6, 7, 4, 7};
+  if (monochrome_display_) return {false, 11, 13, 7, 13};
+  return {true, 6, 7, 4, 7};
 }
 
 std::uint8_t colour_attribute(int fg, int bg) {

@@ -6,8 +6,7 @@
 // colour_attribute, clear_rectangle, initial_cursor_shapes).
 //
 // On this platform the adapter is always a VGA: nothing waits for a display
-// retrace, and a "segment" is only a tag that says colour (B800h) or
-// monochrome (B000h).
+// retrace; what differs between adapters is only colour or monochrome.
 
 #include <cstdint>
 #include <functional>
@@ -19,20 +18,14 @@
 
 namespace varnel {
 
-inline constexpr int kColourSegment = 0xB800;
-inline constexpr int kMonoSegment = 0xB000;
-// The tag the image group reports while it draws into an off-screen buffer.
-inline constexpr int kOffscreenSegment = 0x2000;
-
 struct CursorShapes {
-  int segment = kColourSegment;
+  bool colour = true;  // a colour adapter (false: monochrome)
   int normal_start = 6, normal_end = 7;
   int insert_start = 4, insert_end = 7;
 };
 
 struct SysInfo {
   int delay_count = 1000;
-  int image_segment = kColourSegment;
 };
 
 struct Cell {
@@ -110,7 +103,7 @@ class Screen {
   bool monochrome_display_;
   // image group
   VideoMemory* image_buffer_ = nullptr;
-  int image_segment_ = 0;
+  bool image_group_detected_ = false;
   int screen_rows_ = 0;
   int screen_columns_ = 0;
   bool mono_images_ = false;

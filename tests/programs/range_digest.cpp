@@ -162,7 +162,7 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   if (site_run.monochrome) {
     screen.use_mono_images();
     run.colors.highlight_fg = 15;
-    run.output.video_segment = kMonoSegment;
+    run.output.colour_display = false;
   }
   run.output.print_mode = site_run.print_mode;
   run.output.range_mode = true;

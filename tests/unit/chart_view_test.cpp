@@ -78,7 +78,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
 }
 
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
-  run.output.video_segment = kMonoSegment;
+  run.output.colour_display = false;
   type({"x"});
   show_year_chart(ctx, astro::julian_day_of_text("01-01-2027"), "07-04-2027");
   // Today's mark on July 4.

@@ -191,22 +191,22 @@ TEST_F(DateEntryTest, FieldsAreRewrittenWithoutTheirLeadingZero) {
 TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
   struct PanelCase {
     const char* line;  // the site's file
-    int segment;
+    bool colour;  // a colour adapter
     const char* zone_name;
     const char* daylight;  // row 19 from column 33
     int is_column, is_length;
     std::vector<std::pair<int, int>> plain;  // repainted (first column, count)
   };
   const PanelCase cases[] = {
-      {"33.82,-84.35,-5,1,8\r\n", kColourSegment, "Eastern", "Daylight time system IS in effect.",
+      {"33.82,-84.35,-5,1,8\r\n", true, "Eastern", "Daylight time system IS in effect.",
        54, 2, {{56, 11}}},
-      {"33.82,-84.35,-5,0,8\r\n", kColourSegment, "Eastern",
+      {"33.82,-84.35,-5,0,8\r\n", true, "Eastern",
        "Daylight time system IS NOT in effect.", 54, 6, {{60, 11}}},
-      {"40,10,1,1,8\r\n", kColourSegment, "+1 Hours", "Daylight savings time IS in effect.", 55,
+      {"40,10,1,1,8\r\n", true, "+1 Hours", "Daylight savings time IS in effect.", 55,
        2, {{42, 13}, {57, 12}}},
-      {"40,10,1,0,8\r\n", kColourSegment, "+1 Hours",
+      {"40,10,1,0,8\r\n", true, "+1 Hours",
        "Daylight savings time IS NOT in effect.", 55, 6, {{42, 13}, {61, 11}}},
-      {"-33.9,151.2,10,0,8\r\n", kMonoSegment, "+10 Hours",
+      {"-33.9,151.2,10,0,8\r\n", false, "+10 Hours",
        "Daylight savings time IS NOT in effect.", 55, 6, {{42, 13}, {61, 11}}},
   };
   for (const auto& c : cases) {
@@ -218,8 +218,8 @@ TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
     bool missing = false;
     float pause = 0;
     ASSERT_TRUE(load_config(run.config_path, site, pause, missing).ok());
-    run.output.video_segment = c.segment;
-    const bool colour = c.segment == kColourSegment;
+    run.output.colour_display = c.colour;
+    const bool colour = c.colour;
     run.colors.highlight_fg = colour ? 14 : 15;
     run.colors.cursor_start = 6;
     run.colors.cursor_end = 7;

@@ -44,8 +44,8 @@ TEST(PrinterErrorMessage, LastSetBitOfTheTableDecides) {
 }
 
 TEST(PrinterErrorMessage, ColourFollowsTheVideoSegment) {
-  EXPECT_EQ(printer_error_colour(kColourSegment), 0x1E);
-  EXPECT_EQ(printer_error_colour(kMonoSegment), 0x0F);
+  EXPECT_EQ(printer_error_colour(true), 0x1E);
+  EXPECT_EQ(printer_error_colour(false), 0x0F);
 }
 
 // Answers every key wait with one key, keeping a copy of the screen as it
@@ -175,7 +175,7 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
 TEST_F(PrinterErrorBoxTest, MonochromeMessageIsWhiteOnBlack) {
   TextConsole console(screen, nullptr);
   console.set_screen_mode(true);
-  output.video_segment = kMonoSegment;
+  output.colour_display = false;
   handle_printer_error(0x20, output, screen, keyboard, console);
   ASSERT_TRUE(keys.seen.has_value());
   for (int col = 34; col < 34 + 12; ++col) EXPECT_EQ(keys.seen->attribute(0, 15, col), 0x0F);

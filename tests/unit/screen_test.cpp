@@ -259,17 +259,15 @@ TEST(ScreenAdapter, ColourAndMonochromeStates) {
   Screen colour(video);
   SysInfo info = colour.system_info();
   EXPECT_EQ(info.delay_count, 1000);
-  EXPECT_EQ(info.image_segment, kColourSegment);
   const CursorShapes c = colour.initial_cursor_shapes();
-  EXPECT_EQ((std::vector<int>{c.segment, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
-            (std::vector<int>{kColourSegment, 6, 7, 4, 7}));
+  EXPECT_EQ((std::vector<int>{c.colour, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
+            (std::vector<int>{true, 6, 7, 4, 7}));
 
   Screen mono(video, true);
-  info = mono.system_info();
-  EXPECT_EQ(info.image_segment, kMonoSegment);
+  EXPECT_EQ(mono.system_info().delay_count, 1000);
   const CursorShapes m = mono.initial_cursor_shapes();
-  EXPECT_EQ((std::vector<int>{m.segment, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
-            (std::vector<int>{kMonoSegment, 11, 13, 7, 13}));
+  EXPECT_EQ((std::vector<int>{m.colour, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
+            (std::vector<int>{false, 11, 13, 7, 13}));
   EXPECT_FALSE(mono.mono_images());
   mono.use_mono_images();
   EXPECT_TRUE(mono.mono_images());
@@ -282,10 +280,8 @@ TEST(ScreenAdapter, ImagesegPointsImageDrawingAtABuffer) {
   EXPECT_EQ(&screen.image_target(), &video);
   screen.set_image_target(&offscreen);
   EXPECT_EQ(&screen.image_target(), &offscreen);
-  EXPECT_EQ(screen.system_info().image_segment, kOffscreenSegment);
   screen.set_image_target(nullptr);
   EXPECT_EQ(&screen.image_target(), &video);
-  EXPECT_EQ(screen.system_info().image_segment, kColourSegment);
 }
 
 TEST_F(ScreenTest, ReadcellReadsPageZero) {

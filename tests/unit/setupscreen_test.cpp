@@ -425,16 +425,16 @@ TEST_F(SetupScreenTest, F1ShowsTheSetupHelpAndStartsAgainAtTheList) {
 
 TEST_F(SetupScreenTest, ListColoursAndCursorByAdapter) {
   struct Adapter {
-    int segment;
+    bool colour;
     std::uint8_t item, hot, bar;
     int cursor_start, cursor_end;
   };
-  const Adapter adapters[] = {{kColourSegment, 0x07, 0x03, 0x79, 6, 7},
-                              {kMonoSegment, 0x07, 0x0F, 0x78, 12, 13}};
+  const Adapter adapters[] = {{true, 0x07, 0x03, 0x79, 6, 7},
+                              {false, 0x07, 0x0F, 0x78, 12, 13}};
   for (const auto& a : adapters) {
-    SCOPED_TRACE(a.segment);
+    SCOPED_TRACE(a.colour);
     load(kAtlanta);
-    run.output.video_segment = a.segment;
+    run.output.colour_display = a.colour;
     type({kDown, kEnter, kEsc});
     setup();
     std::vector<int> plain(13, a.item);
