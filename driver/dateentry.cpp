@@ -115,7 +115,7 @@ class DateEntryScreen {
   void show_defaults();
   void write_fields();
   bool colour_adapter() const { return ctx_.run.output.colour_display; }
-  int page() const { return ctx_.run.output.video_page; }
+  int page() const { return kScreenPage; }
 
   ScreenContext& ctx_;
   Form form_;

@@ -55,7 +55,6 @@ int run_one_shot(const RunOptions& options, const std::string& config_path, cons
   }
 
   RunState run;
-  run.output.one_line = options.one_line;
   run.output.printer_only = options.print_only;
   if (options.print_only) run.output.print_mode = kLongPrintout;
 

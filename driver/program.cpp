@@ -103,7 +103,6 @@ void Program::reset_run() {
   out.print_mode = kNoPrintout;
   out.range_mode = false;
   out.pause_each = false;
-  out.one_line = false;
   out.printer_only = false;
   run_.print.header_printed = false;
   run_.day_texts.clear_run_texts();

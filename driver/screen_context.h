@@ -27,6 +27,9 @@ struct ScreenContext {
   std::int16_t twilight_angle = 18;  // of the command line, for the year chart (F7)
 };
 
+// The page the setup and date-entry screens write to: the one shown.
+inline constexpr int kScreenPage = 0;
+
 // The editor's cursor shapes from the run's colour scheme and adapter.
 inline CursorShapes editor_cursor_shapes(const RunState& run) {
   CursorShapes shapes;

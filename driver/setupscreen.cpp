@@ -90,7 +90,7 @@ bool colour_adapter(const RunState& run) { return run.output.colour_display; }
 PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& colours) {
   PickBoxParams params;
   params.save_area = false;
-  params.page = ctx.run.output.video_page;
+  params.page = kScreenPage;
   params.top = kListTop;
   params.left = kListLeft;
   params.bottom = kListBottom;
@@ -112,7 +112,7 @@ PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& c
 // The bar stays on the chosen zone while the fields are edited; the row the
 // list started on gets its plain colours back first.
 void mark_choice(ScreenContext& ctx, int start_item, int chosen, const ListColours& colours) {
-  const int page = ctx.run.output.video_page;
+  const int page = kScreenPage;
   ctx.screen.paint_attributes(page, item_row(start_item), kItemColumn, colours.item, kItemCells);
   ctx.screen.paint_attributes(page, item_row(start_item), kItemColumn, colours.hot, 1);
   ctx.screen.paint_attributes(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
@@ -155,7 +155,7 @@ void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
   else
     imgsetupus(ctx.screen);
   for (std::size_t i = 0; i < form.texts.size(); ++i) {
-    ctx.screen.write_text(form.texts[i], ctx.run.output.video_page, form.rows[i], form.columns[i],
+    ctx.screen.write_text(form.texts[i], kScreenPage, form.rows[i], form.columns[i],
                          ctx.console.attribute());
   }
 }
@@ -403,7 +403,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
     bool restart = false;
     while (!restart) {
       ctx.editor.set_cursor_shapes(editor_cursor_shapes(run));
-      ctx.editor.set_page(run.output.video_page);
+      ctx.editor.set_page(kScreenPage);
       int cursor = 1;
       const std::string key = ctx.editor.formedit(form, count, field, cursor);
       const char last = key.empty() ? '\0' : key.back();

@@ -45,9 +45,7 @@ struct OutputState {
   int print_mode = kNoPrintout;  // OutputMode
   bool range_mode = false;
   bool pause_each = false;
-  bool one_line = false;      // switch N
   bool printer_only = false;  // switch P: printer errors end the program
-  int video_page = 0;         // the page the setup and date-entry screens write to
   bool colour_display = true;  // a colour adapter and no switch M
 };
 

@@ -651,8 +651,8 @@ struct ProgramDay {
 
 class ProgramRunner {
  public:
-  ProgramRunner(const second::Site& s, bool one_line) : site_(program_site(s)) {
-    run_.output.one_line = one_line;
+  ProgramRunner(const second::Site& s, bool one_line)
+      : site_(program_site(s)), one_line_(one_line) {
     run_.output.print_mode = one_line ? kNoPrintout : kLongPrintout;
     console_.set_screen_mode(true);
   }
@@ -663,7 +663,7 @@ class ProgramRunner {
     run_.day_count = astro::day_count_at_date_end(jd, site_.zone_in_effect);
     run_.day_texts.clear_run_texts();
     const astro::DayResult result = compute_site_day(site_, run_, twilight_angle);
-    if (run_.output.one_line) {
+    if (one_line_) {
       run_.day_texts = oneline_texts(result);
     } else {
       results_.show(result);
@@ -684,6 +684,7 @@ class ProgramRunner {
 
  private:
   SiteConfig site_;
+  bool one_line_;
   RunState run_;
   VideoMemory video_;
   Screen screen_{video_};

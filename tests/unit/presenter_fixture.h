@@ -72,7 +72,7 @@ class PresenterFixture {
     return ::testing::AssertionSuccess();
   }
   ::testing::AssertionResult value_at(int row, int col, std::string_view text) const {
-    return field_is(output.video_page, row, col, text, kValueAttr);
+    return field_is(/*page=*/0, row, col, text, kValueAttr);
   }
 
   std::vector<std::uint8_t> page_bytes(int page) const {
