@@ -31,17 +31,12 @@ constexpr std::array<DateField, 6> kFields = {{{11, 31, "##", "1", "12"},
 constexpr int kOneDateFields = 3;
 constexpr int kRangeFields = 6;
 
-// Function keys by the last character of their key string.
-constexpr char kF1 = ';', kF2 = '<', kF3 = '=', kF4 = '>', kF5 = '?', kF6 = '@', kF8 = 'B',
-               kF9 = 'C', kEscape = 27;
-// The ways out of the program; they leave the form whatever its fields hold.
-const std::string kEscapeKey(1, kEscape);
-const std::string kF6Key{'\0', kF6};
+// The ways out of the program (Esc, F6) leave the form whatever its fields
+// hold.
 
 // The frame area the help and definitions pages are drawn over.
 constexpr int kFrameTop = 8, kFrameLeft = 10, kFrameBottom = 24, kFrameRight = 72;
 
-constexpr char kF7 = 'A';  // the year chart
 constexpr std::string_view kChartKeyLabel = " F7 - Year chart ";
 
 // Row 19 of the DEFAULTS panel, after the frame's "Daylight time system".
@@ -76,7 +71,7 @@ Form starting_form(std::string_view today) {
   const std::string year(today.size() >= 4 ? today.substr(today.size() - 4) : today);
   Form form;
   form.texts = {month, day, year, month, day, year};
-  form.unchecked_exits = {kEscapeKey, kF6Key};
+  form.unchecked_exits = {keys::kEsc, keys::kF6};
   for (const DateField& field : kFields) {
     form.rows.push_back(field.row);
     form.columns.push_back(field.col);
@@ -167,7 +162,7 @@ std::string DateEntryScreen::edit() {
   ctx_.editor.set_cursor_shapes(editor_cursor_shapes(ctx_.run));
   ctx_.editor.set_page(page());
   int field = 1, cursor = 1;
-  const std::string key = ctx_.editor.formedit(form_, field_count_, field, cursor);
+  const std::string key = ctx_.editor.edit_form(form_, field_count_, field, cursor);
 
   // Month and day texts in the two-digit form of a date text.
   for (const int i : {0, 1, 3, 4}) {
@@ -303,14 +298,14 @@ DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::i
     while (!restart) {
       const std::string key = entry.edit();
       // Esc and F6 end the program even with a field left out of its limits.
-      if (key == kEscapeKey || key == kF6Key) return DateEntryResult::kQuit;
+      if (key == keys::kEsc || key == keys::kF6) return DateEntryResult::kQuit;
       entry.dates(begin_jd, end_jd);
       const char last = key.empty() ? '\0' : key.back();
       switch (last) {
-        case kF1:
+        case kScanF1:
           pages_over_frame(ctx, show_input_help);
           break;
-        case kF2: {
+        case kScanF2: {
           // The setup runs as a reconfiguration: its own flag and pause, so
           // Esc there only comes back here.
           bool need_setup = false;
@@ -322,25 +317,25 @@ DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::i
           restart = true;
           break;
         }
-        case kF3:
+        case kScanF3:
           pages_over_frame(ctx, definitions);
           break;
-        case kF4:
+        case kScanF4:
           entry.f4_short_printout();
           break;
-        case kF5:
+        case kScanF5:
           entry.f5_long_printout();
           break;
-        case kF6:
-        case kEscape:
+        case kScanF6:
+        case kCharEsc:
           return DateEntryResult::kQuit;
-        case kF7:
+        case kScanF7:
           show_year_chart(ctx, begin_jd, today);
           break;
-        case kF8:
+        case kScanF8:
           entry.f8_range_with_pause();
           break;
-        case kF9:
+        case kScanF9:
           entry.f9_range_with_printout();
           break;
         default:

@@ -10,7 +10,6 @@ namespace {
 using PageImage = void (*)(Screen&, int, int);
 using PageSet = std::array<PageImage, 3>;
 
-constexpr char kEscape = 27;
 
 // PgUp arrives as NUL + "I", Up as NUL + "H".
 bool pages_back(const std::string& key) { return key == "I" || key == "H"; }
@@ -21,7 +20,7 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
     pages[page](screen, 0, 0);
     float no_time_limit = 0;
     const std::string key = keyboard.wait_for_key_or_seconds(no_time_limit);
-    if (key.size() == 1 && key[0] == kEscape) return;
+    if (key.size() == 1 && key[0] == kCharEsc) return;
     if (pages_back(key)) {
       if (page == 0) return;  // back from the first page leaves the help
       --page;

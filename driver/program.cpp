@@ -11,8 +11,6 @@
 namespace varnel {
 namespace {
 
-constexpr char kEsc = 27;
-
 // Two rising tones after each date of a paused run, a falling pair at the
 // end of a run (frequencies in Hz, lengths in clock ticks of 1/18.2 s).
 constexpr Tone kPauseChirp[] = {{2000, 0.5}, {2200, 0.7}};
@@ -22,8 +20,6 @@ constexpr Tone kClosingTones[] = {{2000, 0.3}, {1500, 0.5}};
 // takes about a second.
 constexpr int kDissolveCellsPerFrame = 40;
 constexpr double kDissolveFrameSeconds = 0.02;
-
-char last_character(const std::string& key) { return key.empty() ? '\0' : key.back(); }
 
 }  // namespace
 
@@ -139,11 +135,11 @@ Program::RunEnd Program::run_dates() {
       keyboard.play(kPauseChirp, 2);
       // One character is taken: the scan code of a function key pressed here
       // is still waiting when the keys after a single date are read.
-      if (keyboard.wait_character() == std::string(1, kEsc)) {
+      if (keyboard.wait_character() == keys::kEsc) {
         end = RunEnd::kQuit;
         return RunStep::kStop;
       }
-    } else if (keyboard.poll_key() == std::string(1, kEsc)) {
+    } else if (keyboard.poll_key() == keys::kEsc) {
       return RunStep::kStop;
     }
     return RunStep::kNextDate;

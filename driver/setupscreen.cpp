@@ -33,14 +33,11 @@ constexpr int kListTop = 7, kListLeft = 32, kListBottom = 14, kListRight = 48;
 constexpr int kItemColumn = 34, kItemCells = 13;
 int item_row(int item) { return kListTop + item; }
 
-// The hot keys: the six hot letters, then F1 (NUL + ";", positions 7 and
-// 8) and Esc (position 9).
-const std::string kHotKeys = std::string("AECMPI") + std::string{'\0', ';'} + "\x1b";
+// The hot keys: the six hot letters, then F1 (positions 7 and 8: NUL and
+// the scan code) and Esc (position 9).
+const std::string kHotKeys = std::string("AECMPI") + keys::kF1 + keys::kEsc;
 constexpr int kHotF1 = 7;
 constexpr int kHotEsc = 9;
-
-constexpr char kEscape = 27;
-constexpr char kF1Scan = ';';
 
 struct ListColours {
   std::uint8_t item, frame, hot, bar;
@@ -405,10 +402,10 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
       ctx.editor.set_cursor_shapes(editor_cursor_shapes(run));
       ctx.editor.set_page(kScreenPage);
       int cursor = 1;
-      const std::string key = ctx.editor.formedit(form, count, field, cursor);
+      const std::string key = ctx.editor.edit_form(form, count, field, cursor);
       const char last = key.empty() ? '\0' : key.back();
-      if (last == kEscape) return leave();
-      if (last == kF1Scan) {
+      if (last == kCharEsc) return leave();
+      if (last == kScanF1) {
         help();
         restart = true;
         continue;

@@ -5,22 +5,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/keys.h"
 #include "text/cp437.h"
 
 namespace varnel {
 
 namespace {
-
-std::string extended_key(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-
-constexpr int kScanF1 = 59;  // F1 ... F10 are 59 ... 68
-constexpr int kScanF11 = 133;
-constexpr int kScanF12 = 134;
-constexpr int kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
-              kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
-              kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanShiftTab = 15;
 
 // The PC's scan code of Alt with a letter (the letter's key on the
 // keyboard's rows: Q..P are 16-25, A..L 30-38, Z..M 44-50); 0 for others.
@@ -34,13 +24,6 @@ int alt_letter_scan_code(char32_t ch) {
     if (at != std::string_view::npos) return kFirstCode[row] + static_cast<int>(at);
   }
   return 0;
-}
-
-std::string function_key(int number) {
-  if (number >= 1 && number <= 10) return extended_key(kScanF1 + number - 1);
-  if (number == 11) return extended_key(kScanF11);
-  if (number == 12) return extended_key(kScanF12);
-  return "";
 }
 
 }  // namespace

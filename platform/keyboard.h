@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/keys.h"
+
 namespace varnel {
 
 class KeySource {

@@ -12,26 +12,18 @@ namespace {
 // The keys that end a field, in the order the form editor knows them.
 enum class ExitKey { none, enter, up, down, page_up, page_down, function, escape };
 
-constexpr char kScanF1 = 59, kScanF10 = 68;
-constexpr char kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
-               kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82,
-               kScanDelete = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117;
-constexpr char kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
-
-bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-
 ExitKey exit_key_of(const std::string& key) {
   if (key.size() == 1) {
-    if (key[0] == kEnter) return ExitKey::enter;
-    if (key[0] == kEscape) return ExitKey::escape;
+    if (key[0] == kCharEnter) return ExitKey::enter;
+    if (key[0] == kCharEsc) return ExitKey::escape;
     return ExitKey::none;
   }
   if (!is_extended(key)) return ExitKey::none;
   const char scan = key[1];
   if (scan == kScanUp) return ExitKey::up;
   if (scan == kScanDown) return ExitKey::down;
-  if (scan == kScanPageUp) return ExitKey::page_up;
-  if (scan == kScanPageDown) return ExitKey::page_down;
+  if (scan == kScanPgUp) return ExitKey::page_up;
+  if (scan == kScanPgDn) return ExitKey::page_down;
   if (scan >= kScanF1 && scan <= kScanF10) return ExitKey::function;
   return ExitKey::none;
 }
@@ -206,7 +198,7 @@ class FieldBuffer {
   std::string mask_;
 };
 
-// The fields of one formedit call and the moves between them.
+// The fields of one edit_form call and the moves between them.
 class FormLayout {
  public:
   FormLayout(const Form& form, int count) : form_(form) {
@@ -377,10 +369,10 @@ std::string FormEditor::edit_field(std::string& text, std::string_view mask, int
         case kScanEnd:
           pos = field.settle(field.after_last_character());
           break;
-        case kScanInsert:
+        case kScanIns:
           mode_.insert = !mode_.insert;
           break;
-        case kScanDelete:
+        case kScanDel:
           if (field.editable(pos))
             field.remove_at(pos);
           else
@@ -401,11 +393,11 @@ std::string FormEditor::edit_field(std::string& text, std::string_view mask, int
       continue;
     }
 
-    if (key.size() != 1 || key[0] == kTab) {
+    if (key.size() != 1 || key[0] == kCharTab) {
       keyboard_.error_buzz();
       continue;
     }
-    if (key[0] == kBackspace) {
+    if (key[0] == kCharBackspace) {
       const int p = field.previous_editable(pos);
       if (p == 0) {
         keyboard_.error_buzz();
@@ -430,7 +422,7 @@ std::string FormEditor::edit_field(std::string& text, std::string_view mask, int
   }
 }
 
-std::string FormEditor::formedit(Form& form, int count, int& field, int& cursor) {
+std::string FormEditor::edit_form(Form& form, int count, int& field, int& cursor) {
   const FormLayout layout(form, count);
   if (layout.count() == 0) return std::string();
   int current = layout.first_usable_from(field >= 1 && field <= layout.count() ? field : 1);

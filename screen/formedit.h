@@ -2,7 +2,7 @@
 // The form and field editor of the date-entry and setup screens.
 //
 // edit_field edits one text under a picture mask that decides, position by
-// position, which characters are accepted; formedit moves between the fields
+// position, which characters are accepted; edit_form moves between the fields
 // of a form, checks each against its type and limits, and returns the
 // function key (or Esc) that ends the form.
 //
@@ -75,7 +75,7 @@ class FormEditor {
   // form, once every field passes its check (a key of unchecked_exits at
   // once). A form with no field to edit
   // returns "" at once.
-  std::string formedit(Form& form, int count, int& field, int& cursor);
+  std::string edit_form(Form& form, int count, int& field, int& cursor);
 
   // Edits one field whose first cell is at the console's cursor. Returns the
   // key that ended the editing; `text` comes back without trailing blanks

@@ -15,7 +15,6 @@
 namespace varnel {
 namespace {
 
-using testing_screens::ext;
 
 class ChartViewTest : public testing_screens::ScreenRig {
  protected:
@@ -44,7 +43,7 @@ class ChartViewTest : public testing_screens::ScreenRig {
 
 TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   // Today is March 5, 1991; the year field (the third) is changed to 1990.
-  type({"\r", "\r", "9", "0", ext(65), "x", ext(68)});
+  type({"\r", "\r", "9", "0", keys::kF7, "x", keys::kF10});
   std::int32_t begin = 0, end = 0;
   EXPECT_EQ(enter_dates(ctx, "03-05-1991", begin, end), DateEntryResult::kAccepted);
   EXPECT_EQ(script.pending(), 0u);

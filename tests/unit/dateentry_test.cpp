@@ -19,9 +19,8 @@
 namespace varnel {
 namespace {
 
-using testing_screens::ext;
-const std::string kEnter = "\r", kEsc = "\x1b", kHome = ext(71);
-std::string F(int n) { return ext(58 + n); }
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
+std::string F(int n) { return function_key(n); }
 
 class DateEntryTest : public testing_screens::ScreenRig {
  protected:
@@ -302,7 +301,7 @@ TEST_F(DateEntryTest, AfterF1InARangeDownReachesTheEndDate) {
   // Down from the month goes to the end date's month on row 15.
   std::vector<int> cursor;
   on_wait = [&] { cursor.push_back(console.row() * 100 + console.col()); };
-  EXPECT_EQ(enter({F(8), F(1), kEsc, ext(80), "1", "1", F(10)}), DateEntryResult::kAccepted);
+  EXPECT_EQ(enter({F(8), F(1), kEsc, keys::kDown, "1", "1", F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(cursor.back(), 1532);
   EXPECT_EQ(text_at(15, 22, 3), "End");
   EXPECT_EQ(end_jd, astro::julian_day_of_text("11-05-1991"));

@@ -11,13 +11,9 @@
 namespace varnel {
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-const std::string kEnter = "\r", kEsc = "\x1b", kTab = "\t", kBackspace = "\b";
-const std::string kUp = ext(72), kDown = ext(80), kPgUp = ext(73), kPgDn = ext(81);
-const std::string kLeft = ext(75), kRight = ext(77), kHome = ext(71), kEnd = ext(79);
-const std::string kIns = ext(82), kDel = ext(83);
-const std::string kCtrlLeft = ext(115), kCtrlRight = ext(116), kCtrlEnd = ext(117);
-std::string F(int n) { return ext(58 + n); }
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
+const std::string kCtrlLeft = keys::kCtrlLeft, kCtrlRight = keys::kCtrlRight, kCtrlEnd = keys::kCtrlEnd;
+std::string F(int n) { return function_key(n); }
 
 // Where the visible cursor stood each time the editor waited for a key.
 struct CursorSeen {
@@ -121,7 +117,7 @@ TEST_F(FormEditorTest, FieldEditingFollowsTheMask) {
        "Zb Xd.Yf", 2, 0},
       {"word jumps after slash, backslash and quote", "a/b\\c\"d", "???????", 1, false,
        {kCtrlRight, kCtrlRight, kCtrlRight, "Q", kEnter}, "a/b\\c\"Q", 7, 0},
-      {"Tab and unknown extended keys buzz", "1", "##", 1, false, {kTab, ext(133), kEnter}, "1",
+      {"Tab and unknown extended keys buzz", "1", "##", 1, false, {kTab, function_key(11), kEnter}, "1",
        1, 2},
       {"insert shifts the rest of the run", "12  ", "####", 1, true, {"0", kEnter}, "012", 2, 0},
       {"insert stays within its run", "1 34", "##99", 1, true, {"5", kEnter}, "5134", 2, 0},
@@ -199,7 +195,7 @@ TEST_F(FormEditorTest, EnterGoesRoundTheFieldsAndYearsStartAtTheThirdDigit) {
   Form form = date_form();
   int field = 0, cursor = 1;
   type({"1", "2", kEnter, kEnter, "8", "4", kEnter, F(10)});
-  EXPECT_EQ(editor.formedit(form, 3, field, cursor), F(10));
+  EXPECT_EQ(editor.edit_form(form, 3, field, cursor), F(10));
   EXPECT_EQ(form.texts[0], "12");
   EXPECT_EQ(form.texts[2], "1984");
   EXPECT_EQ(field, 1);
@@ -219,7 +215,7 @@ TEST_F(FormEditorTest, MonthOutOfRangeBuzzesAndKeepsTheField) {
   Form form = date_form();
   int field = 1, cursor = 1;
   type({"1", "3", kEnter, F(10), kHome, "1", "2", kEnter, F(10)});
-  EXPECT_EQ(editor.formedit(form, 3, field, cursor), F(10));
+  EXPECT_EQ(editor.edit_form(form, 3, field, cursor), F(10));
   EXPECT_EQ(form.texts[0], "12");
   EXPECT_EQ(field, 2);
   EXPECT_EQ(buzzes(), 2);
@@ -235,7 +231,7 @@ TEST_F(FormEditorTest, EscDoesNotLeaveWhileAnotherFieldFails) {
   form.texts[0] = "0 ";  // below the month's limit
   int field = 2, cursor = 1;
   type({kEsc, "9", kEsc});
-  EXPECT_EQ(editor.formedit(form, 3, field, cursor), kEsc);
+  EXPECT_EQ(editor.edit_form(form, 3, field, cursor), kEsc);
   EXPECT_EQ(form.texts[0], "9");
   EXPECT_EQ(field, 1);
   EXPECT_EQ(buzzes(), 1);
@@ -246,7 +242,7 @@ TEST_F(FormEditorTest, FormWithAFailingFieldNeverEndsOnItsOwn) {
   Form form = date_form();
   int field = 1, cursor = 1;
   type({"1", "3", kEsc, kEsc, F(10)});
-  EXPECT_THROW(editor.formedit(form, 3, field, cursor), ScriptExhausted);
+  EXPECT_THROW(editor.edit_form(form, 3, field, cursor), ScriptExhausted);
   EXPECT_EQ(buzzes(), 3);
 }
 
@@ -278,7 +274,7 @@ TEST_F(FormEditorTest, CursorKeysMoveAcrossTheDateLayout) {
     int field = c.start_field, cursor = 1;
     type(c.keys);
     type({F(10)});
-    EXPECT_EQ(editor.formedit(form, c.count, field, cursor), F(10));
+    EXPECT_EQ(editor.edit_form(form, c.count, field, cursor), F(10));
     EXPECT_EQ(field, c.expect_field);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().col, c.expect_col);
@@ -303,7 +299,7 @@ TEST_F(FormEditorTest, PageKeysPickTheCornerFieldsOfAnIrregularLayout) {
   for (const auto& c : cases) {
     int field = c.start, cursor = 1;
     type({c.key, F(10)});
-    EXPECT_EQ(editor.formedit(form, 4, field, cursor), F(10));
+    EXPECT_EQ(editor.edit_form(form, 4, field, cursor), F(10));
     EXPECT_EQ(field, c.field) << "from " << c.start;
   }
 }
@@ -319,7 +315,7 @@ TEST_F(FormEditorTest, UpAndDownPreferAFieldWithinTheColumnsThenTheNearest) {
   // nearest start (16) is taken; rows 9-11 are empty and passed over.
   int field = 1, cursor = 1;
   type({kDown, kDown, F(1)});
-  EXPECT_EQ(editor.formedit(form, 5, field, cursor), F(1));
+  EXPECT_EQ(editor.edit_form(form, 5, field, cursor), F(1));
   EXPECT_EQ(field, 5);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[1].row, 8);
@@ -336,7 +332,7 @@ TEST_F(FormEditorTest, SkippedFieldsAreNeverEntered) {
   form.masks = {"?", "?", "", "?"};
   int field = 2, cursor = 1;  // starts past the skipped field 2 ...
   type({kEnter, F(2)});        // ... and Enter passes over field 3
-  EXPECT_EQ(editor.formedit(form, 4, field, cursor), F(2));
+  EXPECT_EQ(editor.edit_form(form, 4, field, cursor), F(2));
   EXPECT_EQ(field, 1);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].col, 30);
@@ -351,7 +347,7 @@ TEST_F(FormEditorTest, SetupFormKeepsTheColonAndUpperCasesTheAnswer) {
   form.masks = {"?## ##", "?### ##", "A"};
   int field = 1, cursor = 1;
   type({"+", "4", "0", "3", "0", kEnter, kCtrlRight, "7", "7", kEnter, "y", F(10)});
-  EXPECT_EQ(editor.formedit(form, 3, field, cursor), F(10));
+  EXPECT_EQ(editor.edit_form(form, 3, field, cursor), F(10));
   EXPECT_EQ(form.texts[0], "+40:30");
   EXPECT_EQ(form.texts[1], "- 77:21");
   EXPECT_EQ(form.texts[2], "Y");
@@ -364,7 +360,7 @@ TEST_F(FormEditorTest, InsertModeLastsAcrossFieldsFormsAndEditors) {
   form.texts[0] = "2 ";
   int field = 1, cursor = 1;
   type({kIns, "1", kEnter, "2", F(10)});
-  editor.formedit(form, 3, field, cursor);
+  editor.edit_form(form, 3, field, cursor);
   EXPECT_EQ(form.texts[0], "12");  // "1" inserted before the "2"
   EXPECT_EQ(form.texts[1], "25");
   EXPECT_TRUE(mode.insert);
@@ -375,7 +371,7 @@ TEST_F(FormEditorTest, InsertModeLastsAcrossFieldsFormsAndEditors) {
   cursor = 1;
   seen.clear();
   type({"1", F(10)});
-  another.formedit(second, 3, field, cursor);
+  another.edit_form(second, 3, field, cursor);
   EXPECT_EQ(second.texts[1], "15");
   ASSERT_FALSE(seen.empty());
   EXPECT_TRUE(seen.front().insert_shape);
@@ -386,8 +382,8 @@ TEST_F(FormEditorTest, FormWithNothingToEditReturnsAtOnce) {
   form.texts = {"x"};
   form.rows = {0};
   int field = 0, cursor = 1;
-  EXPECT_EQ(editor.formedit(form, 1, field, cursor), "");
-  EXPECT_EQ(editor.formedit(form, 0, field, cursor), "");
+  EXPECT_EQ(editor.edit_form(form, 1, field, cursor), "");
+  EXPECT_EQ(editor.edit_form(form, 0, field, cursor), "");
   // A count beyond the lists only covers the fields that exist.
   Form short_lists;
   short_lists.texts = {"5"};
@@ -395,7 +391,7 @@ TEST_F(FormEditorTest, FormWithNothingToEditReturnsAtOnce) {
   short_lists.columns = {2};
   short_lists.masks = {"#"};
   type({kDown, F(3)});
-  EXPECT_EQ(editor.formedit(short_lists, 9, field, cursor), F(3));
+  EXPECT_EQ(editor.edit_form(short_lists, 9, field, cursor), F(3));
   EXPECT_EQ(field, 1);
   EXPECT_EQ(script.reads(), 2);
 }

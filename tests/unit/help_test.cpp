@@ -12,9 +12,7 @@
 namespace varnel {
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-const std::string kEsc = "\x1b", kEnter = "\r";
-const std::string kUp = ext(72), kPgUp = ext(73), kPgDn = ext(81), kF10 = ext(68);
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
 
 class HelpTest : public ::testing::Test {
  protected:

@@ -14,8 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kF10 = "\0D"s;
-const std::string kUp = "\0H"s;
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
 
 struct Rig {
   FakeClock clock{1000.0};

@@ -13,11 +13,7 @@
 namespace varnel {
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-const std::string kEnter = "\r", kEsc = "\x1b", kTab = "\t";
-const std::string kUp = ext(72), kDown = ext(80), kLeft = ext(75), kRight = ext(77);
-const std::string kHome = ext(71), kEnd = ext(79), kPgUp = ext(73), kPgDn = ext(81);
-const std::string kF1 = ext(59);
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
 
 constexpr std::uint8_t kItem = 7, kFrame = 11, kHot = 3, kBar = 0x79;
 
@@ -33,7 +29,7 @@ PickBoxParams zone_list(int selection) {
   p.frame_attr = kFrame;
   p.hot_attr = kHot;
   p.bar_attr = kBar;
-  p.hot_keys = std::string("AECMPI") + ext(59) + kEsc;
+  p.hot_keys = std::string("AECMPI") + keys::kF1 + kEsc;
   p.items = {"Atlantic", "Eastern", "Central", "Mountain", "Pacific", "International"};
   p.hot_positions = {1, 1, 1, 1, 1, 1};
   return p;

@@ -24,10 +24,8 @@
 namespace varnel {
 namespace {
 
-using testing_screens::ext;
-const std::string kEnter = "\r", kEsc = "\x1b";
-const std::string kDown = ext(80), kPgDn = ext(81), kEnd = ext(79), kIns = ext(82);
-std::string F(int n) { return ext(58 + n); }
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
+std::string F(int n) { return function_key(n); }
 
 constexpr std::string_view kAtlanta = "33.82,-84.35,-5,1,8\r\n";
 

@@ -24,7 +24,6 @@
 
 namespace varnel::testing_screens {
 
-inline std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 class ScreenRig : public ::testing::Test {
  protected:

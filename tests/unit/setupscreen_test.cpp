@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing_screens::ext;
-const std::string kEnter = "\r", kEsc = "\x1b";
-const std::string kUp = ext(72), kDown = ext(80), kCtrlEnd = ext(117);
-const std::string kF1 = ext(59), kF10 = ext(68);
+using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
 
 class SetupScreenTest : public testing_screens::ScreenRig {
  protected:

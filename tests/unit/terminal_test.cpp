@@ -18,7 +18,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 // ------------------------------------------------------------- CP437
 
@@ -165,13 +164,13 @@ TEST(Colours, EveryAttributeGivesAValidColour) {
 
 TEST(Keys, NamesTheLibraryDecodes) {
   const std::pair<const char*, std::string> cases[] = {
-      {"KEY_F(1)", ext(59)},   {"KEY_F(2)", ext(60)},    {"KEY_F(10)", ext(68)},
-      {"KEY_F(11)", ext(133)}, {"KEY_F(12)", ext(134)},  {"KEY_UP", ext(72)},
-      {"KEY_DOWN", ext(80)},   {"KEY_LEFT", ext(75)},    {"KEY_RIGHT", ext(77)},
-      {"KEY_HOME", ext(71)},   {"KEY_END", ext(79)},     {"KEY_PPAGE", ext(73)},
-      {"KEY_NPAGE", ext(81)},  {"KEY_IC", ext(82)},      {"KEY_DC", ext(83)},
-      {"kLFT5", ext(115)},     {"kRIT5", ext(116)},      {"kEND5", ext(117)},
-      {"KEY_A1", ext(71)},     {"KEY_C3", ext(81)},      {"KEY_ENTER", "\r"},
+      {"KEY_F(1)", keys::kF1},   {"KEY_F(2)", keys::kF2},    {"KEY_F(10)", keys::kF10},
+      {"KEY_F(11)", function_key(11)}, {"KEY_F(12)", function_key(12)},  {"KEY_UP", keys::kUp},
+      {"KEY_DOWN", keys::kDown},   {"KEY_LEFT", keys::kLeft},    {"KEY_RIGHT", keys::kRight},
+      {"KEY_HOME", keys::kHome},   {"KEY_END", keys::kEnd},     {"KEY_PPAGE", keys::kPgUp},
+      {"KEY_NPAGE", keys::kPgDn},  {"KEY_IC", keys::kIns},      {"KEY_DC", keys::kDel},
+      {"kLFT5", keys::kCtrlLeft},     {"kRIT5", keys::kCtrlRight},      {"kEND5", keys::kCtrlEnd},
+      {"KEY_A1", keys::kHome},     {"KEY_C3", keys::kPgDn},      {"KEY_ENTER", "\r"},
       {"KEY_BACKSPACE", "\b"}, {"KEY_MOUSE", ""},        {"KEY_RESIZE", ""},
       {"KEY_F(13)", ""},       {"KEY_F(0)", ""},         {"KEY_F(", ""},
       {"KEY_F(1x)", ""},       {"KEY_F(123)", ""},       {"kLFT3", ""},
@@ -203,32 +202,32 @@ struct EscapeCase {
 TEST(Keys, WhatFollowsAnEscape) {
   const EscapeCase cases[] = {
       {U"", "\x1b", 0},          // Esc alone
-      {U"1", ext(59), 1},        // Alt+1 = F1
-      {U"9", ext(67), 1},
-      {U"0", ext(68), 1},        // Alt+0 = F10
-      {U"5x", ext(63), 1},       // the x is a key of its own
-      {U"x", ext(45), 1},        // Alt+X: the PC's extended key, not an Esc
-      {U"a", ext(30), 1},
-      {U"Q", ext(16), 1},
-      {U"m", ext(50), 1},
+      {U"1", keys::kF1, 1},        // Alt+1 = F1
+      {U"9", keys::kF9, 1},
+      {U"0", keys::kF10, 1},        // Alt+0 = F10
+      {U"5x", keys::kF5, 1},       // the x is a key of its own
+      {U"x", extended_key(45), 1},        // Alt+X: the PC's extended key, not an Esc
+      {U"a", extended_key(30), 1},
+      {U"Q", extended_key(16), 1},
+      {U"m", extended_key(50), 1},
       {U"-", "\x1b", 0},        // Alt with a sign: Esc, then the sign
       {U"\x1b", "\x1b", 0},      // two Escs
-      {U"O", ext(24), 1},        // Alt+O
-      {U"OP", ext(59), 2},
-      {U"OS", ext(62), 2},
-      {U"OA", ext(72), 2},
-      {U"[A", ext(72), 2},
-      {U"[D", ext(75), 2},
-      {U"[1;5D", ext(115), 5},
-      {U"[1;5C", ext(116), 5},
-      {U"[1;5F", ext(117), 5},
-      {U"[4;5~", ext(117), 5},
-      {U"[3~", ext(83), 3},
-      {U"[2~", ext(82), 3},
-      {U"[5~q", ext(73), 3},
-      {U"[15~", ext(63), 4},
-      {U"[21~", ext(68), 4},
-      {U"[[A", ext(59), 3},      // the Linux console's F1
+      {U"O", extended_key(24), 1},        // Alt+O
+      {U"OP", keys::kF1, 2},
+      {U"OS", keys::kF4, 2},
+      {U"OA", keys::kUp, 2},
+      {U"[A", keys::kUp, 2},
+      {U"[D", keys::kLeft, 2},
+      {U"[1;5D", keys::kCtrlLeft, 5},
+      {U"[1;5C", keys::kCtrlRight, 5},
+      {U"[1;5F", keys::kCtrlEnd, 5},
+      {U"[4;5~", keys::kCtrlEnd, 5},
+      {U"[3~", keys::kDel, 3},
+      {U"[2~", keys::kIns, 3},
+      {U"[5~q", keys::kPgUp, 3},
+      {U"[15~", keys::kF5, 4},
+      {U"[21~", keys::kF10, 4},
+      {U"[[A", keys::kF1, 3},      // the Linux console's F1
       {U"[1;2A", "", 5},         // Shift+Up: not a key here, dropped whole
       {U"[<0;10;5M", "", 9},     // a mouse report
       {U"[12", "", 3},           // cut short
