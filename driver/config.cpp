@@ -88,7 +88,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 
 // At most this many bytes of a bad value are quoted in a message.
 constexpr std::size_t kMostQuotedBytes = 24;
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A number as the file may hold it: sign, digits with an optional point (a
 // leading zero or none), an optional exponent written with E or D.

@@ -25,9 +25,7 @@
 #include "present/export_text.h"
 #include "present/names.h"
 
-#ifndef VARNEL_VERSION
-#define VARNEL_VERSION "unknown"
-#endif
+#include "text/program_text.h"
 
 namespace varnel {
 namespace {
@@ -317,7 +315,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   const CliOptions& options = parse.options;
   if (options.help || options.version) {
     const std::string text = options.help ? cli_help_text("varnel")
-                                          : std::string("varnel " VARNEL_VERSION "\n");
+                                          : "varnel " + std::string(kVersion) + "\n";
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::open({}, env.out, error);
     if (!out->write(text) || !out->commit(error)) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screen/images.h"
+#include "text/program_text.h"
 #include "text/numtext.h"
 #include "screen/picture_field.h"
 #include "text/picture.h"
@@ -21,9 +22,7 @@ constexpr int kJdLabelCol = 49;
 constexpr int kJdCol = 54;
 constexpr int kPage = 0;
 
-// The standard-output line end of this program: line feed, then carriage return.
-constexpr std::string_view kLineEnd = "\n\r";
-constexpr std::string_view kTitleLine = "VARNEL Version 3.6";
+constexpr std::string_view kTitleLine = kTitleText;
 // "Sun" at column 20, "Moon" at 53, "Dark" at 69: 72 characters.
 constexpr std::string_view kColumnLine =
     "                   Sun                              Moon            Dark";

@@ -1,5 +1,7 @@
 #include "present/oneline.h"
 
+#include "text/program_text.h"
+
 namespace varnel {
 
 std::string one_line_text(const DayTexts& texts) {
@@ -18,7 +20,7 @@ std::string one_line_text(const DayTexts& texts) {
   line += "    ";
   line += texts.darkness_hours_text;
   line += " Hrs";
-  line += "\n\r";  // this program's line end: line feed, then carriage return
+  line += kLineEnd;
   return line;
 }
 

@@ -17,14 +17,15 @@
 #include "platform/printer.h"
 #include "present/printerror.h"
 #include "present/records.h"
+#include "text/program_text.h"
 
 namespace varnel {
 
 inline constexpr std::string_view kPrinterReset = "\x1b@";
 inline constexpr std::string_view kFormFeed = "\x0c";
-inline constexpr std::string_view kPrintLineEnd = "\n\r";
+inline constexpr std::string_view kPrintLineEnd = kLineEnd;
 
-inline constexpr std::string_view kPrintTitle = "VARNEL Version 3.6";
+inline constexpr std::string_view kPrintTitle = kTitleText;
 inline constexpr std::string_view kShortHeadSun =
     "        --------- SUN ---------    -------- MOON -------";
 inline constexpr std::string_view kShortHeadColumns =

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "text/numtext.h"
+#include "text/words.h"
 
 namespace varnel {
 namespace {
@@ -28,7 +29,6 @@ ExitKey exit_key_of(const std::string& key) {
   return ExitKey::none;
 }
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool is_upper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 bool is_letter(unsigned char c) { return is_upper(c) || is_lower(c); }

@@ -1,5 +1,7 @@
 #include "text/picture.h"
 
+#include "text/words.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -10,7 +12,6 @@ namespace {
 // cap keeps a wild argument from growing the text without bound.
 constexpr int kMaxRoundDecimals = 255;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // What the mask asks for.
 struct MaskPlan {

@@ -8,6 +8,9 @@
 
 namespace varnel {
 
+// The one digit test: 0 to 9 only, whatever the locale.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // Splits text into words at blanks, TABs, "/", "\", "." and ","; a double
 // quote, "[", "{" or "(" opens a group that runs to its first matching
 // closer and is one word. words is resized to max_count + 1 (a negative
