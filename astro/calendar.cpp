@@ -9,71 +9,6 @@
 namespace varnel::astro {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a date field: blanks anywhere are skipped, then an optional
-// sign, digits, an optional point and digits, an optional exponent (D or E);
-// reading stops at the first other character and a field with no number is 0.
-double field_value(std::string_view field) {
-  std::string text;
-  for (char c : field) {
-    if (c != ' ') text.push_back(c);
-  }
-  std::size_t pos = 0;
-  double sign = 1.0;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    if (text[pos] == '-') sign = -1.0;
-    ++pos;
-  }
-  double value = 0.0;
-  bool any_digit = false;
-  while (pos < text.size() && is_digit(text[pos])) {
-    value = value * 10.0 + (text[pos] - '0');
-    any_digit = true;
-    ++pos;
-  }
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    double scale = 0.1;
-    while (pos < text.size() && is_digit(text[pos])) {
-      value += (text[pos] - '0') * scale;
-      scale /= 10.0;
-      any_digit = true;
-      ++pos;
-    }
-  }
-  if (!any_digit) return 0.0;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
-    ++pos;
-    int exponent_sign = 1;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-      if (text[pos] == '-') exponent_sign = -1;
-      ++pos;
-    }
-    int exponent = 0;
-    while (pos < text.size() && is_digit(text[pos]) && exponent < 400) {
-      exponent = exponent * 10 + (text[pos] - '0');
-      ++pos;
-    }
-    value *= std::pow(10.0, exponent_sign * exponent);
-  }
-  return sign * value;
-}
-
-// A field of at most four characters cannot name a real date beyond this;
-// the clamp keeps every 32-bit product below defined (an exponent such as
-// "9E99" would otherwise overflow).
-constexpr double kFieldLimit = 999999.0;
-
-std::int32_t field_integer(std::string_view text, std::size_t first, std::size_t length) {
-  const std::string_view field = first < text.size() ? text.substr(first, length) : std::string_view{};
-  double value = field_value(field);
-  if (!(value >= -kFieldLimit)) value = -kFieldLimit;  // also catches NaN
-  if (value > kFieldLimit) value = kFieldLimit;
-  // Nearest integer, a half going to the even neighbour.
-  return static_cast<std::int32_t>(std::nearbyint(value));
-}
-
 // Every quotient is formed in double and floored.
 double floor_quotient(double numerator, double denominator) { return std::floor(numerator / denominator); }
 
@@ -89,11 +24,7 @@ void append_two_digits(std::string& text, std::int64_t value) {
 
 }  // namespace
 
-std::int32_t julian_day_of_text(std::string_view date_text) {
-  const std::int32_t m = field_integer(date_text, 0, 2);
-  const std::int32_t d = field_integer(date_text, 3, 2);
-  const std::int32_t y = field_integer(date_text, 6, 4);
-
+std::int32_t julian_day_number(std::int32_t m, std::int32_t d, std::int32_t y) {
   std::int32_t mm = 0;
   std::int32_t yy = 0;
   if (m > 2) {

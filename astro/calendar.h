@@ -1,18 +1,19 @@
 #pragma once
-// Calendar texts (mm-dd-yyyy) and Julian day numbers.
+// Julian day numbers and calendar texts (mm-dd-yyyy; reading one is
+// present/date_text.h).
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace varnel::astro {
 
 inline constexpr std::int32_t kDayCountEpoch = 2444239;  // day number of 1979-12-31
 inline constexpr double kJ2000 = 2451545.0;
 
-// The issues call this `datetojd`.
-
-std::int32_t julian_day_of_text(std::string_view date_text);
+// The Julian day number of a calendar date (month, day, year; months and
+// days outside their range count on into the next ones). Every quotient is
+// formed in double and floored.
+std::int32_t julian_day_number(std::int32_t month, std::int32_t day, std::int32_t year);
 // The issues call this `jdtodate`.
 std::string text_of_julian_day(std::int32_t day_number);
 // The issues call this `ymdtojd`.

@@ -4,6 +4,7 @@
 #include "driver/cli_options.h"
 #include "driver/output_file.h"
 #include "present/chart_command.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -22,7 +23,7 @@ chart::ChartRequest chart_request(double latitude, double longitude, const TimeZ
   request.site = {latitude, longitude, zone.name()};
   request.twilight_angle = twilight_angle;
   request.offset_on = [&zone](std::int32_t julian_day) { return zone.date_offset(calendar_date(julian_day)).hours; };
-  if (today_text.size() == 10) request.today_julian_day = astro::julian_day_of_text(today_text);
+  if (today_text.size() == 10) request.today_julian_day = julian_day_of_text(today_text);
   return request;
 }
 

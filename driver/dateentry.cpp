@@ -11,6 +11,7 @@
 #include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -177,8 +178,8 @@ void DateEntryScreen::dates(std::int32_t& begin_jd, std::int32_t& end_jd) {
   const auto& t = form_.texts;
   const std::string first = t[0] + "-" + t[1] + "-" + t[2];
   const std::string last = ctx_.run.output.range_mode ? t[3] + "-" + t[4] + "-" + t[5] : first;
-  begin_jd = astro::julian_day_of_text(first);
-  end_jd = astro::julian_day_of_text(last);
+  begin_jd = julian_day_of_text(first);
+  end_jd = julian_day_of_text(last);
 }
 
 // F4 and F5 switch a printout on; switching it off turns the pause on.

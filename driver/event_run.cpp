@@ -13,6 +13,7 @@
 #include "astro/calendar.h"
 #include "driver/event_site.h"
 #include "driver/next_event.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -39,7 +40,7 @@ int write_line(const CliEnvironment& env, const std::string& line) {
 std::int32_t julian_day_of(const CalendarDate& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return astro::julian_day_of_text(text);
+  return julian_day_of_text(text);
 }
 
 // Sleeps until the instant on the wall clock. The deadline is absolute, so a

@@ -26,6 +26,7 @@
 #include "present/names.h"
 
 #include "text/program_text.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -377,7 +378,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
   bool written = out->write(formatter->begin(run.site));
-  std::int32_t julian_day = astro::julian_day_of_text(classic_date_text(*first));
+  std::int32_t julian_day = julian_day_of_text(classic_date_text(*first));
   for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
     if (interrupts && interrupts->interrupted()) return kExitOutput;
     const ExportRecord record = export_date(run, date_of_days_since_1970(days), julian_day);

@@ -14,6 +14,7 @@
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -60,7 +61,7 @@ int run_one_shot(const RunOptions& options, const std::string& config_path, cons
 
   // Today as the screen run steps to a date: its fields, its zone and its
   // day count, so both show the same Moon for the same date.
-  run.date.current_jd = astro::julian_day_of_text(today) - 1;
+  run.date.current_jd = julian_day_of_text(today) - 1;
   advance_date(site, run);
   const astro::DayResult day = compute_site_day(site, run, options.twilight_angle);
 

@@ -8,6 +8,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "present/date_text.h"
 
 namespace varnel::chart {
 namespace {
@@ -118,7 +119,7 @@ CalendarDate calendar_date(std::int32_t julian_day) {
 }
 
 std::int32_t first_of_year(int year) {
-  return astro::julian_day_of_text("01-01-" + std::to_string(year));
+  return julian_day_of_text("01-01-" + std::to_string(year));
 }
 
 astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_day, float offset) {

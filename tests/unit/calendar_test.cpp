@@ -1,4 +1,5 @@
 #include "astro/calendar.h"
+#include "present/date_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "astro/calendar.h"
+#include "present/date_text.h"
 
 namespace varnel::chart {
 namespace {
@@ -29,7 +30,7 @@ ChartRequest request_for(int year, double latitude, double longitude, float offs
   return request;
 }
 
-std::int32_t jd_of(const char* mm_dd_yyyy) { return astro::julian_day_of_text(mm_dd_yyyy); }
+std::int32_t jd_of(const char* mm_dd_yyyy) { return julian_day_of_text(mm_dd_yyyy); }
 
 const ChartDate& date_of(const YearChart& chart, int month, int day) {
   return chart.dates.at(static_cast<std::size_t>(chart.month_start.at(month - 1) + day - 1));

@@ -10,6 +10,7 @@
 #include "present/chart_grid.h"
 #include "present/chart_svg.h"
 #include "present/chart_terminal.h"
+#include "present/date_text.h"
 
 namespace varnel::chart {
 namespace {
@@ -76,13 +77,13 @@ TEST(ChartGrid, MarksTodayAndClockChanges) {
   ChartRequest request;
   request.year = 2027;
   request.site = {51.5, 0, "Europe/London"};
-  const std::int32_t spring = astro::julian_day_of_text("03-28-2027"), autumn = astro::julian_day_of_text("10-31-2027");
+  const std::int32_t spring = julian_day_of_text("03-28-2027"), autumn = julian_day_of_text("10-31-2027");
   request.offset_on = [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; };
-  request.today_julian_day = astro::julian_day_of_text("08-15-2027");
+  request.today_julian_day = julian_day_of_text("08-15-2027");
   const YearChart chart = build_year_chart(request);
   const ChartGrid grid = lay_out_chart(chart, 200, 49);
   const ChartLayout& l = grid.layout;
-  const int first = astro::julian_day_of_text("01-01-2027");
+  const int first = julian_day_of_text("01-01-2027");
   EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, spring - first)).ch, kClockChangeMark);
   EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, autumn - first)).ch, kClockChangeMark);
   EXPECT_EQ(grid.at(l.mark_row, column_of_date(l, chart.today_index)).ch, kTodayMark);

@@ -11,6 +11,7 @@
 #include "driver/dateentry.h"
 #include "present/chart_screen.h"
 #include "tests/unit/screen_rig.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   std::string title;
   for (int col = 5; col < 5 + 20; ++col) title += static_cast<char>(chart.character(0, 2, col));
   EXPECT_EQ(title, "Nights of 1990 at 40");
-  EXPECT_EQ(begin, astro::julian_day_of_text("03-05-1990"));
+  EXPECT_EQ(begin, julian_day_of_text("03-05-1990"));
   // The double frame, no today's mark in another year, the clock changes of
   // April 1 and October 28 (dates 90 and 300, five dates a column) and the
   // first legend swatch in the daylight colour.
@@ -79,7 +80,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
   run.output.colour_display = false;
   type({"x"});
-  show_year_chart(ctx, astro::julian_day_of_text("01-01-2027"), "07-04-2027");
+  show_year_chart(ctx, julian_day_of_text("01-01-2027"), "07-04-2027");
   // Today's mark on July 4.
   VideoMemory last;
   ASSERT_FALSE(pages.empty());

@@ -15,6 +15,7 @@
 #include "tests/support/testing.h"
 #include "driver/config.h"
 #include "tests/unit/screen_rig.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
     EXPECT_EQ(enter({F(10)}, d.today), DateEntryResult::kAccepted);
     const std::string today = d.today;
     EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, today.substr(6)}));
-    EXPECT_EQ(begin_jd, astro::julian_day_of_text(d.today));
+    EXPECT_EQ(begin_jd, julian_day_of_text(d.today));
     EXPECT_EQ(end_jd, begin_jd);
   }
 }
@@ -79,7 +80,7 @@ TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
 TEST_F(DateEntryTest, TypedDatesAreHandedToTheConversionAsTheyStand) {
   // February 30 passes the day's limits and goes to the conversion.
   EXPECT_EQ(enter({"2", kEnter, "3", "0", kEnter, "9", "0", F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("02-30-1990"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("02-30-1990"));
   EXPECT_EQ(end_jd, begin_jd);
   EXPECT_EQ(sound.count(), 0);
 }
@@ -94,15 +95,15 @@ TEST_F(DateEntryTest, MonthThirteenIsRefusedAndTheCursorStays) {
   EXPECT_EQ(cursor_columns[2], 1132);
   EXPECT_EQ(cursor_columns[3], 1132) << "the buzz keeps the cursor in the month";
   EXPECT_EQ(cursor_columns[4], 1131);
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("12-05-1991"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("12-05-1991"));
 }
 
 TEST_F(DateEntryTest, ARangeGivesBothDates) {
   EXPECT_EQ(enter({F(8), kEnter, kEnter, kEnter, "1", "2", kEnter, "3", "1", kEnter, "9", "2",
                    F(10)}),
             DateEntryResult::kAccepted);
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("03-05-1991"));
-  EXPECT_EQ(end_jd, astro::julian_day_of_text("12-31-1992"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("03-05-1991"));
+  EXPECT_EQ(end_jd, julian_day_of_text("12-31-1992"));
   EXPECT_TRUE(run.output.range_mode);
   EXPECT_TRUE(run.output.pause_each);
 }
@@ -184,7 +185,7 @@ TEST_F(DateEntryTest, FieldsAreRewrittenWithoutTheirLeadingZero) {
   on_wait = [&] { month_shown.push_back(text_at(11, 31, 2) + "|" + text_at(11, 41, 2)); };
   EXPECT_EQ(enter({F(4), F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(month_shown, (std::vector<std::string>{"3 |5 ", "3 |5 "}));
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("03-05-1991"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("03-05-1991"));
 }
 
 TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
@@ -304,7 +305,7 @@ TEST_F(DateEntryTest, AfterF1InARangeDownReachesTheEndDate) {
   EXPECT_EQ(enter({F(8), F(1), kEsc, keys::kDown, "1", "1", F(10)}), DateEntryResult::kAccepted);
   EXPECT_EQ(cursor.back(), 1532);
   EXPECT_EQ(text_at(15, 22, 3), "End");
-  EXPECT_EQ(end_jd, astro::julian_day_of_text("11-05-1991"));
+  EXPECT_EQ(end_jd, julian_day_of_text("11-05-1991"));
 }
 
 TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
@@ -328,7 +329,7 @@ TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
   }
   // The other function keys still wait for a valid field.
   EXPECT_EQ(enter({"9", "9", F(10), kHome, "1", "2", F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("12-05-1991"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("12-05-1991"));
 }
 
 TEST_F(DateEntryTest, F2RunsTheSetupAndStartsAgainOnTodaysDate) {
@@ -336,7 +337,7 @@ TEST_F(DateEntryTest, F2RunsTheSetupAndStartsAgainOnTodaysDate) {
   on_wait = [&] { month_shown.push_back(text_at(11, 31, 2)); };
   // A typed month, F4, then F2: Esc leaves the setup without saving.
   EXPECT_EQ(enter({"1", "1", F(4), F(2), kEsc, F(10)}), DateEntryResult::kAccepted);
-  EXPECT_EQ(begin_jd, astro::julian_day_of_text("03-05-1991"));
+  EXPECT_EQ(begin_jd, julian_day_of_text("03-05-1991"));
   EXPECT_EQ(month_shown.back(), "3 ");
   EXPECT_EQ(run.output.print_mode, kShortPrintout) << "the modes survive the restart";
   EXPECT_EQ(site.zone_name, "Eastern");

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "astro/calendar.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -97,7 +98,7 @@ class DayPrep : public ::testing::Test {
   }
   static DateFields on(const char* date) {
     DateFields fields;
-    fields.current_jd = astro::julian_day_of_text(date);
+    fields.current_jd = julian_day_of_text(date);
     return fields;
   }
 };

@@ -8,6 +8,7 @@
 
 #include "astro/calendar.h"
 #include "presenter_fixture.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(HeaderTest, DateLineAndJulianDayNumber) {
     SCOPED_TRACE(c.line);
     video.clear(' ', kTextAttr);
     set_date(c.month, c.day, c.year);
-    results.show_header(astro::julian_day_of_text(date.month_text + "-" + date.day_text + "-" + date.year_text));
+    results.show_header(julian_day_of_text(date.month_text + "-" + date.day_text + "-" + date.year_text));
     EXPECT_TRUE(field_is(0, 4, 18, c.line, kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 49, "J.D. ", kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 54, c.jd, kValueAttr));

@@ -17,6 +17,7 @@
 #include "driver/zone.h"
 #include "driver/next_event.h"
 #include "tests/support/sample_results.h"
+#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -28,13 +29,13 @@ EventSite classic_site(const SiteConfig& site, std::int16_t angle) {
   return zoned_event_site(site.latitude, site.longitude, classic_zone(site), angle);
 }
 
-std::int32_t jd(const char* mm_dd_yyyy) { return astro::julian_day_of_text(mm_dd_yyyy); }
+std::int32_t jd(const char* mm_dd_yyyy) { return julian_day_of_text(mm_dd_yyyy); }
 
 // The instant of a local time "YYYY-MM-DDTHH:MM" at a whole-hour offset.
 std::int64_t instant(int year, int month, int day, int hour, int minute, int offset_hours) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
-  const std::int64_t days = astro::julian_day_of_text(text) - 2440588;
+  const std::int64_t days = julian_day_of_text(text) - 2440588;
   return days * 86400 + hour * kHour + minute * 60 - offset_hours * kHour;
 }
 
