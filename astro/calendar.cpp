@@ -42,10 +42,10 @@ std::int32_t julian_day_number(std::int32_t m, std::int32_t d, std::int32_t y) {
   return static_cast<std::int32_t>(std::nearbyint(sum));
 }
 
-std::string text_of_julian_day(std::int32_t day_number) {
+std::string text_of_julian_day(std::int32_t julian_day) {
   // 64-bit products: the same figures as 32-bit ones over every accepted day
   // number, and no overflow for a day number far outside it.
-  const std::int64_t j = day_number;
+  const std::int64_t j = julian_day;
   const std::int64_t t = 4 * (j - 1721119);
   const auto y = static_cast<std::int64_t>(floor_quotient(double(t - 1), 146097));
   auto d = static_cast<std::int64_t>(floor_quotient(double(t - 146097 * y - 1), 4));

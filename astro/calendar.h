@@ -15,7 +15,7 @@ inline constexpr double kJ2000 = 2451545.0;
 // formed in double and floored.
 std::int32_t julian_day_number(std::int32_t month, std::int32_t day, std::int32_t year);
 // The issues call this `jdtodate`.
-std::string text_of_julian_day(std::int32_t day_number);
+std::string text_of_julian_day(std::int32_t julian_day);
 // The issues call this `ymdtojd`.
 double julian_date_of(double year, double month, double day);
 

@@ -70,7 +70,7 @@ DayResult compute_day(const DayInput& in) {
   result.year = in.year;
   result.month = in.month;
   result.day = in.day;
-  result.julian_day = in.day_number;
+  result.julian_day = in.julian_day;
   result.day_count = in.day_count;
 
   const DayInstants instants = day_instants(in);
@@ -78,7 +78,7 @@ DayResult compute_day(const DayInput& in) {
   PositionTable sun_table = position_table(instants.start_days, sun_position);
   result.sun.right_ascension = shown_right_ascension(sun_table[1].ra);
   result.sun.declination = sun_table[1].dec / kDR;
-  result.sun.equation_of_time = equation_of_time_minutes(in.day_number);
+  result.sun.equation_of_time = equation_of_time_minutes(in.julian_day);
   unwrap_right_ascensions(sun_table);
   const DayTrack sun_track = track_day(sun_table, instants.theta0, in.latitude);
   search_events(sun_track, kSunZenith, result.sun.events);

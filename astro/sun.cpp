@@ -55,8 +55,8 @@ SiderealTime sidereal_time(double d, double ut, double lon) {
   return result;
 }
 
-float equation_of_time_minutes(std::int32_t day_number) {
-  const double t = (static_cast<double>(day_number) - 2415020.0) / 36525;
+float equation_of_time_minutes(std::int32_t julian_day) {
+  const double t = (static_cast<double>(julian_day) - 2415020.0) / 36525;
   const double l = revolutions_to_radians(single(0.77693f) + 100.0021359 * t);
   const double m = revolutions_to_radians(single(0.99577f) + 99.99736042 * t);
   const double e = single(0.01675104f) - single(0.0000418f) * t;

@@ -42,6 +42,6 @@ SiderealTime sidereal_time(double d, double ut, double lon);
 // The equation of time at 12h UT of the date, in minutes of time, positive
 // when the apparent Sun is ahead of the mean Sun.
 // The issues call this `eqntime`.
-float equation_of_time_minutes(std::int32_t day_number);
+float equation_of_time_minutes(std::int32_t julian_day);
 
 }  // namespace varnel::astro

@@ -32,7 +32,7 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
     in.month = std::stod(text.substr(0, 2));
     in.day = std::stod(text.substr(3, 2));
     in.year = std::stod(text.substr(6, 4));
-    in.day_number = j;
+    in.julian_day = j;
     in.day_count = varnel::astro::day_count_at_date_end(j, zone);
     days.push_back(in);
   }

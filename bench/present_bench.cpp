@@ -54,7 +54,7 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
     in.month = day.date.month;
     in.day = day.date.day;
     in.year = day.date.year;
-    in.day_number = jd;
+    in.julian_day = jd;
     in.day_count = astro::day_count_at_date_end(jd, zone);
     days.push_back(day);
   }

@@ -119,7 +119,7 @@ void sweep_engine(benchmark::State& state, int print_mode) {
     in.year = date.year;
     in.month = date.month;
     in.day = date.day;
-    in.day_number = date.current_jd;
+    in.julian_day = date.current_jd;
     in.day_count = astro::day_count_at_date_end(date.current_jd, in.zone);
     inputs.push_back(in);
   }

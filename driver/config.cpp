@@ -239,7 +239,7 @@ void apply_values(const ConfigValues& values, SiteConfig& site) {
   site.latitude = values.latitude;
   site.longitude = values.longitude;
   site.standard_zone = static_cast<float>(values.standard_zone);
-  site.dst_observed = static_cast<std::int16_t>(values.dst_observed);
+  site.dst_observed = values.dst_observed == 1;  // 0 or 1, checked above
   site.run_count = static_cast<std::int16_t>(std::nearbyint(values.run_count));
   site.zone_in_effect = site.standard_zone;
   site.latitude_text = degrees_minutes_text(site.latitude, 3);
@@ -270,7 +270,7 @@ void name_zone(SiteConfig& site) {
       }
     }
   }
-  site.international_zone = 1;
+  site.international_zone = true;
   const float offset = site.standard_zone;
   std::string text;
   if (offset > 0) {
@@ -566,7 +566,7 @@ std::string degrees_minutes_text(double angle, std::size_t width) {
 
 std::string site_config_line(const SiteConfig& site, std::int16_t count) {
   return number_text_bare(site.latitude) + "," + number_text_bare(site.longitude) + "," +
-         number_text_bare(site.standard_zone) + "," + std::to_string(site.dst_observed) + "," +
+         number_text_bare(site.standard_zone) + "," + (site.dst_observed ? "1" : "0") + "," +
          std::to_string(count) + "\r\n";
 }
 
@@ -643,7 +643,7 @@ ConfigResult load_config(const std::string& path, SiteConfig& site, float& title
 
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                         float& title_pause, bool& need_setup) {
-  site.international_zone = 0;
+  site.international_zone = false;
   ConfigValues values;
   ConfigResult read = read_values(path, values);
   if (read.status == ConfigStatus::kMissing) need_setup = true;
@@ -679,13 +679,13 @@ ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site) {
   apply_values(values, site);
   // The zone is named as for the screen run, so both apply the same
   // daylight-time rule to the same file.
-  site.international_zone = 0;
+  site.international_zone = false;
   name_zone(site);
   return {};
 }
 
 ConfigResult read_site_config(const std::string& path, SiteConfig& site) {
-  site.international_zone = 0;
+  site.international_zone = false;
   ConfigValues values;
   ConfigResult read = read_values(path, values);
   if (read.status != ConfigStatus::kDone) return read;

@@ -29,7 +29,7 @@ astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int1
   in.year = run.date.year;
   in.month = run.date.month;
   in.day = run.date.day;
-  in.day_number = run.date.current_jd;
+  in.julian_day = run.date.current_jd;
   in.day_count = run.day_count;
   return in;
 }

@@ -97,12 +97,12 @@ void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date
   date.day_text = two_digits(date.day);
   date.year_text = number_text_bare(date.year);
 
-  if (site.international_zone == 1) {
-    if (site.dst_observed == 1) site.zone_in_effect = standard_zone + 1;
+  if (site.international_zone) {
+    if (site.dst_observed) site.zone_in_effect = standard_zone + 1;
     site.zone_abbrev.clear();
     return;
   }
-  if (site.dst_observed != 1) return;
+  if (!site.dst_observed) return;
   if (dst_in_effect(static_cast<int>(date.month), static_cast<int>(date.day),
                   static_cast<int>(date.year)) == 1) {
     site.zone_in_effect = standard_zone + 1;

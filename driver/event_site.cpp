@@ -34,7 +34,7 @@ EventSite zoned_event_site(double latitude, double longitude,
     in.year = date.year;
     in.month = date.month;
     in.day = date.day;
-    in.day_number = julian_day;
+    in.julian_day = julian_day;
     // The day count of the local midnight that ends the date, formed with
     // the date's own offset, as the results screen's run forms it.
     in.day_count = (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;

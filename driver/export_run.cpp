@@ -258,7 +258,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   in.year = date.year;
   in.month = date.month;
   in.day = date.day;
-  in.day_number = julian_day;
+  in.julian_day = julian_day;
   in.day_count = astro::day_count_at_date_end(julian_day, date_offset.hours);
   const astro::DayResult result = astro::compute_day(in);
 

@@ -192,10 +192,10 @@ std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
 std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
   using namespace std::chrono;
   const std::int64_t local = instant + offset;
-  const std::int32_t day_number = julian_day_at(instant, offset);
-  const std::int64_t of_day = local - (static_cast<std::int64_t>(day_number) - kUnixEpochJulianDay) *
+  const std::int32_t julian_day = julian_day_at(instant, offset);
+  const std::int64_t of_day = local - (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) *
                                           kSecondsPerDay;
-  const year_month_day date{sys_days{days{day_number - kUnixEpochJulianDay}}};
+  const year_month_day date{sys_days{days{julian_day - kUnixEpochJulianDay}}};
   // A zone's offset is less than a day, a time of day less than 86400 s.
   const int magnitude = static_cast<int>(std::llabs(offset) % kSecondsPerDay);
   const int seconds_of_day = static_cast<int>(of_day);

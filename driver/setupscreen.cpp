@@ -130,7 +130,7 @@ Form starting_form(bool international, bool first_run, const SiteConfig& site) {
   // correct the site keeps it; a first run suggests the usual answer.
   const auto daylight = [&](const char* first_run_text) {
     if (first_run) return std::string(first_run_text);
-    return std::string(site.dst_observed != 0 ? "Y" : "N");
+    return std::string(site.dst_observed ? "Y" : "N");
   };
   if (international) {
     add(kInternationalFields[0], latitude);
@@ -201,9 +201,9 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
 
   const std::string& daylight = form.texts[kDaylightField - 1];
   if (daylight == "N")
-    entry.dst_observed = 0;
+    entry.dst_observed = false;
   else if (daylight == "Y")
-    entry.dst_observed = 1;
+    entry.dst_observed = true;
   else
     return {kDaylightField, false};
 
@@ -367,7 +367,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
   for (;;) {
     // The zone list.
     SiteConfig entry = ctx.site;
-    entry.international_zone = 0;
+    entry.international_zone = false;
     imgsetup(screen);
     const ListColours list = list_colours(colour_adapter(run));
     if (!colour_adapter(run)) {
@@ -385,7 +385,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
     mark_choice(ctx, start_item, chosen, list);
     const bool international = chosen == kInternational;
     if (international) {
-      entry.international_zone = 1;
+      entry.international_zone = true;
     } else {
       entry.standard_zone = kZones[static_cast<std::size_t>(chosen - 1)].offset;
       entry.zone_in_effect = entry.standard_zone;

@@ -109,16 +109,16 @@ class ClassicZone final : public TimeZone {
     // The rule of prepare_date_fields: an international zone's flag means daylight time
     // now; a named zone follows the built-in rule when it observes it.
     const bool daylight =
-        site.international_zone == 1
-            ? site.dst_observed == 1
-            : site.dst_observed == 1 && dst_in_effect(date.month, date.day, date.year) == 1;
+        site.international_zone
+            ? site.dst_observed
+            : site.dst_observed && dst_in_effect(date.month, date.day, date.year) == 1;
     const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
     ZoneOffset offset;
     offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));
     offset.hours = hours;
-    if (site.international_zone != 1 && site.zone_abbrev.size() == 3) {
+    if (!site.international_zone && site.zone_abbrev.size() == 3) {
       offset.abbreviation = site.zone_abbrev;
-      if (site.dst_observed == 1) offset.abbreviation[1] = daylight ? 'D' : 'S';
+      if (site.dst_observed) offset.abbreviation[1] = daylight ? 'D' : 'S';
     }
     return offset;
   }

@@ -132,7 +132,7 @@ astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_d
   in.year = date.year;
   in.month = date.month;
   in.day = date.day;
-  in.day_number = julian_day;
+  in.julian_day = julian_day;
   in.day_count = astro::day_count_at_date_end(julian_day, offset);
   return astro::compute_day(in);
 }

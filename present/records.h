@@ -16,11 +16,11 @@ struct SiteConfig {
   double longitude = 0;  // degrees, east positive
   float standard_zone = 0;
   float zone_in_effect = 0;
-  std::int16_t dst_observed = 0;
+  bool dst_observed = false;
   std::int16_t run_count = 0;
   std::string zone_name;
   std::string zone_abbrev;
-  std::int16_t international_zone = 0;
+  bool international_zone = false;
   std::string latitude_text;
   std::string longitude_text;
 };
@@ -53,16 +53,16 @@ struct OutputState {
 // every run; colongitude_text and equation_of_time_text are only overwritten.
 struct DayTexts {
   // The issues call these `morning_twilight_text`, `evening_twilight_text`, `darkness_hours_text`.
-  // The issues call these `twimorn`, `twieve`, `darkhrs`.
+  // The issues call these `morning_twilight_text`, `evening_twilight_text`, `darkness_hours_text`.
   std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text;
   // The issues call these `moon_ra_text`, `moon_dec_text`, `sun_ra_text`, `sun_dec_text`, `moon_age_text`, `moon_phase_text`.
-  // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
+  // The issues call these `moon_ra_text`, `moon_dec_text`, `sun_ra_text`, `sun_dec_text`, `moon_age_text`, `moon_phase_text`.
   std::string moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text, moon_phase_text;
   // The issues call these `sunrise_azimuth_text`, `sunset_azimuth_text`, `moonrise_azimuth_text`, `moonset_azimuth_text`.
-  // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
+  // The issues call these `sunrise_azimuth_text`, `sunset_azimuth_text`, `moonrise_azimuth_text`, `moonset_azimuth_text`.
   std::string sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text;
   // The issues call these `colongitude_text`, `equation_of_time_text`.
-  // The issues call these `colongtext`, `eqntext`.
+  // The issues call these `colongitude_text`, `equation_of_time_text`.
   std::string colongitude_text, equation_of_time_text;
 
   void clear_run_texts() {

@@ -32,10 +32,10 @@ inline DayInput day_at(const Site& site, const std::string& date, std::int16_t t
   in.month = std::stod(date.substr(0, 2));
   in.day = std::stod(date.substr(3, 2));
   in.year = std::stod(date.substr(6, 4));
-  in.day_number = julian_day_number(static_cast<std::int32_t>(in.month),
+  in.julian_day = julian_day_number(static_cast<std::int32_t>(in.month),
                                     static_cast<std::int32_t>(in.day),
                                     static_cast<std::int32_t>(in.year));
-  in.day_count = day_count_at_date_end(in.day_number, site.zone);
+  in.day_count = day_count_at_date_end(in.julian_day, site.zone);
   return in;
 }
 

@@ -13,7 +13,7 @@ inline SiteConfig atlanta() {
   site.latitude = 33.82;
   site.longitude = -84.35;
   site.standard_zone = site.zone_in_effect = -5;
-  site.dst_observed = 1;
+  site.dst_observed = true;
   site.zone_name = "Eastern";
   site.zone_abbrev = "EST";
   site.latitude_text = "+33:49";

@@ -11,7 +11,7 @@ namespace {
 
 struct DateCase {
   const char* text;
-  std::int32_t day_number;
+  std::int32_t julian_day;
 };
 
 // Dates whose day numbers pin the epochs, the ends of the accepted range and
@@ -25,8 +25,8 @@ constexpr DateCase kDates[] = {
 
 TEST(Calendar, DateTextsAndDayNumbersConvertBothWays) {
   for (const auto& c : kDates) {
-    EXPECT_EQ(julian_day_of_text(c.text), c.day_number) << c.text;
-    EXPECT_EQ(text_of_julian_day(c.day_number), c.text) << c.day_number;
+    EXPECT_EQ(julian_day_of_text(c.text), c.julian_day) << c.text;
+    EXPECT_EQ(text_of_julian_day(c.julian_day), c.text) << c.julian_day;
   }
 }
 
@@ -44,7 +44,7 @@ TEST(Calendar, FieldsAreReadByPositionWithBlanksSkipped) {
       {"01-01-2000 trailing", 2451545},
       {"01-01-20x0", julian_day_of_text("01-01-0020")},  // reading stops at the first non-digit
   };
-  for (const auto& c : cases) EXPECT_EQ(julian_day_of_text(c.text), c.day_number) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(julian_day_of_text(c.text), c.julian_day) << c.text;
 }
 
 TEST(Calendar, ShortOrGarbledTextsReadMissingFieldsAsZero) {

@@ -119,11 +119,11 @@ TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   write(path(), bytes);
   SiteConfig site;
   site.zone_abbrev = "XYZ";
-  site.international_zone = 1;
+  site.international_zone = true;
   ASSERT_TRUE(read_one_shot_config(path(), site).ok());
   EXPECT_EQ(site.latitude_text, "+33:49");
   EXPECT_EQ(site.longitude_text, " -84:21");
-  EXPECT_EQ(site.international_zone, 0);
+  EXPECT_FALSE(site.international_zone);
   EXPECT_EQ(site.zone_abbrev, "EST");
   EXPECT_EQ(site.zone_name, "Eastern");
   EXPECT_EQ(read(path()), bytes);
@@ -132,7 +132,7 @@ TEST_F(ConfigFiles, OneShotReaderNamesTheZoneAsTheScreenRunAndWritesNothing) {
   write(path(), "-33.87,151.22,10,1,3\r\n");
   SiteConfig sydney;
   ASSERT_TRUE(read_one_shot_config(path(), sydney).ok());
-  EXPECT_EQ(sydney.international_zone, 1);
+  EXPECT_TRUE(sydney.international_zone);
   EXPECT_EQ(sydney.zone_name, "+10 Hours");
 
   SiteConfig none;
@@ -333,7 +333,7 @@ TEST_F(ConfigFiles, ZoneNaming) {
     SiteConfig site = site_of(c.latitude, -84.35, c.zone, 1);
     ASSERT_TRUE(save_config(path(), site, 8).ok());
     SiteConfig loaded;
-    loaded.international_zone = 1;
+    loaded.international_zone = true;
     float title_pause = -0.5f;
     bool need_setup = false;
     ASSERT_TRUE(load_config(path(), loaded, title_pause, need_setup).ok());

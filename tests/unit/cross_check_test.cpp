@@ -636,8 +636,8 @@ SiteConfig program_site(const second::Site& s) {
   site.latitude = s.latitude;
   site.longitude = s.longitude;
   site.standard_zone = site.zone_in_effect = s.standard_zone;
-  site.dst_observed = s.daylight_observed ? 1 : 0;
-  site.international_zone = s.international ? 1 : 0;
+  site.dst_observed = s.daylight_observed;
+  site.international_zone = s.international;
   site.zone_abbrev = s.abbrev;
   return site;
 }

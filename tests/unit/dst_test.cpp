@@ -156,7 +156,7 @@ TEST_F(DayPrep, InternationalZoneAddsAnHourOnEveryDate) {
   site.latitude = 51.5;
   site.standard_zone = 1;
   site.zone_in_effect = 1;
-  site.international_zone = 1;
+  site.international_zone = true;
   site.zone_abbrev = " 1";
   for (std::int16_t observed : {1, 0}) {
     site.dst_observed = observed;

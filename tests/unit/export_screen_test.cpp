@@ -90,7 +90,7 @@ TEST(ExportScreen, EveryValueEqualsTheResultsScreen) {
       in.year = year;
       in.month = month;
       in.day = day;
-      in.day_number = jd;
+      in.julian_day = jd;
       in.day_count = astro::day_count_at_date_end(jd, site.zone);
       const astro::DayResult result = astro::compute_day(in);
 

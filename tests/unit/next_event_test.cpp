@@ -152,7 +152,7 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   svalbard.latitude = 78.22;
   svalbard.longitude = 15.65;
   svalbard.standard_zone = svalbard.zone_in_effect = 1;
-  svalbard.international_zone = 1;
+  svalbard.international_zone = true;
   const EventSite site = classic_site(svalbard, 18);
   // Midsummer: the Sun next sets in late August, two months on.
   const std::int64_t midsummer = instant(2027, 6, 21, 12, 0, 1);
@@ -205,7 +205,7 @@ TEST(SkyState, PolarDayAndPolarNight) {
   svalbard.latitude = 78.22;
   svalbard.longitude = 15.65;
   svalbard.standard_zone = svalbard.zone_in_effect = 1;
-  svalbard.international_zone = 1;
+  svalbard.international_zone = true;
   const EventSite site = classic_site(svalbard, 18);
   EXPECT_EQ(sky_state_at(site, jd("06-21-2027"), instant(2027, 6, 21, 0, 30, 1)), SkyState::kDay);
   // Midwinter noon: the Sun stays 11° down, above the 18° of twilight.

@@ -45,7 +45,7 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
     in.year = year;
     in.month = month;
     in.day = day;
-    in.day_number = jd;
+    in.julian_day = jd;
     // The local midnight that ends the date, in days from 1980 January 0.0 UT.
     in.day_count = (jd - 2444239) - static_cast<double>(s.zone / 24) + 1.0;
     result = astro::compute_day(in);

@@ -102,7 +102,7 @@ TEST_F(SetupScreenTest, EscKeepsTheFileByteForByteAndTheSiteInMemory) {
     EXPECT_EQ(read(run.config_path), before);
     EXPECT_EQ(site.standard_zone, loaded.standard_zone);
     EXPECT_EQ(site.zone_in_effect, loaded.zone_in_effect);
-    EXPECT_EQ(site.international_zone, 1);
+    EXPECT_TRUE(site.international_zone);
     EXPECT_EQ(site.dst_observed, loaded.dst_observed);
     EXPECT_EQ(site.zone_name, "+1 Hours");
   }
@@ -217,7 +217,7 @@ TEST_F(SetupScreenTest, EasternSouthOfLatitude18IsNamedByItsOffset) {
   EXPECT_EQ(setup(), SetupResult::kSaved);
   EXPECT_EQ(read(run.config_path), "17,-84.35,-5,1,1\r\n");
   EXPECT_EQ(site.zone_name, "-5 Hours");
-  EXPECT_EQ(site.international_zone, 1);
+  EXPECT_TRUE(site.international_zone);
 }
 
 TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {

@@ -108,7 +108,7 @@ TEST(Sun, SiderealTimeAddsLongitudeAndSolarTime) {
 
 TEST(Sun, EquationOfTimeInMinutes) {
   struct Case {
-    std::int32_t day_number;
+    std::int32_t julian_day;
     double minutes;
   };
   const Case cases[] = {
@@ -116,7 +116,7 @@ TEST(Sun, EquationOfTimeInMinutes) {
       {2451852, 16.4677},  // 2000-11-03
       {2451904, -0.2689},  // 2000-12-25
   };
-  for (const auto& c : cases) EXPECT_NEAR(equation_of_time_minutes(c.day_number), c.minutes, 5e-5) << c.day_number;
+  for (const auto& c : cases) EXPECT_NEAR(equation_of_time_minutes(c.julian_day), c.minutes, 5e-5) << c.julian_day;
 }
 
 TEST(Sun, EquationOfTimeGivesTheShownMinutesAndSeconds) {

@@ -107,7 +107,7 @@ TEST(Zone, RefusedNamesSayWhy) {
 TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
   SiteConfig eastern;
   eastern.standard_zone = -5;
-  eastern.dst_observed = 1;
+  eastern.dst_observed = true;
   eastern.zone_name = "Eastern";
   eastern.zone_abbrev = "EST";
   const auto zone = classic_zone(eastern);
@@ -120,8 +120,8 @@ TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
 
   SiteConfig international;
   international.standard_zone = 5.5f;
-  international.dst_observed = 1;
-  international.international_zone = 1;
+  international.dst_observed = true;
+  international.international_zone = true;
   const ZoneOffset offset = classic_zone(international)->date_offset({2026, 1, 1});
   EXPECT_EQ(offset, (ZoneOffset{390, 6.5f, ""}));
 }
