@@ -83,9 +83,9 @@ std::string with_middle(const std::string& abbrev, char middle) {
 
 }  // namespace
 
-int dst_in_effect(int month, int day, int year) {
-  return year < kExtendedRuleYear ? rule_before_2007(month, day, year)
-                                  : rule_from_2007(month, day, year);
+bool dst_in_effect(int month, int day, int year) {
+  return (year < kExtendedRuleYear ? rule_before_2007(month, day, year)
+                                   : rule_from_2007(month, day, year)) == 1;
 }
 
 void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date) {
@@ -104,7 +104,7 @@ void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date
   }
   if (!site.dst_observed) return;
   if (dst_in_effect(static_cast<int>(date.month), static_cast<int>(date.day),
-                  static_cast<int>(date.year)) == 1) {
+                  static_cast<int>(date.year))) {
     site.zone_in_effect = standard_zone + 1;
     site.zone_abbrev = with_middle(site.zone_abbrev, 'D');
   } else {

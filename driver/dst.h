@@ -5,13 +5,13 @@
 
 namespace varnel {
 
-// 1 when daylight time is in effect on that date under the built-in rule of
-// the named zones, else 0. Before 2007: from the first Sunday of April (which
+// True when daylight time is in effect on that date under the built-in
+// rule of the named zones. Before 2007: from the first Sunday of April (which
 // is daylight time) to the day before the last Sunday of October (which is
 // standard time). From 2007 on: from the second Sunday of March to the day
 // before the first Sunday of November, counted the same way.
 // The issues call this `dstineffect`.
-int dst_in_effect(int month, int day, int year);
+bool dst_in_effect(int month, int day, int year);
 
 // Sets the calendar fields of date.current_jd and the zone offset in effect
 // with its abbreviation ("EST" becomes "EDT" or stays "EST"; empty for an

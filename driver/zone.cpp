@@ -111,7 +111,7 @@ class ClassicZone final : public TimeZone {
     const bool daylight =
         site.international_zone
             ? site.dst_observed
-            : site.dst_observed && dst_in_effect(date.month, date.day, date.year) == 1;
+            : site.dst_observed && dst_in_effect(date.month, date.day, date.year);
     const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
     ZoneOffset offset;
     offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));

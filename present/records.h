@@ -42,7 +42,7 @@ struct ColorScheme {
 
 // The modes of the current run: what is kept and printed, and how.
 struct OutputState {
-  int print_mode = kNoPrintout;  // OutputMode
+  OutputMode print_mode = kNoPrintout;
   bool range_mode = false;
   bool pause_each = false;
   bool printer_only = false;  // switch P: printer errors end the program

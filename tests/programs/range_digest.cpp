@@ -105,7 +105,7 @@ class NoErrors final : public PrinterErrorReport {
 
 struct SiteRun {
   const char* config_line;  // as the configuration file holds it
-  int print_mode;
+  OutputMode print_mode;
   bool pause_each;
   bool monochrome;
 };

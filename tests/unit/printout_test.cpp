@@ -88,7 +88,7 @@ struct PrintoutBench {
   DateFields date;
   SiteConfig site = samples::atlanta();
 
-  void start_run(int print_mode, bool range) {
+  void start_run(OutputMode print_mode, bool range) {
     output.print_mode = print_mode;
     output.range_mode = range;
     page.header_printed = false;
