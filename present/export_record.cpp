@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "astro/angles.h"
+#include "present/field_rules.h"
 #include "text/numtext.h"
 #include "text/picture.h"
 
@@ -12,9 +13,6 @@ namespace {
 
 using astro::CrossingKind;
 using astro::EventStatus;
-
-// Below this phase angle (the single 1.3) the Moon's age shows as 0.0.
-constexpr double kYoungMoonPhase = static_cast<double>(1.3f);
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -115,21 +113,6 @@ std::string_view twilight_state_name(EventStatus status) {
   }
 }
 
-// Phase names by whole degrees of the phase angle, compared on the floored
-// value itself so that no angle is converted to an integer it cannot hold.
-std::string_view shown_phase_name(double phase) {
-  const double n = std::floor(phase);
-  if (n <= 10) return "New Moon";
-  if (n <= 80) return "Waxing Crescent";
-  if (n <= 100) return "First Quarter";
-  if (n <= 170) return "Waxing Gibbous";
-  if (n <= 190) return "Full Moon";
-  if (n <= 260) return "Waning Gibbous";
-  if (n <= 280) return "Last Quarter";
-  if (n <= 350) return "Waning Crescent";
-  return "New Moon";
-}
-
 ExportRecord export_record(const astro::DayResult& day) {
   ExportRecord r;
   r.julian_day = day.julian_day;
@@ -162,15 +145,11 @@ ExportRecord export_record(const astro::DayResult& day) {
   }
   r.moon_ra = clock_text(static_cast<float>(day.moon.right_ascension / 15));
   r.moon_dec = declination_text(day.moon.declination);
-  if (day.moon.phase >= kYoungMoonPhase) {
-    r.moon_age = plain_number(laid_out(' ', rounded(number_text(day.moon.age), 1), "##.#"));
-  } else {
-    r.moon_age = "0.0";
-  }
-  r.moon_phase = shown_phase_name(day.moon.phase);
-  // The picture has no decimals, so the fraction is dropped, not rounded;
-  // below a thousandth of a degree the screen writes the 0 it truncates to.
-  const double colongitude = day.moon.colongitude < 0.001 ? 0 : day.moon.colongitude;
+  // The engine gives a new Moon the age 0.
+  r.moon_age = plain_number(laid_out(' ', rounded(number_text(day.moon.age), 1), "##.#"));
+  r.moon_phase = phase_name(day.moon.phase);
+  const double colongitude =
+      day.moon.colongitude < kSmallestColongitudeText ? 0 : day.moon.colongitude;
   r.colongitude = plain_number(laid_out(' ', number_text(colongitude), "###"));
   return r;
 }

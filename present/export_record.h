@@ -57,9 +57,6 @@ struct ExportRecord {
 std::string_view event_state_name(astro::EventStatus status);
 std::string_view twilight_state_name(astro::EventStatus status);
 
-// The phase name the results screen shows for a phase angle.
-std::string_view shown_phase_name(double phase);
-
 // Fills every value of the record from the date's result except the
 // date, weekday and zone texts and each event's time, offset and
 // abbreviation (which need the zone: the driver sets them from shown_minutes).

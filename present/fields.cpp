@@ -14,6 +14,7 @@
 #include "astro/angles.h"
 #include "screen/images.h"
 #include "text/numtext.h"
+#include "present/field_rules.h"
 #include "screen/picture_field.h"
 #include "text/picture.h"
 #include "present/results.h"
@@ -44,7 +45,6 @@ constexpr int kColongRow = 20, kColongCol = 61;
 constexpr int kEqnRow = 14, kEqnMinutesCol = 56, kEqnSecondsCol = 61;
 
 constexpr std::size_t kPhaseNameWidth = 15;
-constexpr double kSmallestColongitudeText = 0.001;
 constexpr std::size_t kDarknessWidth = 4;
 constexpr std::size_t kEqnMinutesWidth = 3;
 
@@ -91,6 +91,8 @@ std::string rounded(std::string text, int decimals) {
   return text;
 }
 
+}  // namespace
+
 // Phase names by whole degrees of the phase angle. The comparisons are made
 // on the floored value itself, so no angle (not even a NaN) is ever
 // converted to an integer it cannot hold.
@@ -106,6 +108,8 @@ std::string_view phase_name(double phase) {
   if (n <= 350) return "Waning Crescent";
   return "New Moon";
 }
+
+namespace {
 
 // A number laid out in its picture once, for its field on the screen and for
 // its kept text: format_picture's result and the field, left empty when the
