@@ -278,7 +278,8 @@ DateZone date_zone(const TimeZone& zone, const CalendarDate& date) {
 // changes (the C library's zone conversion takes a process-wide lock; the
 // workers take it once per block, see date_zone).
 ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day,
-                         const DateZone& zone, std::mutex& zone_lock) {
+                         const DateZone& zone, std::mutex& zone_lock,
+                         astro::MidnightPositions& midnight) {
   const ZoneOffset& date_offset = zone.offset;
   astro::DayInput in;
   in.latitude = run.site.latitude;
@@ -290,7 +291,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   in.day = date.day;
   in.dayNumber = julian_day;
   in.dayCount = astro::day_count_at_date_end(julian_day, date_offset.hours);
-  const astro::DayResult result = astro::compute_day(in);
+  const astro::DayResult result = astro::compute_day(in, midnight);
 
   ExportRecord record = export_record(result);
   record.date = iso_date_text(date);
@@ -423,11 +424,12 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
       }
     }
     std::string text;
+    astro::MidnightPositions midnight;
     for (std::int64_t i = from; i < to; ++i) {
       const ExportRecord record =
           export_date(run, date_of_days_since_1970(first_days + i),
                       first_julian_day + static_cast<std::int32_t>(i),
-                      zones[static_cast<std::size_t>(i - from)], zone_lock);
+                      zones[static_cast<std::size_t>(i - from)], zone_lock, midnight);
       text += formatter->day(run.site, record);
     }
     return text;
