@@ -114,7 +114,7 @@ struct LaidOut {
   std::string field;
 };
 
-LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
+LaidOut lay_out(char fill, std::string_view number, const FixedPicture& mask) {
   LaidOut out;
   out.code = picformat(fill, number, mask, out.field);
   return out;
