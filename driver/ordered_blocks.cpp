@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -128,9 +129,18 @@ bool run_ordered_blocks(std::size_t block_count, int threads,
   BlockPipeline pipeline(block_count, workers * kBlocksAheadPerThread);
   std::vector<std::thread> pool;
   pool.reserve(workers);
+  // A thread the system refuses (a process limit) leaves the work to those
+  // started; with none, the calling thread does it all.
+  for (std::size_t i = 0; i < workers; ++i) {
+    try {
+      pool.emplace_back([&] { pipeline.work(make_block); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (pool.empty()) return run_ordered_blocks(block_count, 1, make_block, take_block);
   bool completed = false;
   try {
-    for (std::size_t i = 0; i < workers; ++i) pool.emplace_back([&] { pipeline.work(make_block); });
     completed = pipeline.consume(take_block);
   } catch (...) {
     pipeline.stop();
