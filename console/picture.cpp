@@ -1,7 +1,6 @@
 #include "console/picture.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace varnel {
 namespace {
@@ -14,39 +13,9 @@ constexpr int kMaxRoundDecimals = 255;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// What the mask asks for.
-struct MaskPlan {
-  std::size_t size = 0;
-  std::optional<std::size_t> point;  // index of the last "."
-  bool grouping = false;             // a "," anywhere
-  bool leadingPlus = false;          // "+" first and nowhere else
-  char trailingSign = 0;             // '-' or '+' when the mask ends in one
-  bool floatingDollar = false;       // "$$" anywhere
-  bool fixedDollar = false;          // a single "$" and no "$$"
-};
+using MaskPlan = PicturePlan;
 
-// One pass over the mask (at most kMaxPictureText characters).
-MaskPlan plan_mask(std::string_view mask) {
-  MaskPlan plan;
-  plan.size = mask.size();
-  bool anyDollar = false;
-  bool plusAfterFirst = false;
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    const char c = mask[i];
-    if (c == '.') plan.point = i;
-    if (c == ',') plan.grouping = true;
-    if (c == '+' && i > 0) plusAfterFirst = true;
-    if (c == '$') {
-      if (i > 0 && mask[i - 1] == '$') plan.floatingDollar = true;
-      anyDollar = true;
-    }
-  }
-  if (mask.back() == '-' || mask.back() == '+') plan.trailingSign = mask.back();
-  plan.leadingPlus =
-      mask.front() == '+' && !plusAfterFirst && !(plan.trailingSign && mask.size() == 1);
-  plan.fixedDollar = !plan.floatingDollar && anyDollar;
-  return plan;
-}
+MaskPlan plan_mask(std::string_view mask) { return plan_picture(mask); }
 
 // A field of at most kMaxPictureText characters, laid out without touching
 // the heap.
@@ -101,11 +70,11 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   }
 
   std::size_t integerEnd = numberEnd;  // one past the last integer position
-  if (plan.point && *plan.point < numberEnd) {
-    integerEnd = *plan.point;
-    field[*plan.point] = '.';
+  if (plan.hasPoint && plan.point < numberEnd) {
+    integerEnd = plan.point;
+    field[plan.point] = '.';
     std::size_t from = numberPoint + 1;
-    for (std::size_t pos = *plan.point + 1; pos < numberEnd; ++pos) {
+    for (std::size_t pos = plan.point + 1; pos < numberEnd; ++pos) {
       if (from < number.size() && is_digit(number[from])) {
         field[pos] = number[from++];
       } else {
@@ -134,12 +103,17 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   if (!out.overflowed() && plan.fixedDollar && out.next() >= 0) field[0] = '$';
 }
 
-// picformat's checks and layout into a Field.
-int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+// picformat's checks and layout into a Field; plan is the mask's.
+int format_planned(char fill, std::string_view number, std::string_view mask,
+                   const MaskPlan& plan, Field& field) {
   if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
   if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
-  lay_out(fill, number, plan_mask(mask), field);
+  lay_out(fill, number, plan, field);
   return kPictureOk;
+}
+
+int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+  return format_planned(fill, number, mask, plan_mask(mask), field);
 }
 
 // roundstr on a number text that holds no NUL (and is not empty).
@@ -201,6 +175,13 @@ void roundstr(std::string& text, int decimals) {
 int picformat(char fill, std::string_view number, std::string_view mask, std::string& out) {
   Field field;
   const int result = format_field(fill, number, mask, field);
+  if (result == kPictureOk) out.assign(field.view());
+  return result;
+}
+
+int picformat(char fill, std::string_view number, const FixedPicture& mask, std::string& out) {
+  Field field;
+  const int result = format_planned(fill, number, mask.mask(), mask.plan(), field);
   if (result == kPictureOk) out.assign(field.view());
   return result;
 }

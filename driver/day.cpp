@@ -50,11 +50,16 @@ void showday(const astro::DayResult& day, ResultsFormatter& screen, RunState& ru
 void rundates(SiteConfig& site, RunState& run, std::int16_t twilightAngle,
               const std::function<RunStep(const astro::DayResult&)>& afterDate) {
   run.date.currentJd = run.beginJd - 1;
+  // Each date's end midnight is the next date's start when the zone stays.
+  astro::MidnightPositions midnight;
   do {
     // The day count comes after the date's daylight-time step, so a summer
     // date's Moon does not depend on the date before it.
     nextdate(site, run);
-    if (afterDate(computeday(site, run, twilightAngle)) == RunStep::kStop) return;
+    if (afterDate(astro::compute_day(dayinput(site, run, twilightAngle), midnight)) ==
+        RunStep::kStop) {
+      return;
+    }
   } while (run.date.currentJd < run.endJd);
 }
 

@@ -114,7 +114,7 @@ struct LaidOut {
   std::string field;
 };
 
-LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
+LaidOut lay_out(char fill, std::string_view number, const FixedPicture& mask) {
   LaidOut out;
   out.code = picformat(fill, number, mask, out.field);
   return out;
@@ -250,43 +250,41 @@ void ResultsFormatter::report_format_error(std::string_view prefix, int code,
   console_.bell();
 }
 
-std::string ResultsFormatter::format_checked(char fill, std::string_view number,
-                                             std::string_view mask, std::string_view prefix,
-                                             std::string_view suffix) {
-  std::string out;
-  const int code = picformat(fill, number, mask, out);
-  if (code != kPictureOk && !prefix.empty()) report_format_error(prefix, code, suffix);
-  return out;
-}
+// A time's hours and minutes, each laid out once for the screen and the
+// kept text.
+struct TimeFields {
+  LaidOut hours;
+  LaidOut minutes;
+};
 
-void ResultsFormatter::write_time(int row, int hourCol, const TimeNumbers& t) {
-  if (!draws()) return;
-  picwrite(*screen_, kPage, row, hourCol, value_attr(), ' ', t.hours, "##");
-  picwrite(*screen_, kPage, row, hourCol + kMinutesOffset, value_attr(), '0', t.minutes, "##");
-  screen_->fastwrite(upper_case(site_.zoneAbbrev), kPage, row, hourCol + kZoneOffset,
-                     value_attr());
-}
-
-std::string ResultsFormatter::write_azimuth(int row, int col, float azimuth) {
-  std::string text = rounded(numtext(azimuth), 1);
-  if (draws()) picwrite(*screen_, kPage, row, col, value_attr(), ' ', text, "###.#");
-  return text;
+TimeFields time_fields(const std::string& hours, const std::string& minutes) {
+  return {lay_out(' ', hours, "##"), lay_out('0', minutes, "##")};
 }
 
 void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& crossing,
                                   std::string& timeText, std::string& azimuthText,
                                   std::string_view routine) {
+  // Each field is laid out once: the screen shows it and the kept text is it.
   const TimeNumbers t = time_numbers(crossing.time);
-  write_time(place.row, kTimeHoursCol, t);
-  const std::string azimuthNumber = write_azimuth(place.row, place.azimuthCol, crossing.azimuth);
+  const TimeFields time = time_fields(t.hours, t.minutes);
+  write_laid_out(screen_, place.row, kTimeHoursCol, value_attr(), time.hours);
+  write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
+  if (draws()) {
+    screen_->fastwrite(upper_case(site_.zoneAbbrev), kPage, place.row,
+                       kTimeHoursCol + kZoneOffset, value_attr());
+  }
+  const LaidOut azimuth = lay_out(' ', rounded(numtext(crossing.azimuth), 1), "###.#");
+  write_laid_out(screen_, place.row, place.azimuthCol, value_attr(), azimuth);
   if (!printout()) return;
-  azimuthText = format_checked(' ', azimuthNumber, "###.#", {}, {});
-  const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
+  azimuthText = azimuth.field;
   const RoutineSuffix suffix(routine);
   // The minutes are checked before the hours, so a report of both comes in
   // that order.
-  const std::string minutesField = format_checked('0', t.minutes, "##", prefix, suffix.text());
-  timeText = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutesField);
+  if (!routine.empty()) {
+    if (time.minutes.code != kPictureOk) report_format_error("error ", time.minutes.code, suffix.text());
+    if (time.hours.code != kPictureOk) report_format_error("error ", time.hours.code, suffix.text());
+  }
+  timeText = joined_time(time.hours.field, time.minutes.field);
 }
 
 void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
@@ -319,11 +317,18 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   const bool isMorning = crossing.kind == astro::CrossingKind::kRising;
   std::string& text = isMorning ? texts_.twimorn : texts_.twieve;
   const TimeNumbers t = time_numbers(crossing.time);
-  write_time(isMorning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
+  const TimeFields time = time_fields(t.hours, t.minutes);
+  const int row = isMorning ? kSunriseRow : kSunsetRow;
+  write_laid_out(screen_, row, kTwilightHoursCol, value_attr(), time.hours);
+  write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
+  if (draws()) {
+    screen_->fastwrite(upper_case(site_.zoneAbbrev), kPage, row, kTwilightHoursCol + kZoneOffset,
+                       value_attr());
+  }
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
-    text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
-                       format_checked('0', t.minutes, "##", {}, {}));
+    if (time.hours.code != kPictureOk) report_format_error("Error ", time.hours.code, "in showtwilite");
+    text = joined_time(time.hours.field, time.minutes.field);
   }
 }
 
