@@ -29,9 +29,11 @@ DayInstants day_instants(const DayInput& in) {
   return instants;
 }
 
+// start: the position at start_days when it is already known.
 template <typename Theory>
-PositionTable position_table(double start_days, Theory theory) {
-  return {theory(start_days), theory(start_days + 0.5), theory(start_days + 1)};
+PositionTable position_table(double start_days, Theory theory, const EquatorialPosition* start) {
+  return {start != nullptr ? *start : theory(start_days), theory(start_days + 0.5),
+          theory(start_days + 1)};
 }
 
 // A right ascension in radians as the degrees shown: in [0, 360).
@@ -66,6 +68,11 @@ float hours_of_darkness(EventStatus status, float morning, float evening) {
 }
 
 DayResult compute_day(const DayInput& in) {
+  MidnightPositions none;
+  return compute_day(in, none);
+}
+
+DayResult compute_day(const DayInput& in, MidnightPositions& midnight) {
   DayResult result;
   result.year = in.year;
   result.month = in.month;
@@ -74,8 +81,12 @@ DayResult compute_day(const DayInput& in) {
   result.day_count = in.day_count;
 
   const DayInstants instants = day_instants(in);
+  // The same instant as the end midnight kept: the same positions.
+  const bool starts_at_kept = midnight.kept && midnight.days == instants.start_days;
 
-  PositionTable sun_table = position_table(instants.start_days, sun_position);
+  PositionTable sun_table =
+      position_table(instants.start_days, sun_position, starts_at_kept ? &midnight.sun : nullptr);
+  midnight.sun = sun_table[2];
   result.sun.right_ascension = shown_right_ascension(sun_table[1].ra);
   result.sun.declination = sun_table[1].dec / kDR;
   result.sun.equation_of_time = equation_of_time_minutes(in.julian_day);
@@ -90,7 +101,11 @@ DayResult compute_day(const DayInput& in) {
   if (const Crossing* evening = twilight.events.last_setting()) twilight.evening = evening->time;
   twilight.darkness = hours_of_darkness(twilight.events.status, twilight.morning, twilight.evening);
 
-  PositionTable moon_table = position_table(instants.start_days, moon_position);
+  PositionTable moon_table =
+      position_table(instants.start_days, moon_position, starts_at_kept ? &midnight.moon : nullptr);
+  midnight.moon = moon_table[2];
+  midnight.days = instants.start_days + 1;
+  midnight.kept = true;
   MoonDay& moon = result.moon;
   moon.right_ascension = shown_right_ascension(moon_table[2].ra);
   moon.declination = moon_table[2].dec / kDR;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astro/day_result.h"
+#include "astro/sun.h"
 
 namespace varnel::astro {
 
@@ -20,6 +21,21 @@ struct DayInput {
 
 // Computes every result of one date.
 DayResult compute_day(const DayInput& in);
+
+// The Sun's and the Moon's positions at the end midnight of the date last
+// computed, kept by a caller that computes consecutive dates: a date that
+// starts at that very instant (the same days from J2000.0, bit for bit)
+// takes them instead of computing them again, so its results are the same.
+struct MidnightPositions {
+  bool kept = false;
+  double days = 0;  // the instant, days from J2000.0
+  EquatorialPosition sun;
+  EquatorialPosition moon;
+};
+
+// compute_day, taking the date's start positions from midnight when they are
+// the ones kept there, and keeping the date's end positions in it.
+DayResult compute_day(const DayInput& in, MidnightPositions& midnight);
 
 // The Moon's age in days at a phase angle (degrees); exactly 0 below a phase
 // of 1.3 degrees, when the Moon counts as new.

@@ -9,7 +9,8 @@
 #
 # The site is New York with the zone database's America/New_York, so every
 # date asks the zone for its offsets. The range runs are the best of several
-# (wall clock, one core: the program is single-threaded).
+# (wall clock; the range runs on all cores unless VARNEL_THREADS says how
+# many threads, VARNEL_THREADS=1 for one).
 #
 # usage: bash bench/cli_export.sh <varnel-binary> [range-runs] [one-date-runs]
 

@@ -42,8 +42,10 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
 void run_every_date(benchmark::State& state, double latitude, double longitude, float zone) {
   const std::vector<DayInput> days = every_date(latitude, longitude, zone);
   for (auto _ : state) {
+    // As a range run computes them: each date's end midnight kept for the next.
+    varnel::astro::MidnightPositions midnight;
     for (const DayInput& in : days) {
-      const varnel::astro::DayResult day = varnel::astro::compute_day(in);
+      const varnel::astro::DayResult day = varnel::astro::compute_day(in, midnight);
       benchmark::DoNotOptimize(&day);
     }
     benchmark::ClobberMemory();

@@ -77,10 +77,12 @@ void run_every_date(benchmark::State& state, double latitude, double longitude, 
   DayTexts texts;
   ResultsFormatter results(&screen, console, output, colors, date, site, texts);
   for (auto _ : state) {
+    // As a range run computes them: each date's end midnight kept for the next.
+    astro::MidnightPositions midnight;
     for (const BenchDay& day : days) {
       date = day.date;
       texts.clear_run_texts();
-      results.show(astro::compute_day(day.input));
+      results.show(astro::compute_day(day.input, midnight));
       benchmark::DoNotOptimize(texts.moon_phase_text.data());
     }
     benchmark::ClobberMemory();

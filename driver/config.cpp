@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -129,9 +130,15 @@ std::optional<std::string> read_file_text(const std::string& path, bool& not_reg
     errno = error;
     return std::nullopt;
   }
-  std::string text(kMostBytesRead, '\0');
+  // Room for the file as it stands (a byte more to see it grow), never more
+  // than kMostBytesRead: a buffer of the whole limit would be cleared and
+  // paged in for the twenty bytes of a usual file.
+  constexpr std::size_t kFirstRead = 4096;
+  const auto known = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+  std::string text(std::min(kMostBytesRead, std::max(kFirstRead, known + 1)), '\0');
   std::size_t got = 0;
-  while (got < text.size()) {
+  while (got < kMostBytesRead) {
+    if (got == text.size()) text.resize(std::min(kMostBytesRead, text.size() * 2));
     const ssize_t n = read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

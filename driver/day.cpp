@@ -50,11 +50,16 @@ void show_day(const astro::DayResult& day, ResultsFormatter& screen, RunState& r
 void run_date_range(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
               const std::function<RunStep(const astro::DayResult&)>& after_date) {
   run.date.current_jd = run.begin_jd - 1;
+  // Each date's end midnight is the next date's start when the zone stays.
+  astro::MidnightPositions midnight;
   do {
     // The day count comes after the date's daylight-time step, so a summer
     // date's Moon does not depend on the date before it.
     advance_date(site, run);
-    if (after_date(compute_site_day(site, run, twilight_angle)) == RunStep::kStop) return;
+    if (after_date(astro::compute_day(day_input(site, run, twilight_angle), midnight)) ==
+        RunStep::kStop) {
+      return;
+    }
   } while (run.date.current_jd < run.end_jd);
 }
 

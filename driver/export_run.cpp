@@ -4,11 +4,14 @@
 #include <signal.h>
 
 #include <csignal>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
@@ -16,6 +19,7 @@
 #include "driver/cli_options.h"
 #include "driver/config.h"
 #include "driver/event_run.h"
+#include "driver/ordered_blocks.h"
 #include "driver/output_file.h"
 #include "driver/zone.h"
 #include "present/export_csv.h"
@@ -24,9 +28,9 @@
 #include "present/export_json.h"
 #include "present/export_text.h"
 #include "present/names.h"
+#include "present/date_text.h"
 
 #include "text/program_text.h"
-#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -83,7 +87,7 @@ std::optional<CalendarDate> resolve(const DateArgument& argument, const std::str
 }
 
 // While a file is written, Ctrl-C, SIGTERM and SIGHUP are held back and
-// looked for between dates: the run then stops, its temporary file is
+// looked for between blocks of dates: the run then stops, its temporary file is
 // removed, and the signal ends the program as it would have (the guard is
 // destroyed after the output file, letting the held signal through).
 class InterruptGuard {
@@ -246,10 +250,36 @@ std::string kept_zone(const std::string& config_path) {
 
 namespace {
 
+// What the zone says of one date: its offset, its midnight, and whether the
+// day searched keeps that offset throughout.
+struct DateZone {
+  ZoneOffset offset;
+  std::int64_t midnight_utc = 0;
+  bool same_offset = false;
+};
+
+DateZone date_zone(const TimeZone& zone, const CalendarDate& date) {
+  DateZone facts;
+  facts.offset = zone.date_offset(date);
+  facts.midnight_utc =
+      days_since_1970(date) * kSecondsPerDay - static_cast<std::int64_t>(facts.offset.minutes) * 60;
+  // Offsets change at most once a day: when the 24 hours searched begin and
+  // end at the date's offset, every event of the date has it.
+  constexpr std::int64_t kSearchedSeconds = 24 * 3600 + 60;  // up to the screen's 24:00
+  facts.same_offset =
+      zone.event_offset(facts.midnight_utc, date, facts.offset) == facts.offset &&
+      zone.event_offset(facts.midnight_utc + kSearchedSeconds, date, facts.offset) == facts.offset;
+  return facts;
+}
+
 // One date computed at the site, with the date's own offset as the screen's
-// run does.
-ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day) {
-  const ZoneOffset date_offset = run.zone->date_offset(date);
+// run does. zone_lock is held for the zone's lookups of a date whose offset
+// changes (the C library's zone conversion takes a process-wide lock; the
+// workers take it once per block, see date_zone).
+ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day,
+                         const DateZone& zone, std::mutex& zone_lock,
+                         astro::MidnightPositions& midnight) {
+  const ZoneOffset& date_offset = zone.offset;
   astro::DayInput in;
   in.latitude = run.site.latitude;
   in.longitude = run.site.longitude;
@@ -260,7 +290,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   in.day = date.day;
   in.julian_day = julian_day;
   in.day_count = astro::day_count_at_date_end(julian_day, date_offset.hours);
-  const astro::DayResult result = astro::compute_day(in);
+  const astro::DayResult result = astro::compute_day(in, midnight);
 
   ExportRecord record = export_record(result);
   record.date = iso_date_text(date);
@@ -269,18 +299,12 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
                                    static_cast<std::int16_t>(date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
   record.zone_abbreviation = date_offset.abbreviation;
-  const std::int64_t midnight_utc =
-      days_since_1970(date) * kSecondsPerDay - static_cast<std::int64_t>(date_offset.minutes) * 60;
-  // Offsets change at most once a day: when the 24 hours searched begin and
-  // end at the date's offset, every event of the date has it.
-  constexpr std::int64_t kSearchedSeconds = 24 * 3600 + 60;  // up to the screen's 24:00
-  const bool same_offset =
-      run.zone->event_offset(midnight_utc, date, date_offset) == date_offset &&
-      run.zone->event_offset(midnight_utc + kSearchedSeconds, date, date_offset) == date_offset;
+  std::unique_lock<std::mutex> lock(zone_lock, std::defer_lock);
+  if (!zone.same_offset) lock.lock();
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, midnight_utc, date, date_offset, *run.zone, same_offset);
+    set_event(*event, zone.midnight_utc, date, date_offset, *run.zone, zone.same_offset);
   }
   return record;
 }
@@ -378,12 +402,52 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
   bool written = out->write(formatter->begin(run.site));
-  std::int32_t julian_day = julian_day_of_text(classic_date_text(*first));
-  for (std::int64_t days = first_days; written && days <= last_days; ++days, ++julian_day) {
-    if (interrupts && interrupts->interrupted()) return kExitOutput;
-    const ExportRecord record = export_date(run, date_of_days_since_1970(days), julian_day);
-    written = out->write(formatter->day(run.site, record));
-  }
+  const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(*first));
+  // The dates go in blocks to worker threads; the texts are written here in
+  // date order, so the output is the same for any number of threads. The
+  // workers only read the site, the zone and the formatter.
+  constexpr std::int64_t kDatesPerBlock = 256;
+  const std::int64_t date_count = last_days - first_days + 1;
+  const auto block_count = static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
+  std::mutex zone_lock;
+  const auto make_block = [&](std::size_t block) {
+    const std::int64_t from = static_cast<std::int64_t>(block) * kDatesPerBlock;
+    const std::int64_t to = std::min(from + kDatesPerBlock, date_count);
+    std::vector<DateZone> zones(static_cast<std::size_t>(to - from));
+    {
+      // One lock for the block's zone lookups rather than one wait per lookup.
+      std::lock_guard lock(zone_lock);
+      for (std::int64_t i = from; i < to; ++i) {
+        zones[static_cast<std::size_t>(i - from)] =
+            date_zone(*run.zone, date_of_days_since_1970(first_days + i));
+      }
+    }
+    std::string text;
+    astro::MidnightPositions midnight;
+    for (std::int64_t i = from; i < to; ++i) {
+      const ExportRecord record =
+          export_date(run, date_of_days_since_1970(first_days + i),
+                      first_julian_day + static_cast<std::int32_t>(i),
+                      zones[static_cast<std::size_t>(i - from)], zone_lock, midnight);
+      text += formatter->day(run.site, record);
+    }
+    return text;
+  };
+  bool interrupted = false;
+  const auto take_block = [&](std::string& text) {
+    if (interrupts && interrupts->interrupted()) {
+      interrupted = true;
+      return false;
+    }
+    written = out->write(text);
+    return written;
+  };
+  // The zone database's zone makes itself current for the C library on its
+  // first use: done here, before any worker asks it.
+  (void)run.zone->date_offset(*first);
+  const int threads = env.threads > 0 ? env.threads : thread_count_from_environment();
+  if (written) run_ordered_blocks(block_count, threads, make_block, take_block);
+  if (interrupted) return kExitOutput;
   if (written) written = out->write(formatter->end());
   if (!out->commit(error)) {
     report(env.err, error);

@@ -23,6 +23,7 @@ struct CliEnvironment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   std::string zoneinfo_dir = "/usr/share/zoneinfo";
+  int threads = 0;  // for a range; 0: VARNEL_THREADS, else the machine's cores
 };
 
 // Where the program's arguments send the run: the command line for scripts

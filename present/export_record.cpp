@@ -38,7 +38,7 @@ std::string rounded(std::string text, int decimals) {
 
 // The field a picture lays the number out in; empty when the layout fails
 // (the screen then shows nothing there).
-std::string laid_out(char fill, std::string_view number, std::string_view mask) {
+std::string laid_out(char fill, std::string_view number, const FixedPicture& mask) {
   std::string field;
   if (format_picture(fill, number, mask, field) != kPictureOk) return {};
   return field;

@@ -10,8 +10,10 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
+// Left-justified in width columns; a text that fills its column or runs
+// over it ("00:14 AEDT") still gets one blank, so cells never run together.
 std::string left(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  text.append(text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 

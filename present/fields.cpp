@@ -14,10 +14,10 @@
 #include "astro/angles.h"
 #include "screen/images.h"
 #include "text/numtext.h"
-#include "present/field_rules.h"
-#include "screen/picture_field.h"
 #include "text/picture.h"
 #include "present/results.h"
+#include "present/field_rules.h"
+#include "screen/picture_field.h"
 
 namespace varnel {
 namespace {
@@ -119,7 +119,7 @@ struct LaidOut {
   std::string field;
 };
 
-LaidOut lay_out(char fill, std::string_view number, std::string_view mask) {
+LaidOut lay_out(char fill, std::string_view number, const FixedPicture& mask) {
   LaidOut out;
   out.code = format_picture(fill, number, mask, out.field);
   return out;
@@ -255,43 +255,41 @@ void ResultsFormatter::report_format_error(std::string_view prefix, int code,
   console_.bell();
 }
 
-std::string ResultsFormatter::format_checked(char fill, std::string_view number,
-                                             std::string_view mask, std::string_view prefix,
-                                             std::string_view suffix) {
-  std::string out;
-  const int code = format_picture(fill, number, mask, out);
-  if (code != kPictureOk && !prefix.empty()) report_format_error(prefix, code, suffix);
-  return out;
-}
+// A time's hours and minutes, each laid out once for the screen and the
+// kept text.
+struct TimeFields {
+  LaidOut hours;
+  LaidOut minutes;
+};
 
-void ResultsFormatter::write_time(int row, int hour_col, const TimeNumbers& t) {
-  if (!draws()) return;
-  write_picture(*screen_, kPage, row, hour_col, value_attr(), ' ', t.hours, "##");
-  write_picture(*screen_, kPage, row, hour_col + kMinutesOffset, value_attr(), '0', t.minutes, "##");
-  screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, hour_col + kZoneOffset,
-                     value_attr());
-}
-
-std::string ResultsFormatter::write_azimuth(int row, int col, float azimuth) {
-  std::string text = rounded(number_text(azimuth), 1);
-  if (draws()) write_picture(*screen_, kPage, row, col, value_attr(), ' ', text, "###.#");
-  return text;
+TimeFields time_fields(const std::string& hours, const std::string& minutes) {
+  return {lay_out(' ', hours, "##"), lay_out('0', minutes, "##")};
 }
 
 void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& crossing,
                                   std::string& time_text, std::string& azimuth_text,
                                   std::string_view routine) {
+  // Each field is laid out once: the screen shows it and the kept text is it.
   const TimeNumbers t = time_numbers(crossing.time);
-  write_time(place.row, kTimeHoursCol, t);
-  const std::string azimuth_number = write_azimuth(place.row, place.azimuth_col, crossing.azimuth);
+  const TimeFields time = time_fields(t.hours, t.minutes);
+  write_laid_out(screen_, place.row, kTimeHoursCol, value_attr(), time.hours);
+  write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
+  if (draws()) {
+    screen_->write_text(upper_case(site_.zone_abbrev), kPage, place.row,
+                       kTimeHoursCol + kZoneOffset, value_attr());
+  }
+  const LaidOut azimuth = lay_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#");
+  write_laid_out(screen_, place.row, place.azimuth_col, value_attr(), azimuth);
   if (!printout()) return;
-  azimuth_text = format_checked(' ', azimuth_number, "###.#", {}, {});
-  const std::string_view prefix = routine.empty() ? std::string_view() : "error ";
+  azimuth_text = azimuth.field;
   const RoutineSuffix suffix(routine);
   // The minutes are checked before the hours, so a report of both comes in
   // that order.
-  const std::string minutes_cells = format_checked('0', t.minutes, "##", prefix, suffix.text());
-  time_text = joined_time(format_checked(' ', t.hours, "##", prefix, suffix.text()), minutes_cells);
+  if (!routine.empty()) {
+    if (time.minutes.code != kPictureOk) report_format_error("error ", time.minutes.code, suffix.text());
+    if (time.hours.code != kPictureOk) report_format_error("error ", time.hours.code, suffix.text());
+  }
+  time_text = joined_time(time.hours.field, time.minutes.field);
 }
 
 void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
@@ -324,11 +322,18 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   const bool is_morning = crossing.kind == astro::CrossingKind::kRising;
   std::string& text = is_morning ? texts_.morning_twilight_text : texts_.evening_twilight_text;
   const TimeNumbers t = time_numbers(crossing.time);
-  write_time(is_morning ? kSunriseRow : kSunsetRow, kTwilightHoursCol, t);
+  const TimeFields time = time_fields(t.hours, t.minutes);
+  const int row = is_morning ? kSunriseRow : kSunsetRow;
+  write_laid_out(screen_, row, kTwilightHoursCol, value_attr(), time.hours);
+  write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
+  if (draws()) {
+    screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, kTwilightHoursCol + kZoneOffset,
+                       value_attr());
+  }
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
-    text = joined_time(format_checked(' ', t.hours, "##", "Error ", "in showtwilite"),
-                       format_checked('0', t.minutes, "##", {}, {}));
+    if (time.hours.code != kPictureOk) report_format_error("Error ", time.hours.code, "in showtwilite");
+    text = joined_time(time.hours.field, time.minutes.field);
   }
 }
 

@@ -52,17 +52,17 @@ struct OutputState {
 // The 19 result texts of the current date. The first 17 are emptied before
 // every run; colongitude_text and equation_of_time_text are only overwritten.
 struct DayTexts {
-  // The issues call these `morning_twilight_text`, `evening_twilight_text`, `darkness_hours_text`.
-  // The issues call these `morning_twilight_text`, `evening_twilight_text`, `darkness_hours_text`.
+  // The issues call these `twimorn`, `twieve`, `darkhrs`.
+  // The issues call these `twimorn`, `twieve`, `darkhrs`.
   std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text;
-  // The issues call these `moon_ra_text`, `moon_dec_text`, `sun_ra_text`, `sun_dec_text`, `moon_age_text`, `moon_phase_text`.
-  // The issues call these `moon_ra_text`, `moon_dec_text`, `sun_ra_text`, `sun_dec_text`, `moon_age_text`, `moon_phase_text`.
+  // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
+  // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
   std::string moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text, moon_phase_text;
-  // The issues call these `sunrise_azimuth_text`, `sunset_azimuth_text`, `moonrise_azimuth_text`, `moonset_azimuth_text`.
-  // The issues call these `sunrise_azimuth_text`, `sunset_azimuth_text`, `moonrise_azimuth_text`, `moonset_azimuth_text`.
+  // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
+  // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
   std::string sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text;
-  // The issues call these `colongitude_text`, `equation_of_time_text`.
-  // The issues call these `colongitude_text`, `equation_of_time_text`.
+  // The issues call these `colongtext`, `eqntext`.
+  // The issues call these `colongtext`, `eqntext`.
   std::string colongitude_text, equation_of_time_text;
 
   void clear_run_texts() {

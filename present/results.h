@@ -90,10 +90,6 @@ class ResultsFormatter {
   bool printout() const { return output_.print_mode != kNoPrintout; }
   std::uint8_t value_attr() const { return value_attribute(colors_); }
 
-  // Writes a time field (hours, minutes, zone) at (row, hour_col).
-  void write_time(int row, int hour_col, const TimeNumbers& time);
-  // Writes an azimuth rounded to one decimal; returns its number text.
-  std::string write_azimuth(int row, int col, float azimuth);
   // The common rule of the four rise and set fields. routine names the
   // field in the formatting error messages; empty when it does not check.
   void show_event(EventPlace place, const astro::Crossing& crossing, std::string& time_text,
@@ -105,10 +101,6 @@ class ResultsFormatter {
 
   // "<prefix> <code> <suffix>" through the console, the line ended, a bell.
   void report_format_error(std::string_view prefix, int code, std::string_view suffix);
-  // format_picture into a text; a non-zero result is reported as prefix/suffix
-  // say (not at all when prefix is empty) and the text made so far is kept.
-  std::string format_checked(char fill, std::string_view number, std::string_view mask,
-                             std::string_view prefix, std::string_view suffix);
 
   Screen* screen_;
   TextConsole& console_;

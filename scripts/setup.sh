@@ -8,6 +8,8 @@ packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev
   libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
 # The manual page, the package and its checks, the zsh completion's test.
 packages+=(scdoc groff-base man-db dpkg-dev lintian zsh)
+# The year chart's checks: an XML parser, an SVG renderer and a PNG reader.
+packages+=(libxml2-utils librsvg2-bin python3-pil)
 
 missing=()
 # clang-tidy for `make tidy`, which CI runs; clang-format for `make format`.

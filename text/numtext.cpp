@@ -36,19 +36,46 @@ void read_scientific(const char* text, const char* end, Digits& out) {
   while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
 }
 
+// The shortest digits rounded to max_digits (fewer than they have), half
+// up on the digits; false when they cannot tell: the digit after the last
+// kept is their final 5, which may stand for a value just below the half.
+bool round_shortest(Digits& d, int max_digits) {
+  const char next = d.digits[max_digits];
+  if (next == '5' && d.count == max_digits + 1) return false;
+  d.count = max_digits;
+  if (next >= '5') {
+    int i = max_digits - 1;
+    for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits[0] = '1';
+      d.count = 1;
+      ++d.point;
+    }
+  }
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return true;
+}
+
 // The shortest digits that read back to the magnitude, or, when those are
 // more than max_digits, the magnitude correctly rounded to max_digits.
+//
+// The shortest digits S are the closest to the value of their length, so no
+// rounding midpoint of max_digits lies strictly between S and the value (it
+// would be a text as short and closer, or shorter): rounding S gives the
+// value's own rounding, except when S ends on such a midpoint, its digit
+// after the last kept being its final 5. Only then is the value rounded
+// from its binary form.
 template <typename T>
 Digits significant_digits(T magnitude, int max_digits) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  int digits = 0;
-  for (const char* p = buf; p != res.ptr && *p != 'e'; ++p) digits += (*p >= '0' && *p <= '9');
-  if (digits > max_digits) {
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                        max_digits - 1);
-  }
   Digits out;
+  read_scientific(buf, res.ptr, out);
+  if (out.count <= max_digits || round_shortest(out, max_digits)) return out;
+  res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                      max_digits - 1);
   read_scientific(buf, res.ptr, out);
   return out;
 }

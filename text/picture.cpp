@@ -3,7 +3,6 @@
 #include "text/words.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace varnel {
 namespace {
@@ -12,40 +11,9 @@ namespace {
 // cap keeps a wild argument from growing the text without bound.
 constexpr int kMaxRoundDecimals = 255;
 
+using MaskPlan = PicturePlan;
 
-// What the mask asks for.
-struct MaskPlan {
-  std::size_t size = 0;
-  std::optional<std::size_t> point;  // index of the last "."
-  bool grouping = false;             // a "," anywhere
-  bool leading_plus = false;          // "+" first and nowhere else
-  char trailing_sign = 0;             // '-' or '+' when the mask ends in one
-  bool floating_dollar = false;       // "$$" anywhere
-  bool fixed_dollar = false;          // a single "$" and no "$$"
-};
-
-// One pass over the mask (at most kMaxPictureText characters).
-MaskPlan plan_mask(std::string_view mask) {
-  MaskPlan plan;
-  plan.size = mask.size();
-  bool any_dollar = false;
-  bool plus_after_first = false;
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    const char c = mask[i];
-    if (c == '.') plan.point = i;
-    if (c == ',') plan.grouping = true;
-    if (c == '+' && i > 0) plus_after_first = true;
-    if (c == '$') {
-      if (i > 0 && mask[i - 1] == '$') plan.floating_dollar = true;
-      any_dollar = true;
-    }
-  }
-  if (mask.back() == '-' || mask.back() == '+') plan.trailing_sign = mask.back();
-  plan.leading_plus =
-      mask.front() == '+' && !plus_after_first && !(plan.trailing_sign && mask.size() == 1);
-  plan.fixed_dollar = !plan.floating_dollar && any_dollar;
-  return plan;
-}
+MaskPlan plan_mask(std::string_view mask) { return plan_picture(mask); }
 
 // A field of at most kMaxPictureText characters, laid out without touching
 // the heap.
@@ -95,11 +63,11 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   }
 
   std::size_t integer_end = number_end;  // one past the last integer position
-  if (plan.point && *plan.point < number_end) {
-    integer_end = *plan.point;
-    field[*plan.point] = '.';
+  if (plan.has_point && plan.point < number_end) {
+    integer_end = plan.point;
+    field[plan.point] = '.';
     std::size_t from = number_point + 1;
-    for (std::size_t pos = *plan.point + 1; pos < number_end; ++pos) {
+    for (std::size_t pos = plan.point + 1; pos < number_end; ++pos) {
       if (from < number.size() && is_digit(number[from])) {
         field[pos] = number[from++];
       } else {
@@ -128,12 +96,17 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
   if (!out.overflowed() && plan.fixed_dollar && out.next() >= 0) field[0] = '$';
 }
 
-// format_picture's checks and layout into a Field.
-int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+// format_picture's checks and layout into a Field; plan is the mask's.
+int format_planned(char fill, std::string_view number, std::string_view mask,
+                   const MaskPlan& plan, Field& field) {
   if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
   if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
-  lay_out(fill, number, plan_mask(mask), field);
+  lay_out(fill, number, plan, field);
   return kPictureOk;
+}
+
+int format_field(char fill, std::string_view number, std::string_view mask, Field& field) {
+  return format_planned(fill, number, mask, plan_mask(mask), field);
 }
 
 // round_number_text on a number text that holds no NUL (and is not empty).
@@ -195,6 +168,13 @@ void round_number_text(std::string& text, int decimals) {
 int format_picture(char fill, std::string_view number, std::string_view mask, std::string& out) {
   Field field;
   const int result = format_field(fill, number, mask, field);
+  if (result == kPictureOk) out.assign(field.view());
+  return result;
+}
+
+int format_picture(char fill, std::string_view number, const FixedPicture& mask, std::string& out) {
+  Field field;
+  const int result = format_planned(fill, number, mask.mask(), mask.plan(), field);
   if (result == kPictureOk) out.assign(field.view());
   return result;
 }

@@ -182,6 +182,19 @@ TEST(ExportText, HeaderNamesSiteZoneAndAngle) {
   EXPECT_EQ(line.find('\r'), std::string::npos);
 }
 
+TEST(ExportText, AnEventOfAnotherOffsetNeverRunsIntoItsAzimuth) {
+  // On a changeover night an event carries its own abbreviation, which may
+  // fill or overflow the time column.
+  for (const std::string abbreviation : {"EST", "AEDT", "+0545"}) {
+    ExportRecord r = dated_record();
+    r.moonset[0]->offset = "-04:00";
+    r.moonset[0]->abbreviation = abbreviation;
+    const std::string line = TextExport().day(sample_site(), r);
+    EXPECT_NE(line.find("21:36 " + abbreviation + " "), std::string::npos) << line;
+    EXPECT_NE(line.find(" 346.1"), std::string::npos) << line;
+  }
+}
+
 TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
   const std::string folded = ics_folded("DESCRIPTION:" + std::string(100, 'a'));
   EXPECT_EQ(folded, "DESCRIPTION:" + std::string(63, 'a') + "\r\n " + std::string(37, 'a') +

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -22,6 +25,69 @@ TEST(NumText, SingleValuesUseAtMostSevenDigits) {
       {24.0f, " 24"},         {-3.3005f, "-3.3005"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
+}
+
+TEST(NumText, SingleValuesBetweenSevenDigitTextsRoundFromTheirBinaryValue) {
+  // Each shortest text has eight digits ending in 5; the value itself lies
+  // below or above that half, and the seven digits follow the value.
+  const FloatCase cases[] = {
+      {1.0000005f, " 1"},          // 1.00000048...
+      {1.0000015f, " 1.000002"},   // 1.00000155...
+      {1.0000035f, " 1.000003"},   // 1.00000346...
+      {1.0000055f, " 1.000005"},   // 1.00000548...
+      {123456.785f, " 123456.8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
+}
+
+// number_text's rule spelled out with the C++ library alone: the shortest digits
+// when there are at most `digits` of them, else the value correctly rounded.
+template <typename T>
+std::string reference_text(T value, int digits) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  int count = 0;
+  for (const char* p = buf; p != res.ptr && *p != 'e'; ++p) count += *p >= '0' && *p <= '9';
+  if (count > digits) {
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  }
+  // Back to a number and out again in number_text's plain form: the same digits
+  // read back give the same shortest text.
+  double shown = 0;
+  std::from_chars(buf, res.ptr, shown);
+  char plain[512];
+  const auto out = std::to_chars(plain, plain + sizeof plain, shown, std::chars_format::fixed);
+  std::string text(plain, out.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  return text[0] == '-' ? text : " " + text;
+}
+
+TEST(NumText, RunsOfNeighbouringValuesFollowTheRule) {
+  // Consecutive singles and doubles where seven and sixteen digits are too
+  // few and the last kept digit is decided by the value's binary form.
+  for (const float start : {0.1f, 1.0f, 8.0f, 9.999f, 359.9f, 1e-3f}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &start, sizeof bits);
+    for (int i = 0; i < 20000; ++i, ++bits) {
+      float value = 0;
+      std::memcpy(&value, &bits, sizeof value);
+      ASSERT_EQ(number_text(value), reference_text(value, 7)) << std::hexfloat << value;
+    }
+  }
+  for (const double start : {0.1, 1.0 / 3, 8.0, 9.999999999999, 359.9, 2451545.5}) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &start, sizeof bits);
+    for (int i = 0; i < 20000; ++i, ++bits) {
+      double value = 0;
+      std::memcpy(&value, &bits, sizeof value);
+      ASSERT_EQ(number_text(value), reference_text(value, 16)) << std::hexfloat << value;
+    }
+  }
 }
 
 struct DoubleCase {

@@ -1,0 +1,144 @@
+// A range of the command line is computed by worker threads and written in
+// date order: the output is the same bytes for any number of threads.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "driver/export_run.h"
+#include "driver/ordered_blocks.h"
+
+namespace varnel {
+namespace {
+
+TEST(ThreadCount, FromTheEnvironmentOrTheMachine) {
+  struct Case {
+    const char* env;
+    unsigned hardware;
+    int expected;
+  };
+  const Case cases[] = {
+      {nullptr, 8, 8},  {"", 8, 8},      {"1", 8, 1},     {"4", 1, 4},   {"0", 6, 6},
+      {"-2", 6, 6},     {"3x", 6, 6},    {"many", 6, 6},  {nullptr, 0, 1}, {"100000", 2, kMaxThreads},
+      {nullptr, 1000, kMaxThreads},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(thread_count(c.env, c.hardware), c.expected)
+        << "VARNEL_THREADS=" << (c.env ? c.env : "(unset)") << " cores " << c.hardware;
+  }
+}
+
+TEST(OrderedBlocks, TakenInOrderWhateverTheThreads) {
+  for (int threads : {1, 2, 5, 16}) {
+    std::vector<std::string> taken;
+    const bool completed = run_ordered_blocks(
+        200, threads,
+        [](std::size_t i) {
+          // Uneven work, so blocks are finished out of order.
+          std::string text;
+          for (std::size_t k = 0; k < (i * 7919) % 5000; ++k) text += static_cast<char>('a' + k % 26);
+          return std::to_string(i) + ":" + std::to_string(text.size());
+        },
+        [&](std::string& block) {
+          taken.push_back(block);
+          return true;
+        });
+    EXPECT_TRUE(completed);
+    ASSERT_EQ(taken.size(), 200u) << threads << " threads";
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      EXPECT_EQ(taken[i], std::to_string(i) + ":" + std::to_string((i * 7919) % 5000))
+          << threads << " threads";
+    }
+  }
+}
+
+TEST(OrderedBlocks, StopsWhenTheConsumerSaysSo) {
+  for (int threads : {1, 4}) {
+    std::vector<std::size_t> taken;
+    std::atomic<std::size_t> made{0};
+    const bool completed = run_ordered_blocks(
+        10000, threads,
+        [&](std::size_t i) {
+          ++made;
+          return std::to_string(i);
+        },
+        [&](std::string& block) {
+          taken.push_back(std::stoul(block));
+          return taken.size() < 3;
+        });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2})) << threads << " threads";
+    // Only the blocks ahead of the consumer were made, not the whole range.
+    EXPECT_LT(made.load(), 1000u) << threads << " threads";
+  }
+}
+
+TEST(OrderedBlocks, AWorkersExceptionReachesTheCaller) {
+  for (int threads : {1, 3}) {
+    std::size_t taken = 0;
+    EXPECT_THROW(run_ordered_blocks(
+                     50, threads,
+                     [](std::size_t i) -> std::string {
+                       if (i == 20) throw std::runtime_error("block 20");
+                       return "x";
+                     },
+                     [&](std::string&) {
+                       ++taken;
+                       return true;
+                     }),
+                 std::runtime_error);
+    EXPECT_LE(taken, 20u) << threads << " threads";
+  }
+}
+
+// The run's whole output on standard output (a temporary file).
+std::string cli_output(const std::vector<const char*>& args, int threads) {
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return "(no temporary file)";
+  CliEnvironment env;
+  env.config_path = "/nonexistent/varnel.cfg";
+  env.today = "03-14-2027";
+  env.out = out;
+  env.threads = threads;
+  // The run ignores SIGPIPE, as the program does; the other tests of this
+  // process expect the default back.
+  struct sigaction pipe_action {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
+  const int status = run_cli(args, env);
+  sigaction(SIGPIPE, &pipe_action, nullptr);
+  std::string text = "status " + std::to_string(status) + "\n";
+  std::rewind(out);
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
+TEST(ThreadedExport, SameBytesAsOneThread) {
+  // Eight years at a zone with daylight time (offset changes inside the
+  // searched days) and at a fixed offset, in every format.
+  for (const char* zone : {"America/New_York", "+05:45"}) {
+    for (const char* format : {"csv", "json", "text"}) {
+      const std::vector<const char*> args = {"--lat",  "40.71",      "--lon",    "-74.01",
+                                             "--tz",   zone,         "--from",   "1998-01-01",
+                                             "--to",   "2005-12-31", "--format", format};
+      const std::string one = cli_output(args, 1);
+      ASSERT_EQ(one.rfind("status 0\n", 0), 0u) << zone << " " << format;
+      ASSERT_GT(one.size(), 2922u * 100) << zone << " " << format;
+      for (int threads : {2, 4, 7}) {
+        EXPECT_TRUE(cli_output(args, threads) == one)
+            << zone << " " << format << " with " << threads << " threads";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnel
