@@ -34,7 +34,7 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
       printer_errors_(run_.output, io_.screen, io_.keyboard, io_.console),
       printer_link_{io_.printer, printer_errors_, run_.printer_number} {}
 
-void Program::setcolors() {
+void Program::set_colour_scheme() {
   Screen& screen = io_.screen;
   ColorScheme& c = run_.colors;
   if (run_.output.colour_display) {
@@ -58,7 +58,7 @@ void Program::startup() {
   if (options_.monochrome) screen.use_mono_images();
   // The colours the screen had, restored when the program ends.
   run_.exit_attribute = screen.read_cell(2, 15).attribute;
-  setcolors();
+  set_colour_scheme();
 }
 
 void Program::show_title(float& pause) {

@@ -45,7 +45,8 @@ class Program {
   int run_main_program();
 
   // The pieces, for tests.
-  void setcolors();
+  // The issues call this `setcolors`.
+  void set_colour_scheme();
   // The issues call this `titleshow`.
   void show_title(float& pause);
   // The issues call this `resetrun`.
