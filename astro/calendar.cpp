@@ -10,7 +10,9 @@ namespace varnel::astro {
 namespace {
 
 // Every quotient is formed in double and floored.
-double floor_quotient(double numerator, double denominator) { return std::floor(numerator / denominator); }
+double floor_quotient(double numerator, double denominator) {
+  return std::floor(numerator / denominator);
+}
 
 // The value's digits (after a "-" when negative), zeros put before them up
 // to two characters.

@@ -14,12 +14,13 @@ namespace {
 // The moments the Sun's and the Moon's tables start from.
 struct DayInstants {
   double theta0 = 0;      // local sidereal time at the start midnight, radians
-  double start_days = 0;   // the start midnight in days from J2000.0
+  double start_days = 0;  // the start midnight in days from J2000.0
 };
 
 DayInstants day_instants(const DayInput& in) {
   const double lon = in.longitude / 360;
-  const double ut = -static_cast<double>(in.zone) / 24;  // UT of the start midnight, days after 0h UT
+  const double ut =
+      -static_cast<double>(in.zone) / 24;  // UT of the start midnight, days after 0h UT
   const double jd0 = julian_date_of(in.year, in.month, in.day);
   DayInstants instants;
   double d0 = jd0 - kJ2000;
@@ -112,7 +113,8 @@ DayResult compute_day(const DayInput& in, MidnightPositions& midnight) {
   const SunLongitude sun = sun_ecliptic_longitude(in.day_count);
   moon.sun_longitude = sun.longitude;
   moon.sun_anomaly = sun.anomaly;
-  const MoonLongitude moon_longitude = moon_ecliptic_longitude(sun.longitude, sun.anomaly, in.day_count);
+  const MoonLongitude moon_longitude =
+      moon_ecliptic_longitude(sun.longitude, sun.anomaly, in.day_count);
   moon.phase = moon_longitude.phase;
   moon.colongitude = moon_colongitude(sun.longitude, moon_longitude.longitude);
   moon.age = moon_age(moon.phase);

@@ -13,7 +13,8 @@ inline constexpr double kDR = 0.0174532925;     // radians per degree, as the th
 inline constexpr double kFullTurn = 6.2831853;  // radians in a turn, as the theories use it
 
 inline double pi() { return 4 * std::atan(1.0); }
-// Degrees per radian at full precision (the sines of sun_ecliptic_longitude and moon_ecliptic_longitude).
+// Degrees per radian at full precision (the sines of sun_ecliptic_longitude and
+// moon_ecliptic_longitude).
 inline double degrees_per_radian() { return 45 / std::atan(1.0); }
 
 }  // namespace varnel::astro

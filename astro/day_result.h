@@ -49,9 +49,7 @@ class CrossingList {
   void add(const Crossing& crossing) {
     if (size_ < kCapacity) items_[size_++] = crossing;
   }
-  std::span<const Crossing> all() const {
-    return {items_, static_cast<std::size_t>(size_)};
-  }
+  std::span<const Crossing> all() const { return {items_, static_cast<std::size_t>(size_)}; }
   int count(CrossingKind kind) const {
     int n = 0;
     for (const Crossing& c : all()) n += c.kind == kind;

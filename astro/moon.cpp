@@ -8,12 +8,15 @@
 namespace varnel::astro {
 
 EquatorialPosition moon_position(double d) {
-  const double l = revolutions_to_radians(single(0.606434f) + 0.03660110129 * d);   // mean longitude
-  const double m = revolutions_to_radians(single(0.374897f) + 0.03629164709 * d);   // mean anomaly
-  const double f = revolutions_to_radians(single(0.259091f) + 0.0367481952 * d);    // argument of latitude
-  const double e = revolutions_to_radians(single(0.827362f) + 0.03386319198 * d);   // mean elongation
-  const double n = revolutions_to_radians(single(0.347343f) - 0.00014709391 * d);   // node
-  const double g = revolutions_to_radians(single(0.993126f) + 0.0027377785 * d);    // Sun's mean anomaly
+  const double l = revolutions_to_radians(single(0.606434f) + 0.03660110129 * d);  // mean longitude
+  const double m = revolutions_to_radians(single(0.374897f) + 0.03629164709 * d);  // mean anomaly
+  const double f =
+      revolutions_to_radians(single(0.259091f) + 0.0367481952 * d);  // argument of latitude
+  const double e =
+      revolutions_to_radians(single(0.827362f) + 0.03386319198 * d);  // mean elongation
+  const double n = revolutions_to_radians(single(0.347343f) - 0.00014709391 * d);  // node
+  const double g =
+      revolutions_to_radians(single(0.993126f) + 0.0027377785 * d);  // Sun's mean anomaly
 
   // The terms are summed in this order.
   double v = 0;
@@ -69,7 +72,8 @@ MoonLongitude moon_ecliptic_longitude(double sun_longitude, double sun_anomaly, 
   const double k = degrees_per_radian();
   const auto sine = [k](double degrees) { return std::sin(degrees / k); };
 
-  double l = reduce_to_range(single(13.1764f) * day_count + single(64.9755f), 360);         // mean longitude
+  double l =
+      reduce_to_range(single(13.1764f) * day_count + single(64.9755f), 360);  // mean longitude
   double anomaly = reduce_to_range(l - single(0.111404f) * day_count - single(349.383f), 360);
   double node = reduce_to_range(single(151.9504f) - single(0.0529539f) * day_count, 360);
 

@@ -65,9 +65,9 @@ EventStatus find_crossings(const DayTrack& track, double zenith, OnCrossing&& on
         crossing.kind = rising ? CrossingKind::kRising : CrossingKind::kSetting;
         crossing.time = static_cast<float>(hour + fraction + kHalfMinute);
         const double h7 = step.h0 + fraction * (step.h2 - step.h0);
-        crossing.azimuth = static_cast<float>(azimuth_of(std::sin(h7), std::cos(h7), sin_dec1,
-                                                         cos_dec1, track.sin_latitude,
-                                                         track.cos_latitude));
+        crossing.azimuth =
+            static_cast<float>(azimuth_of(std::sin(h7), std::cos(h7), sin_dec1, cos_dec1,
+                                          track.sin_latitude, track.cos_latitude));
         if (rising) {
           rising_found = true;
         } else {
@@ -124,7 +124,8 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
   track.sin_latitude = std::sin(latitude * kDR);
   track.cos_latitude = std::cos(latitude * kDR);
   const auto altitude_sine = [&track](double dec, double hour_angle) {
-    return track.sin_latitude * std::sin(dec) + track.cos_latitude * std::cos(dec) * std::cos(hour_angle);
+    return track.sin_latitude * std::sin(dec) +
+           track.cos_latitude * std::cos(dec) * std::cos(hour_angle);
   };
 
   double ra0 = table[0].ra;
@@ -149,12 +150,13 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude) {
 }
 
 EventStatus search_crossings(const DayTrack& track, double zenith,
-                          const std::function<void(const Crossing&)>& on_crossing) {
+                             const std::function<void(const Crossing&)>& on_crossing) {
   return find_crossings(track, zenith, on_crossing);
 }
 
-EventStatus search_crossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                          const std::function<void(const Crossing&)>& on_crossing) {
+EventStatus search_crossings(const PositionTable& table, double theta0, double latitude,
+                             double zenith,
+                             const std::function<void(const Crossing&)>& on_crossing) {
   return search_crossings(track_day(table, theta0, latitude), zenith, on_crossing);
 }
 
@@ -166,8 +168,6 @@ void search_events(const DayTrack& track, double zenith, EventSearch& search) {
 
 double twilight_zenith(std::int16_t twilight_angle) { return (twilight_angle + 90) * kDR; }
 
-double moon_zenith(double distance) {
-  return (single(90.567f) - single(41.685f) / distance) * kDR;
-}
+double moon_zenith(double distance) { return (single(90.567f) - single(41.685f) / distance) * kDR; }
 
 }  // namespace varnel::astro

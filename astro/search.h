@@ -64,9 +64,10 @@ DayTrack track_day(const PositionTable& table, double theta0, double latitude);
 // (radians). Each crossing is handed to on_crossing in time order; returns
 // how the search went.
 EventStatus search_crossings(const DayTrack& track, double zenith,
-                          const std::function<void(const Crossing&)>& on_crossing);
-EventStatus search_crossings(const PositionTable& table, double theta0, double latitude, double zenith,
-                          const std::function<void(const Crossing&)>& on_crossing);
+                             const std::function<void(const Crossing&)>& on_crossing);
+EventStatus search_crossings(const PositionTable& table, double theta0, double latitude,
+                             double zenith,
+                             const std::function<void(const Crossing&)>& on_crossing);
 
 // The search of search_crossings with every crossing kept, in time order, into
 // search (filled in place: the day's result holds it).

@@ -66,7 +66,8 @@ float equation_of_time_minutes(std::int32_t julian_day) {
 
   // Each stage is kept in single precision.
   const double sin_m = std::sin(m);
-  float minutes = static_cast<float>(y * std::sin(2 * l) - 2 * e * sin_m + 4 * e * y * sin_m * std::cos(2 * l));
+  float minutes =
+      static_cast<float>(y * std::sin(2 * l) - 2 * e * sin_m + 4 * e * y * sin_m * std::cos(2 * l));
   minutes = static_cast<float>(minutes - (y * y / 2) * std::sin(4 * l) -
                                (5.0 / 4.0) * (e * e) * std::sin(2 * m));
   minutes = static_cast<float>(minutes / 0.2617993875);

@@ -53,15 +53,23 @@ void run_every_date(benchmark::State& state, double latitude, double longitude, 
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(days.size()));
 }
 
-void BM_EngineEveryDateMidLatitude(benchmark::State& state) { run_every_date(state, 33.82, -84.35, -5); }
+void BM_EngineEveryDateMidLatitude(benchmark::State& state) {
+  run_every_date(state, 33.82, -84.35, -5);
+}
 void BM_EngineEveryDatePolar(benchmark::State& state) { run_every_date(state, 70, 20, 1); }
 
 // With --benchmark_repetitions=N the fastest sweep is reported too: on a
 // shared machine it is the figure least disturbed by other work.
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
 
-BENCHMARK(BM_EngineEveryDateMidLatitude)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_EngineEveryDatePolar)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_EngineEveryDateMidLatitude)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_EngineEveryDatePolar)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace
 

@@ -15,11 +15,11 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "present/records.h"
+#include "present/results.h"
 #include "screen/screen.h"
 #include "screen/text_console.h"
 #include "screen/video_memory.h"
-#include "present/records.h"
-#include "present/results.h"
 
 namespace varnel {
 namespace {
@@ -104,7 +104,9 @@ double fastest(const std::vector<double>& times) {
 BENCHMARK(BM_PresentEveryDateMidLatitude)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_PresentEveryDatePolar)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PresentEveryDatePolar)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace varnel

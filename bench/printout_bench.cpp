@@ -14,10 +14,10 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "bench/bench_support.h"
 #include "platform/printer.h"
 #include "present/printout.h"
 #include "tests/support/sample_results.h"
-#include "bench/bench_support.h"
 
 namespace {
 

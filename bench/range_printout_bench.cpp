@@ -19,17 +19,17 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "platform/printer.h"
-#include "screen/screen.h"
-#include "screen/text_console.h"
-#include "screen/video_memory.h"
+#include "bench/bench_support.h"
 #include "driver/day.h"
 #include "driver/run_state.h"
+#include "platform/printer.h"
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 #include "tests/support/sample_results.h"
-#include "bench/bench_support.h"
 
 namespace varnel {
 namespace {
@@ -80,8 +80,7 @@ void run_range(benchmark::State& state, const std::string& destination, bool pla
     benchmark::ClobberMemory();
   }
   if (report.failures != 0) state.SkipWithError("the printout failed");
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(kLastDay - kFirstDay + 1));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLastDay - kFirstDay + 1));
 }
 
 void BM_RangeWithoutPrintout(benchmark::State& state) { run_range(state, "", false); }
@@ -96,7 +95,9 @@ double fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(BM_RangeWithoutPrintout)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RangeWithoutPrintout)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_RangeShortPrintoutToFile)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", fastest);

@@ -22,15 +22,19 @@ chart::ChartRequest chart_request(double latitude, double longitude, const TimeZ
   request.year = year;
   request.site = {latitude, longitude, zone.name()};
   request.twilight_angle = twilight_angle;
-  request.offset_on = [&zone](std::int32_t julian_day) { return zone.date_offset(calendar_date(julian_day)).hours; };
+  request.offset_on = [&zone](std::int32_t julian_day) {
+    return zone.date_offset(calendar_date(julian_day)).hours;
+  };
   if (today_text.size() == 10) request.today_julian_day = julian_day_of_text(today_text);
   return request;
 }
 
 int run_chart(const ChartRun& run, std::string& error) {
-  const chart::ChartFormat format = run.svg ? chart::ChartFormat::kSvg : chart::ChartFormat::kTerminal;
+  const chart::ChartFormat format =
+      run.svg ? chart::ChartFormat::kSvg : chart::ChartFormat::kTerminal;
   // A file gets the plain chart; standard output gets what its terminal shows.
-  chart::OutputTerminal terminal = chart::output_terminal(run.output.empty() ? fileno(run.out) : -1);
+  chart::OutputTerminal terminal =
+      chart::output_terminal(run.output.empty() ? fileno(run.out) : -1);
   const chart::ChartText chart = chart::chart_text(run.request, format, terminal);
   if (!chart.error.empty()) {
     error = chart.error;

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "screen/video_memory.h"
 #include "driver/chart_run.h"
 #include "driver/zone.h"
 #include "present/chart_screen.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 

@@ -57,17 +57,25 @@ std::string store_format(std::string_view value, CliOptions& options) {
 
 const std::vector<OptionRow>& option_table() {
   static const std::vector<OptionRow> kRows = {
-      {"help", {}, "this help, then exit", "--help",
+      {"help",
+       {},
+       "this help, then exit",
+       "--help",
        [](std::string_view, CliOptions& o) {
          o.help = true;
          return std::string();
        }},
-      {"version", {}, "the program's version, then exit", "--version",
+      {"version",
+       {},
+       "the program's version, then exit",
+       "--version",
        [](std::string_view, CliOptions& o) {
          o.version = true;
          return std::string();
        }},
-      {"chart", {}, "the year of --date or --from (default this year) at a glance",
+      {"chart",
+       {},
+       "the year of --date or --from (default this year) at a glance",
        "--chart --date 2027-01-01 --format svg --output night-2027.svg",
        [](std::string_view, CliOptions& o) {
          o.chart = true;
@@ -79,8 +87,9 @@ const std::vector<OptionRow>& option_table() {
        [](std::string_view v, CliOptions& o) { return store_date(v, o.from); }},
       {"to", "DATE", "last date of a range, included", "--to 2027-03-31",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.to); }},
-      {"format", "FORMAT", "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart",
-       "--format json", store_format},
+      {"format", "FORMAT",
+       "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", "--format json",
+       store_format},
       {"output", "FILE", "write to FILE (replaced whole) instead of standard output",
        "--output almanac.ics",
        [](std::string_view v, CliOptions& o) {
@@ -123,15 +132,17 @@ const std::vector<OptionRow>& option_table() {
        "                       moonset, darkness-start, darkness-end) as local time",
        "--next sunset", [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
       {"wait", "EVENT", "sleep until the next EVENT (from --date, else now), then exit 0",
-       "--wait dusk",
-       [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
+       "--wait dusk", [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
       {"offset", "+-HH:MM", "shift the event of --next or --wait", "--offset -00:15",
        [](std::string_view v, CliOptions& o) {
          o.event_offset = parse_event_offset(v);
          if (o.event_offset) return std::string();
          return "'" + std::string(v) + "' is not an offset (+HH:MM or -HH:MM, below 24 hours)";
        }},
-      {"poll", {}, "print day, twilight or night for the present moment", "--poll",
+      {"poll",
+       {},
+       "print day, twilight or night for the present moment",
+       "--poll",
        [](std::string_view, CliOptions& o) {
          o.poll = true;
          return std::string();
@@ -153,12 +164,10 @@ bool whole_number(std::string_view text, int& out) {
 // Reads a decimal number without sign: digits with at most one point.
 bool unsigned_decimal(std::string_view text, double& out) {
   if (text.empty() || text.front() == '+' || text.front() == '-') return false;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), out,
-                                      std::chars_format::fixed);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
-         std::isfinite(out);
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
-
 
 // What --next, --wait, --poll and --offset cannot go with; empty when the
 // combination is sound.
@@ -250,8 +259,8 @@ std::string parse_date_argument(std::string_view text, DateArgument& out) {
     return "'" + std::string(text) + "' is not a date (YYYY-MM-DD, MM-DD-YYYY or today)";
   }
   if (date.year < kFirstYear || date.year > kLastYear) {
-    return "'" + std::string(text) + "' is outside " + std::to_string(kFirstYear) +
-           "-01-01 .. " + std::to_string(kLastYear) + "-12-31";
+    return "'" + std::string(text) + "' is outside " + std::to_string(kFirstYear) + "-01-01 .. " +
+           std::to_string(kLastYear) + "-12-31";
   }
   if (!date_in_range(date)) return "'" + std::string(text) + "' does not exist";
   out.today = false;
@@ -366,8 +375,8 @@ CliParse parse_cli(std::span<const char* const> args) {
   std::vector<option> long_options;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     long_options.push_back({rows[i].name.data(),
-                            rows[i].value_name.empty() ? no_argument : required_argument,
-                            nullptr, static_cast<int>(i) + 1000});
+                            rows[i].value_name.empty() ? no_argument : required_argument, nullptr,
+                            static_cast<int>(i) + 1000});
   }
   long_options.push_back({nullptr, 0, nullptr, 0});
 

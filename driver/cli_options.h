@@ -19,9 +19,9 @@ namespace varnel {
 
 // sysexits statuses of the command line for scripts.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 64;     // EX_USAGE: bad option or value
-inline constexpr int kExitOutput = 74;    // EX_IOERR: the output could not be written
-inline constexpr int kExitConfig = 78;    // EX_CONFIG: no usable configuration
+inline constexpr int kExitUsage = 64;   // EX_USAGE: bad option or value
+inline constexpr int kExitOutput = 74;  // EX_IOERR: the output could not be written
+inline constexpr int kExitConfig = 78;  // EX_CONFIG: no usable configuration
 
 // The limits of the dates the program computes.
 inline constexpr int kFirstYear = 1800;

@@ -14,7 +14,6 @@ constexpr int kMostWords = 4;
 // Above any 16-bit angle: where the reading of a long digit run stops.
 constexpr std::int32_t kTooBigAngle = 32768;
 
-
 // The value of the word's leading digits, kTooBigAngle for a value that
 // does not fit in 16 bits.
 std::int32_t leading_digits(std::string_view word) {

@@ -15,9 +15,9 @@ inline constexpr std::string_view kAngleOutOfRange =
 inline constexpr std::string_view kDecimalAngle = "Decimals not allowed in twilight angle";
 
 struct CommandLine {
-  int error_code = 0;    // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
-  std::string message;  // the error's line, printed before the program ends
-  RunOptions options;   // the switches read (also when an error followed them)
+  int error_code = 0;       // 0, or 1 incompatible switches, 2 angle out of range, 3 decimals
+  std::string message;      // the error's line, printed before the program ends
+  RunOptions options;       // the switches read (also when an error followed them)
   bool need_setup = false;  // switch C: the setup runs first, as on a first run
 
   bool ok() const { return error_code == 0; }

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "text/numtext.h"
 #include "platform/files.h"
+#include "text/numtext.h"
 #include "text/words.h"
 
 namespace varnel {
@@ -106,8 +106,8 @@ bool is_number(std::string_view token) {
     mantissa = digits() || mantissa;
   }
   if (!mantissa) return false;
-  if (i < token.size() && (token[i] == 'E' || token[i] == 'e' || token[i] == 'D' ||
-                           token[i] == 'd')) {
+  if (i < token.size() &&
+      (token[i] == 'E' || token[i] == 'e' || token[i] == 'D' || token[i] == 'd')) {
     ++i;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
     if (!digits()) return false;
@@ -197,8 +197,8 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
                                      v.run_count};
   for (std::size_t field = 0; field < all.size(); ++field) {
     if (!std::isfinite(all[field])) {
-      return failure(describe(path, std::string("has a ") + kFieldNames[field] +
-                                        " that is not a finite number"));
+      return failure(describe(
+          path, std::string("has a ") + kFieldNames[field] + " that is not a finite number"));
     }
   }
   auto outside = [&](const char* what, double value, const char* range) {
@@ -326,8 +326,8 @@ int create_temporary(const std::string& path, std::string& temp_path) {
   const std::string dir = directory_of(path);
   const std::string name = path.substr(dir.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_path = dir + "." + name + ".new-" + std::to_string(getpid()) + "-" +
-               std::to_string(attempt);
+    temp_path =
+        dir + "." + name + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
     const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -342,13 +342,12 @@ void sync_directory(const std::string& dir) {
 }
 
 ConfigResult write_failure(const std::string& path, int error) {
-  ConfigResult result = failure("The configuration file " + visible_excerpt(path, path.size()) +
-                                " cannot be written: " + std::strerror(error) +
-                                ". The old file is kept.");
+  ConfigResult result =
+      failure("The configuration file " + visible_excerpt(path, path.size()) +
+              " cannot be written: " + std::strerror(error) + ". The old file is kept.");
   result.system_error = error;
   return result;
 }
-
 
 // The file a chain of symbolic links ends at (the path itself when it is no
 // link); a link to a missing file gives the missing file's path, so a save
@@ -515,8 +514,8 @@ ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& e
   const std::string home_file = existing_file(home_dir);
   const std::string user_dir = user_config_directory(env);
   const std::string user_file = user_dir.empty() ? std::string() : existing_file(user_dir);
-  const bool home_writable = can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName)
-                                                         : home_file);
+  const bool home_writable =
+      can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file);
   ConfigPaths paths;
   if (home_writable || user_dir.empty()) {
     paths.save = home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file;
@@ -644,12 +643,12 @@ ConfigResult save_config(const std::string& path, const SiteConfig& site, std::i
 }
 
 ConfigResult load_config(const std::string& path, SiteConfig& site, float& title_pause,
-                        bool& need_setup) {
+                         bool& need_setup) {
   return load_config(path, path, site, title_pause, need_setup);
 }
 
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
-                        float& title_pause, bool& need_setup) {
+                         float& title_pause, bool& need_setup) {
   site.international_zone = false;
   ConfigValues values;
   ConfigResult read = read_values(path, values);

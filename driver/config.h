@@ -31,7 +31,7 @@ std::string home_directory();
 // Where the per-user configuration directory is, from the environment.
 struct ConfigEnvironment {
   std::string xdg_config_home;  // $XDG_CONFIG_HOME; used only when absolute
-  std::string home;           // $HOME, or the home directory of the user's account
+  std::string home;             // $HOME, or the home directory of the user's account
 
   static ConfigEnvironment from_process();
 };
@@ -99,10 +99,10 @@ struct ConfigResult {
 // of latitude 18, else an international zone named by its offset.
 // The issues call this `loadconfig`.
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
-                        float& title_pause, bool& need_setup);
+                         float& title_pause, bool& need_setup);
 // The same, writing the count back to the file it was read from.
 ConfigResult load_config(const std::string& path, SiteConfig& site, float& title_pause,
-                        bool& need_setup);
+                         bool& need_setup);
 
 // Replaces the file at path by the line of site's latitude, longitude,
 // standard_zone and dst_observed with count as the run count. The new text goes

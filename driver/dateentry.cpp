@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "screen/images.h"
-#include "screen/video_memory.h"
 #include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 #include "present/date_text.h"
+#include "screen/images.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 namespace {
@@ -124,8 +124,8 @@ void DateEntryScreen::show_defaults() {
   const std::uint8_t highlight = colour_attribute(colours.highlight_fg, colours.highlight_bg);
   Screen& screen = ctx_.screen;
   screen.write_text(site.latitude_text, page(), 17, 25, highlight);
-  screen.write_text(site.longitude_text, page(), 19, 31 - static_cast<int>(site.longitude_text.size()),
-                   highlight);
+  screen.write_text(site.longitude_text, page(), 19,
+                    31 - static_cast<int>(site.longitude_text.size()), highlight);
   screen.write_text(site.zone_name, page(), 17, 44, highlight);
 
   // F7 sits on the frame's bottom edge, clear of the two key lines.
@@ -278,17 +278,17 @@ template <typename Pages>
 void pages_over_frame(ScreenContext& ctx, Pages show_pages) {
   std::vector<std::uint16_t> saved;
   ctx.screen.save_rectangle(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
-                        saved);
+                            saved);
   show_pages(ctx.screen, ctx.keyboard);
-  ctx.screen.restore_rectangle(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight,
-                        saved);
+  ctx.screen.restore_rectangle(VideoMemory::kColumns, kFrameTop, kFrameLeft, kFrameBottom,
+                               kFrameRight, saved);
   ctx.keyboard.clear_typeahead();
 }
 
 }  // namespace
 
 DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
-                          std::int32_t& end_jd) {
+                            std::int32_t& end_jd) {
   // F2 comes back here: a fresh screen on today's date, the modes kept.
   for (;;) {
     DateEntryScreen entry(ctx, today);

@@ -22,6 +22,6 @@ enum class DateEntryResult {
 // one date end_jd equals begin_jd.
 // The issues call this `dateentry`.
 DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
-                          std::int32_t& end_jd);
+                            std::int32_t& end_jd);
 
 }  // namespace varnel

@@ -10,9 +10,9 @@ void advance_date(SiteConfig& site, RunState& run) {
   run.date.current_jd += 1;
   prepare_date_fields(site.standard_zone, site, run.date);
   if (run.zone != nullptr) {
-    const ZoneOffset offset = run.zone->date_offset(
-        {static_cast<int>(run.date.year), static_cast<int>(run.date.month),
-         static_cast<int>(run.date.day)});
+    const ZoneOffset offset =
+        run.zone->date_offset({static_cast<int>(run.date.year), static_cast<int>(run.date.month),
+                               static_cast<int>(run.date.day)});
     site.zone_in_effect = offset.hours;
     // The screen has room for five letters after a time ("AEDT", "+0545").
     site.zone_abbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
@@ -20,7 +20,8 @@ void advance_date(SiteConfig& site, RunState& run) {
   run.day_count = astro::day_count_at_date_end(run.date.current_jd, site.zone_in_effect);
 }
 
-astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int16_t twilight_angle) {
+astro::DayInput day_input(const SiteConfig& site, const RunState& run,
+                          std::int16_t twilight_angle) {
   astro::DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
@@ -35,12 +36,12 @@ astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int1
 }
 
 astro::DayResult compute_site_day(const SiteConfig& site, const RunState& run,
-                            std::int16_t twilight_angle) {
+                                  std::int16_t twilight_angle) {
   return astro::compute_day(day_input(site, run, twilight_angle));
 }
 
 void show_day(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
-             const SiteConfig& site, PrinterLink& printer) {
+              const SiteConfig& site, PrinterLink& printer) {
   screen.show(day);
   if (run.output.print_mode != kNoPrintout) {
     print_day(PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, printer);
@@ -48,7 +49,7 @@ void show_day(const astro::DayResult& day, ResultsFormatter& screen, RunState& r
 }
 
 void run_date_range(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
-              const std::function<RunStep(const astro::DayResult&)>& after_date) {
+                    const std::function<RunStep(const astro::DayResult&)>& after_date) {
   run.date.current_jd = run.begin_jd - 1;
   // Each date's end midnight is the next date's start when the zone stays.
   astro::MidnightPositions midnight;

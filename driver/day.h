@@ -22,13 +22,13 @@ astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int1
 
 // The result of the date in run.date with the day count run.day_count.
 astro::DayResult compute_site_day(const SiteConfig& site, const RunState& run,
-                            std::int16_t twilight_angle);
+                                  std::int16_t twilight_angle);
 
 // What the screen run does with one date's result: the results screen, then
 // the date's printout when one is selected. A printer failure is reported
 // and abandons the printout; the screen results go on.
 void show_day(const astro::DayResult& day, ResultsFormatter& screen, RunState& run,
-             const SiteConfig& site, PrinterLink& printer);
+              const SiteConfig& site, PrinterLink& printer);
 
 enum class RunStep { kNextDate, kStop };
 
@@ -36,6 +36,6 @@ enum class RunStep { kNextDate, kStop };
 // compute_site_day, then after_date with the result; ends after the last date or
 // when after_date says kStop.
 void run_date_range(SiteConfig& site, RunState& run, std::int16_t twilight_angle,
-              const std::function<RunStep(const astro::DayResult&)>& after_date);
+                    const std::function<RunStep(const astro::DayResult&)>& after_date);
 
 }  // namespace varnel

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "astro/calendar.h"
-#include "text/numtext.h"
 #include "present/names.h"
+#include "text/numtext.h"
 
 namespace varnel {
 namespace {
@@ -104,7 +104,7 @@ void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date
   }
   if (!site.dst_observed) return;
   if (dst_in_effect(static_cast<int>(date.month), static_cast<int>(date.day),
-                  static_cast<int>(date.year))) {
+                    static_cast<int>(date.year))) {
     site.zone_in_effect = standard_zone + 1;
     site.zone_abbrev = with_middle(site.zone_abbrev, 'D');
   } else {

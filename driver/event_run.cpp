@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -104,7 +104,8 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
     not_before = site.compute(first_day).midnight;
   }
 
-  const std::optional<std::int64_t> found = find_next_event(site, first_day, not_before, event, offset);
+  const std::optional<std::int64_t> found =
+      find_next_event(site, first_day, not_before, event, offset);
   const std::string from = local_iso_time(not_before, site.offset_at(not_before));
   if (!found) {
     report(env.err, "no " + std::string(sky_event_name(event)) + " within " +

@@ -20,8 +20,8 @@ CalendarDate calendar_date(std::int32_t julian_day) {
 
 }  // namespace
 
-EventSite zoned_event_site(double latitude, double longitude,
-                           std::shared_ptr<const TimeZone> zone, std::int16_t twilight_angle) {
+EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<const TimeZone> zone,
+                           std::int16_t twilight_angle) {
   EventSite site;
   site.compute = [=](std::int32_t julian_day) {
     const CalendarDate date = calendar_date(julian_day);
@@ -37,7 +37,8 @@ EventSite zoned_event_site(double latitude, double longitude,
     in.julian_day = julian_day;
     // The day count of the local midnight that ends the date, formed with
     // the date's own offset, as the results screen's run forms it.
-    in.day_count = (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;
+    in.day_count =
+        (julian_day - astro::kDayCountEpoch) - static_cast<double>(offset.hours) / 24 + 1.0;
     ZonedDay day;
     day.result = astro::compute_day(in);
     day.midnight = (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -
@@ -49,8 +50,8 @@ EventSite zoned_event_site(double latitude, double longitude,
     // the zone shows an instant of that date with.
     const std::int32_t utc_day = julian_day_at(instant, 0);
     const ZoneOffset utc_day_offset = zone->date_offset(calendar_date(utc_day));
-    const CalendarDate date =
-        calendar_date(julian_day_at(instant, static_cast<std::int64_t>(utc_day_offset.minutes) * 60));
+    const CalendarDate date = calendar_date(
+        julian_day_at(instant, static_cast<std::int64_t>(utc_day_offset.minutes) * 60));
     const ZoneOffset shown = zone->event_offset(instant, date, zone->date_offset(date));
     return static_cast<std::int64_t>(shown.minutes) * 60;
   };

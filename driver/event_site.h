@@ -12,7 +12,7 @@
 
 namespace varnel {
 
-EventSite zoned_event_site(double latitude, double longitude,
-                           std::shared_ptr<const TimeZone> zone, std::int16_t twilight_angle);
+EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<const TimeZone> zone,
+                           std::int16_t twilight_angle);
 
 }  // namespace varnel

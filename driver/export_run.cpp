@@ -3,10 +3,10 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <csignal>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -22,14 +22,13 @@
 #include "driver/ordered_blocks.h"
 #include "driver/output_file.h"
 #include "driver/zone.h"
+#include "present/date_text.h"
 #include "present/export_csv.h"
 #include "present/export_format.h"
 #include "present/export_ics.h"
 #include "present/export_json.h"
 #include "present/export_text.h"
 #include "present/names.h"
-#include "present/date_text.h"
-
 #include "text/program_text.h"
 
 namespace varnel {
@@ -143,8 +142,8 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     if (!zone_text) {
       const std::string kept = kept_zone(env.config_path);
       if (kept.empty()) {
-        return {kExitUsage, "--lat and --lon need --tz (or a line tz=ZONE in " +
-                                env.config_path + ")"};
+        return {kExitUsage,
+                "--lat and --lon need --tz (or a line tz=ZONE in " + env.config_path + ")"};
       }
       zone_text = kept;
     }
@@ -168,9 +167,9 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     ZoneOpen open = open_zone(*zone_text, env.zoneinfo_dir);
     if (!open.zone) {
       const bool kept = !options.zone;
-      return {kept ? kExitConfig : kExitUsage,
-              (kept ? "tz= line of " + env.config_path + ": " : std::string("--tz: ")) +
-                  open.error};
+      return {
+          kept ? kExitConfig : kExitUsage,
+          (kept ? "tz= line of " + env.config_path + ": " : std::string("--tz: ")) + open.error};
     }
     run.zone = std::move(open.zone);
   } else {
@@ -185,8 +184,10 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
 
 std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
   switch (format) {
-    case ExportFormat::kJson: return std::make_unique<JsonExport>();
-    case ExportFormat::kCsv: return std::make_unique<CsvExport>();
+    case ExportFormat::kJson:
+      return std::make_unique<JsonExport>();
+    case ExportFormat::kCsv:
+      return std::make_unique<CsvExport>();
     case ExportFormat::kIcs: {
       char stamp[32];
       const std::time_t now = std::time(nullptr);
@@ -294,9 +295,9 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
 
   ExportRecord record = export_record(result);
   record.date = iso_date_text(date);
-  record.weekday = day_name(weekday(static_cast<std::int16_t>(date.month),
-                                   static_cast<std::int16_t>(date.day),
-                                   static_cast<std::int16_t>(date.year)));
+  record.weekday =
+      day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
+                       static_cast<std::int16_t>(date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
   record.zone_abbreviation = date_offset.abbreviation;
   std::unique_lock<std::mutex> lock(zone_lock, std::defer_lock);
@@ -339,8 +340,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const CliOptions& options = parse.options;
   if (options.help || options.version) {
-    const std::string text = options.help ? cli_help_text("varnel")
-                                          : "varnel " + std::string(kVersion) + "\n";
+    const std::string text =
+        options.help ? cli_help_text("varnel") : "varnel " + std::string(kVersion) + "\n";
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::open({}, env.out, error);
     if (!out->write(text) || !out->commit(error)) {
@@ -385,7 +386,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   if (options.chart) {
     ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first->year,
                                  run.site.twilight_angle, env.today),
-                   options.format == ExportFormat::kSvg, options.output.value_or(std::string()), env.out};
+                   options.format == ExportFormat::kSvg, options.output.value_or(std::string()),
+                   env.out};
     std::string error;
     const int status = run_chart(chart, error);
     if (status != kExitOk) report(env.err, error);
@@ -408,7 +410,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   // workers only read the site, the zone and the formatter.
   constexpr std::int64_t kDatesPerBlock = 256;
   const std::int64_t date_count = last_days - first_days + 1;
-  const auto block_count = static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
+  const auto block_count =
+      static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
   std::mutex zone_lock;
   const auto make_block = [&](std::size_t block) {
     const std::int64_t from = static_cast<std::int64_t>(block) * kDatesPerBlock;

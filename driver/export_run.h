@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/zone.h"
-
 #include "driver/cli_options.h"
 #include "driver/zone.h"
 
@@ -31,10 +29,10 @@ struct CliEnvironment {
 // of a --tz given beside them for the screens.
 struct ArgumentRoute {
   bool scripts = false;
-  std::span<const char* const> args;       // after the program's name
-  std::vector<const char*> switches;       // the program's name and the classic switches
-  std::unique_ptr<TimeZone> screen_zone;   // --tz beside the switches; null without
-  std::string error;                       // a --tz that cannot be opened (status 64)
+  std::span<const char* const> args;      // after the program's name
+  std::vector<const char*> switches;      // the program's name and the classic switches
+  std::unique_ptr<TimeZone> screen_zone;  // --tz beside the switches; null without
+  std::string error;                      // a --tz that cannot be opened (status 64)
 };
 ArgumentRoute route_arguments(int argc, const char* const* argv);
 

@@ -10,7 +10,6 @@ namespace {
 using PageImage = void (*)(Screen&, int, int);
 using PageSet = std::array<PageImage, 3>;
 
-
 // PgUp arrives as NUL + "I", Up as NUL + "H".
 bool pages_back(const std::string& key) { return key == "I" || key == "H"; }
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <thread>
 
-#include "platform/keyboard.h"
-#include "platform/printer.h"
-#include "screen/screen.h"
-#include "terminal/terminal.h"
-#include "screen/text_console.h"
-#include "screen/video_memory.h"
+#include "driver/cli_options.h"  // the exit statuses
 #include "driver/cmdline.h"
 #include "driver/config.h"
-#include "driver/cli_options.h"  // the exit statuses
 #include "driver/export_run.h"
 #include "driver/oneshot.h"
 #include "driver/program.h"
 #include "driver/run_state.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -53,11 +53,14 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   // Esc stops a wait for a printer that takes nothing.
   printer.set_give_up_check([&] { return keyboard.poll_key() == "\x1b"; });
 
-  ProgramIO io{screen, console, keyboard, printer, [&] { terminal->present(); },
-               [](double seconds) {
-                 std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-               },
-               [] { return today_date_text(); }};
+  ProgramIO io{
+      screen,
+      console,
+      keyboard,
+      printer,
+      [&] { terminal->present(); },
+      [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+      [] { return today_date_text(); }};
   // NO_COLOR: any non-empty value asks for no colours, which the screens
   // give as switch M does.
   RunOptions screen_options = options;
@@ -97,8 +100,8 @@ int main(int argc, char** argv) {
   }
   run.zone = route.screen_zone.get();
 
-  const CommandLine line =
-      parse_command_line(command_tail(static_cast<int>(route.switches.size()), route.switches.data()));
+  const CommandLine line = parse_command_line(
+      command_tail(static_cast<int>(route.switches.size()), route.switches.data()));
   if (!line.ok()) {
     print_line(line.message);
     return 1;
@@ -115,7 +118,8 @@ int main(int argc, char** argv) {
     TextConsole console(screen, stderr);
     Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kInherit,
                     printer_timeout_from_environment());
-    return run_one_shot(options, run.config_path, today_date_text(), OneShotIO{stdout, console, printer});
+    return run_one_shot(options, run.config_path, today_date_text(),
+                        OneShotIO{stdout, console, printer});
   }
 
   // Checked before the configuration is read, so that a refused run does

@@ -41,14 +41,20 @@ struct EventSource {
 EventSource source_of(const astro::DayResult& result, SkyEvent event) {
   using astro::CrossingKind;
   switch (event) {
-    case SkyEvent::kSunrise: return {&result.sun.events, CrossingKind::kRising};
-    case SkyEvent::kSunset: return {&result.sun.events, CrossingKind::kSetting};
+    case SkyEvent::kSunrise:
+      return {&result.sun.events, CrossingKind::kRising};
+    case SkyEvent::kSunset:
+      return {&result.sun.events, CrossingKind::kSetting};
     case SkyEvent::kDawn:
-    case SkyEvent::kDarknessEnd: return {&result.twilight.events, CrossingKind::kRising};
+    case SkyEvent::kDarknessEnd:
+      return {&result.twilight.events, CrossingKind::kRising};
     case SkyEvent::kDusk:
-    case SkyEvent::kDarknessStart: return {&result.twilight.events, CrossingKind::kSetting};
-    case SkyEvent::kMoonrise: return {&result.moon.events, CrossingKind::kRising};
-    case SkyEvent::kMoonset: return {&result.moon.events, CrossingKind::kSetting};
+    case SkyEvent::kDarknessStart:
+      return {&result.twilight.events, CrossingKind::kSetting};
+    case SkyEvent::kMoonrise:
+      return {&result.moon.events, CrossingKind::kRising};
+    case SkyEvent::kMoonset:
+      return {&result.moon.events, CrossingKind::kSetting};
   }
   return {&result.sun.events, CrossingKind::kRising};
 }
@@ -89,8 +95,8 @@ std::optional<bool> above_by_last_crossing(const std::array<ZonedDay, 3>& days, 
   return *last_rising > *last_setting;
 }
 
-bool is_above(const std::array<ZonedDay, 3>& days, const astro::EventSearch& today,
-              SkyEvent rising, SkyEvent setting, std::int64_t instant) {
+bool is_above(const std::array<ZonedDay, 3>& days, const astro::EventSearch& today, SkyEvent rising,
+              SkyEvent setting, std::int64_t instant) {
   const std::optional<bool> by_crossing = above_by_last_crossing(days, rising, setting, instant);
   if (by_crossing) return *by_crossing;
   return today.status == astro::EventStatus::kAboveAllDay;
@@ -143,7 +149,8 @@ std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event) {
   }
   const EventSource source = source_of(day.result, event);
   for (const astro::Crossing& crossing : source.search->crossings.all()) {
-    if (crossing.kind == source.kind) instants.push_back(day.midnight + shown_seconds(crossing.time));
+    if (crossing.kind == source.kind)
+      instants.push_back(day.midnight + shown_seconds(crossing.time));
   }
   return instants;
 }
@@ -161,9 +168,12 @@ std::optional<std::int64_t> find_next_event(const EventSite& site, std::int32_t 
 
 std::string_view sky_state_name(SkyState state) {
   switch (state) {
-    case SkyState::kDay: return "day";
-    case SkyState::kTwilight: return "twilight";
-    case SkyState::kNight: return "night";
+    case SkyState::kDay:
+      return "day";
+    case SkyState::kTwilight:
+      return "twilight";
+    case SkyState::kNight:
+      return "night";
   }
   return "night";
 }
@@ -193,8 +203,8 @@ std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
   using namespace std::chrono;
   const std::int64_t local = instant + offset;
   const std::int32_t julian_day = julian_day_at(instant, offset);
-  const std::int64_t of_day = local - (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) *
-                                          kSecondsPerDay;
+  const std::int64_t of_day =
+      local - (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay;
   const year_month_day date{sys_days{days{julian_day - kUnixEpochJulianDay}}};
   // A zone's offset is less than a day, a time of day less than 86400 s.
   const int magnitude = static_cast<int>(std::llabs(offset) % kSecondsPerDay);

@@ -19,8 +19,8 @@ namespace varnel {
 enum class SkyEvent {
   kSunrise,
   kSunset,
-  kDawn,           // morning twilight begins
-  kDusk,           // evening twilight ends
+  kDawn,  // morning twilight begins
+  kDusk,  // evening twilight ends
   kMoonrise,
   kMoonset,
   kDarknessStart,  // the hours of darkness begin: the end of evening twilight

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "platform/keyboard.h"
-#include "screen/screen.h"
-#include "screen/video_memory.h"
 #include "driver/config.h"
 #include "driver/day.h"
+#include "platform/keyboard.h"
+#include "present/date_text.h"
 #include "present/oneline.h"
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
-#include "present/date_text.h"
+#include "screen/screen.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 namespace {
@@ -39,8 +39,8 @@ bool write_out(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
-int run_one_shot(const RunOptions& options, const std::string& config_path, const std::string& today,
-               OneShotIO io) {
+int run_one_shot(const RunOptions& options, const std::string& config_path,
+                 const std::string& today, OneShotIO io) {
   SiteConfig site;
   const ConfigResult config = read_one_shot_config(config_path, site);
   if (config.status == ConfigStatus::kMissing) {
@@ -91,8 +91,8 @@ int run_one_shot(const RunOptions& options, const std::string& config_path, cons
   Keyboard keyboard(no_keys, clock, silence);
   PrinterErrorBox errors(run.output, screen, keyboard, io.console);
   PrinterLink link{io.printer, errors, run.printer_number};
-  const PrintOutcome printed = print_day(
-      PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, link);
+  const PrintOutcome printed =
+      print_day(PrintoutRecords{run.output, run.print, run.day_texts, run.date, site}, link);
   const bool failed = printed.end_program || end_print_only(link).end_program;
   // After "Printer error.": which destination failed and why.
   if (failed && !io.printer.last_failure().empty()) io.console.println(io.printer.last_failure());

@@ -6,22 +6,22 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/run_state.h"
 #include "platform/printer.h"
 #include "screen/text_console.h"
-#include "driver/run_state.h"
 
 namespace varnel {
 
 struct OneShotIO {
   std::FILE* standard_output;  // the N line and its header lines
-  TextConsole& console;       // messages, in line mode
+  TextConsole& console;        // messages, in line mode
   PrinterPort& printer;
 };
 
 // Runs the one-shot mode the options select for the date text today
 // ("mm-dd-yyyy") with the configuration file at config_path. Returns the
 // program's exit status.
-int run_one_shot(const RunOptions& options, const std::string& config_path, const std::string& today,
-               OneShotIO io);
+int run_one_shot(const RunOptions& options, const std::string& config_path,
+                 const std::string& today, OneShotIO io);
 
 }  // namespace varnel

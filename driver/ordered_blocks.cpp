@@ -30,7 +30,7 @@ class BlockPipeline {
       {
         std::unique_lock lock(mutex_);
         space_.wait(lock, [&] {
-           return stopped_ || (next_ < block_count_ && next_ < taken_ + slots_.size());
+          return stopped_ || (next_ < block_count_ && next_ < taken_ + slots_.size());
         });
         if (stopped_ || next_ >= block_count_) return;
         index = next_++;
@@ -88,11 +88,11 @@ class BlockPipeline {
  private:
   const std::size_t block_count_;
   std::mutex mutex_;
-  std::condition_variable space_;  // a worker may take the next block
-  std::condition_variable ready_;  // a block was made (or a worker failed)
+  std::condition_variable space_;                  // a worker may take the next block
+  std::condition_variable ready_;                  // a block was made (or a worker failed)
   std::vector<std::optional<std::string>> slots_;  // block i in slot i % size
-  std::size_t next_ = 0;   // the next block to make
-  std::size_t taken_ = 0;  // blocks passed to the consumer
+  std::size_t next_ = 0;                           // the next block to make
+  std::size_t taken_ = 0;                          // blocks passed to the consumer
   bool stopped_ = false;
   std::exception_ptr failure_;
 };
@@ -104,7 +104,8 @@ int thread_count(const char* env_value, unsigned hardware) {
     int value = 0;
     const char* end = env_value + std::strlen(env_value);
     const auto [ptr, ec] = std::from_chars(env_value, end, value);
-    if (ec == std::errc() && ptr == end && value > 0) return value < kMaxThreads ? value : kMaxThreads;
+    if (ec == std::errc() && ptr == end && value > 0)
+      return value < kMaxThreads ? value : kMaxThreads;
   }
   if (hardware == 0) return 1;
   return hardware < static_cast<unsigned>(kMaxThreads) ? static_cast<int>(hardware) : kMaxThreads;

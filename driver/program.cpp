@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "screen/images.h"
 #include "driver/dateentry.h"
 #include "driver/day.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
+#include "screen/images.h"
 
 namespace varnel {
 namespace {
@@ -29,8 +29,10 @@ Program::Program(ProgramIO io, const RunOptions& options, RunState& run, SiteCon
       run_(run),
       site_(site),
       editor_(io_.screen, io_.console, io_.keyboard, edit_mode_, editor_cursor_shapes(run), 0),
-      screens_{io_.screen, io_.console, io_.keyboard, editor_, pick_box_, run_, site_, options.twilight_angle},
-      results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_, run_.day_texts),
+      screens_{io_.screen, io_.console, io_.keyboard, editor_,
+               pick_box_,  run_,        site_,        options.twilight_angle},
+      results_(&io_.screen, io_.console, run_.output, run_.colors, run_.date, site_,
+               run_.day_texts),
       printer_errors_(run_.output, io_.screen, io_.keyboard, io_.console),
       printer_link_{io_.printer, printer_errors_, run_.printer_number} {}
 
@@ -105,7 +107,8 @@ void Program::reset_run() {
 }
 
 void Program::quit_program() {
-  io_.screen.clear_rectangle(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ', run_.exit_attribute);
+  io_.screen.clear_rectangle(1, 1, VideoMemory::kRows, VideoMemory::kColumns, ' ',
+                             run_.exit_attribute);
   io_.console.locate(1, 1);
   io_.console.set_cursor_visible(false);
   io_.printer.end_job();

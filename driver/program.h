@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "screen/pickbox.h"
-#include "platform/printer.h"
-#include "screen/screen.h"
-#include "screen/text_console.h"
-#include "screen/formedit.h"
 #include "driver/run_state.h"
 #include "driver/screen_context.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/results.h"
+#include "screen/formedit.h"
+#include "screen/pickbox.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
 
 namespace varnel {
 

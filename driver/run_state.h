@@ -16,16 +16,16 @@ struct RunOptions {
   bool one_line = false;             // switch N: today's times on standard output
   bool print_only = false;           // switch P: today's long printout, no screen
   bool quick_start = false;          // switch L: no title sequence
-  bool reconfigure = false;         // switch C: the setup screen runs first
+  bool reconfigure = false;          // switch C: the setup screen runs first
   bool snow_suppression = false;     // switch S: retrace waiting, nothing to do here
-  bool monochrome = false;          // switch M: the monochrome scheme and images
+  bool monochrome = false;           // switch M: the monochrome scheme and images
 };
 
 // One instance for the whole run, owned by the program object. The site
 // (SiteConfig) is kept beside it.
 struct RunState {
-  std::string home_dir;      // directory of the program, ending in "/", or empty
-  std::string config_path;   // the configuration file read
+  std::string home_dir;          // directory of the program, ending in "/", or empty
+  std::string config_path;       // the configuration file read
   std::string config_save_path;  // where a save goes; empty: config_path
   std::int16_t printer_number = 1;
   float title_pause = -0.5f;  // seconds per title wait, negative so a wait keeps it
@@ -40,7 +40,7 @@ struct RunState {
   // --tz of a screen run: each date's offset and abbreviation come from this
   // zone instead of the configuration's rule; null for the configuration's.
   const TimeZone* zone = nullptr;
-  DateFields date;      // holds current_jd, the Julian day number of the date being computed
+  DateFields date;       // holds current_jd, the Julian day number of the date being computed
   double day_count = 0;  // D handed to the engine (astro::day_count_at_date_end)
 
   DayTexts day_texts;

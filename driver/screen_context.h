@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "driver/run_state.h"
 #include "platform/keyboard.h"
+#include "present/records.h"
+#include "screen/formedit.h"
 #include "screen/pickbox.h"
 #include "screen/screen.h"
 #include "screen/text_console.h"
-#include "screen/formedit.h"
-#include "driver/run_state.h"
-#include "present/records.h"
 
 namespace varnel {
 

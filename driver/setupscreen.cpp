@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/help.h"
 #include "screen/images.h"
 #include "text/numtext.h"
 #include "text/picture.h"
-#include "driver/config.h"
-#include "driver/help.h"
 
 namespace varnel {
 namespace {
@@ -56,13 +56,10 @@ struct FieldPlace {
   int row, col;
   const char* mask;
 };
-constexpr std::array<FieldPlace, 3> kNamedFields = {{{16, 42, "?## ##"},
-                                                     {18, 42, "?### ##"},
-                                                     {21, 42, "A"}}};
-constexpr std::array<FieldPlace, 4> kInternationalFields = {{{18, 27, "?## ##"},
-                                                             {21, 26, "?### ##"},
-                                                             {18, 73, "A"},
-                                                             {21, 51, "....."}}};
+constexpr std::array<FieldPlace, 3> kNamedFields = {
+    {{16, 42, "?## ##"}, {18, 42, "?### ##"}, {21, 42, "A"}}};
+constexpr std::array<FieldPlace, 4> kInternationalFields = {
+    {{18, 27, "?## ##"}, {21, 26, "?### ##"}, {18, 73, "A"}, {21, 51, "....."}}};
 constexpr int kLatitudeField = 1, kLongitudeField = 2, kDaylightField = 3, kZoneField = 4;
 
 int first_item(bool need_setup, const std::string& zone_name) {
@@ -70,15 +67,22 @@ int first_item(bool need_setup, const std::string& zone_name) {
   const auto p = zone_name.find_first_not_of(' ');
   if (p == std::string::npos) return 1;
   switch (zone_name[p]) {
-    case 'A': return 1;
-    case 'E': return 2;
-    case 'C': return 3;
-    case 'M': return 4;
-    case 'P': return 5;
+    case 'A':
+      return 1;
+    case 'E':
+      return 2;
+    case 'C':
+      return 3;
+    case 'M':
+      return 4;
+    case 'P':
+      return 5;
     case '+':
     case '-':
-    case '0': return kInternational;
-    default: return 1;
+    case '0':
+      return kInternational;
+    default:
+      return 1;
   }
 }
 
@@ -137,7 +141,7 @@ Form starting_form(bool international, bool first_run, const SiteConfig& site) {
     add(kInternationalFields[1], longitude);
     add(kInternationalFields[2], daylight("N"));
     add(kInternationalFields[3], first_run ? std::string(kFirstZone)
-                                          : zone_field_text(site.zone_abbrev, site.standard_zone));
+                                           : zone_field_text(site.zone_abbrev, site.standard_zone));
   } else {
     add(kNamedFields[0], latitude);
     add(kNamedFields[1], longitude);
@@ -153,7 +157,7 @@ void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
     imgsetupus(ctx.screen);
   for (std::size_t i = 0; i < form.texts.size(); ++i) {
     ctx.screen.write_text(form.texts[i], kScreenPage, form.rows[i], form.columns[i],
-                         ctx.console.attribute());
+                          ctx.console.attribute());
   }
 }
 
@@ -271,21 +275,21 @@ void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
   const std::uint8_t attr = colour_adapter(ctx.run) ? 0x1E : 0x0F;
   std::vector<std::uint16_t> saved;
   ctx.screen.save_rectangle(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
-                        saved);
+                            saved);
   ctx.screen.draw_box(attr, 4, attr, 0, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ctx.screen.write_text(lines[i], 0, kErrorTop + 2 + static_cast<int>(i), kErrorLeft + 2, attr);
   }
   constexpr std::string_view kPressAnyKey = "Press any key to continue.";
   ctx.screen.write_text(kPressAnyKey, 0, kErrorBottom - 1,
-                       (kErrorLeft + kErrorRight + 1 - static_cast<int>(kPressAnyKey.size())) / 2,
-                       attr);
+                        (kErrorLeft + kErrorRight + 1 - static_cast<int>(kPressAnyKey.size())) / 2,
+                        attr);
   ctx.console.bell();
   ctx.keyboard.clear_typeahead();
   float no_time_limit = 0;
   ctx.keyboard.wait_for_key_or_seconds(no_time_limit);
-  ctx.screen.restore_rectangle(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom, kErrorRight,
-                        saved);
+  ctx.screen.restore_rectangle(VideoMemory::kColumns, kErrorTop, kErrorLeft, kErrorBottom,
+                               kErrorRight, saved);
 }
 
 // Writes the new site with a run count of 0 and reads it back; the reload
@@ -330,9 +334,7 @@ double compose_angle(const std::string& degrees, const std::string& minutes) {
   return text_value(text);
 }
 
-float half_hour_zone(double value) {
-  return static_cast<float>(std::floor(value * 2 + 0.5) * 0.5);
-}
+float half_hour_zone(double value) { return static_cast<float>(std::floor(value * 2 + 0.5) * 0.5); }
 
 std::string zone_field_text(const std::string& zone_abbrev, float standard_zone) {
   const std::string abbrev = zone_abbrev.empty() ? number_text(standard_zone) : zone_abbrev;
@@ -418,8 +420,8 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
         field = failure.field;
         continue;
       }
-      const std::string& save_path = run.config_save_path.empty() ? run.config_path
-                                                               : run.config_save_path;
+      const std::string& save_path =
+          run.config_save_path.empty() ? run.config_path : run.config_save_path;
       const ConfigResult result = save_and_reload(save_path, checked, ctx.site, title_pause);
       if (!result.ok()) {
         show_save_failure(ctx, result);

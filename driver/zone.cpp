@@ -108,10 +108,9 @@ class ClassicZone final : public TimeZone {
     const SiteConfig& site = site_;
     // The rule of prepare_date_fields: an international zone's flag means daylight time
     // now; a named zone follows the built-in rule when it observes it.
-    const bool daylight =
-        site.international_zone
-            ? site.dst_observed
-            : site.dst_observed && dst_in_effect(date.month, date.day, date.year);
+    const bool daylight = site.international_zone
+                              ? site.dst_observed
+                              : site.dst_observed && dst_in_effect(date.month, date.day, date.year);
     const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
     ZoneOffset offset;
     offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));
@@ -210,9 +209,12 @@ std::string offset_text(int minutes) {
   const int magnitude = std::abs(minutes);
   const int hours = magnitude / 60 % 100;
   const int rest = magnitude % 60;
-  const char text[] = {minutes < 0 ? '-' : '+', static_cast<char>('0' + hours / 10),
-                       static_cast<char>('0' + hours % 10), ':',
-                       static_cast<char>('0' + rest / 10), static_cast<char>('0' + rest % 10)};
+  const char text[] = {minutes < 0 ? '-' : '+',
+                       static_cast<char>('0' + hours / 10),
+                       static_cast<char>('0' + hours % 10),
+                       ':',
+                       static_cast<char>('0' + rest / 10),
+                       static_cast<char>('0' + rest % 10)};
   return std::string(text, sizeof text);
 }
 
@@ -222,9 +224,9 @@ ZoneOpen open_zone(const std::string& text, const std::string& zoneinfo_dir) {
     open.zone = std::make_unique<FixedZone>(*minutes);
     return open;
   }
-  const bool offset_like = !text.empty() && (text.front() == '+' || text.front() == '-' ||
-                                             text.rfind("UTC+", 0) == 0 ||
-                                             text.rfind("UTC-", 0) == 0);
+  const bool offset_like =
+      !text.empty() && (text.front() == '+' || text.front() == '-' || text.rfind("UTC+", 0) == 0 ||
+                        text.rfind("UTC-", 0) == 0);
   if (offset_like) {
     open.error = "'" + text + "' is not an offset (+HH:MM, -HH or UTC-3, at most 14 hours)";
     return open;

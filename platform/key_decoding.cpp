@@ -34,13 +34,13 @@ std::string key_string_for_name(std::string_view key_name) {
     int scan_code;
   };
   static constexpr Named kNamed[] = {
-      {"KEY_UP", kScanUp},         {"KEY_DOWN", kScanDown},          {"KEY_LEFT", kScanLeft},
-      {"KEY_RIGHT", kScanRight},   {"KEY_HOME", kScanHome},          {"KEY_END", kScanEnd},
-      {"KEY_PPAGE", kScanPgUp},    {"KEY_NPAGE", kScanPgDn},         {"KEY_IC", kScanIns},
-      {"KEY_DC", kScanDel},        {"KEY_A1", kScanHome},            {"KEY_A3", kScanPgUp},
-      {"KEY_C1", kScanEnd},        {"KEY_C3", kScanPgDn},            {"KEY_FIND", kScanHome},
-      {"KEY_SELECT", kScanEnd},    {"KEY_BTAB", kScanShiftTab},      {"kLFT5", kScanCtrlLeft},
-      {"kRIT5", kScanCtrlRight},   {"kEND5", kScanCtrlEnd},
+      {"KEY_UP", kScanUp},       {"KEY_DOWN", kScanDown},     {"KEY_LEFT", kScanLeft},
+      {"KEY_RIGHT", kScanRight}, {"KEY_HOME", kScanHome},     {"KEY_END", kScanEnd},
+      {"KEY_PPAGE", kScanPgUp},  {"KEY_NPAGE", kScanPgDn},    {"KEY_IC", kScanIns},
+      {"KEY_DC", kScanDel},      {"KEY_A1", kScanHome},       {"KEY_A3", kScanPgUp},
+      {"KEY_C1", kScanEnd},      {"KEY_C3", kScanPgDn},       {"KEY_FIND", kScanHome},
+      {"KEY_SELECT", kScanEnd},  {"KEY_BTAB", kScanShiftTab}, {"kLFT5", kScanCtrlLeft},
+      {"kRIT5", kScanCtrlRight}, {"kEND5", kScanCtrlEnd},
   };
   for (const Named& named : kNamed) {
     if (named.name == key_name) return extended_key(named.scan_code);
@@ -101,47 +101,89 @@ std::string decode_csi(std::u32string_view params, char32_t final) {
   if (modifier != 1 && !ctrl) return "";
 
   switch (final) {
-    case U'A': return ctrl ? "" : extended_key(kScanUp);
-    case U'B': return ctrl ? "" : extended_key(kScanDown);
-    case U'C': return extended_key(ctrl ? kScanCtrlRight : kScanRight);
-    case U'D': return extended_key(ctrl ? kScanCtrlLeft : kScanLeft);
-    case U'H': return ctrl ? "" : extended_key(kScanHome);
-    case U'F': return extended_key(ctrl ? kScanCtrlEnd : kScanEnd);
-    case U'Z': return modifier == 1 ? extended_key(kScanShiftTab) : "";
-    case U'~': break;
-    default: return "";
+    case U'A':
+      return ctrl ? "" : extended_key(kScanUp);
+    case U'B':
+      return ctrl ? "" : extended_key(kScanDown);
+    case U'C':
+      return extended_key(ctrl ? kScanCtrlRight : kScanRight);
+    case U'D':
+      return extended_key(ctrl ? kScanCtrlLeft : kScanLeft);
+    case U'H':
+      return ctrl ? "" : extended_key(kScanHome);
+    case U'F':
+      return extended_key(ctrl ? kScanCtrlEnd : kScanEnd);
+    case U'Z':
+      return modifier == 1 ? extended_key(kScanShiftTab) : "";
+    case U'~':
+      break;
+    default:
+      return "";
   }
   if (ctrl) return (key == 4 || key == 8) ? extended_key(kScanCtrlEnd) : "";
   switch (key) {
-    case 1: case 7: return extended_key(kScanHome);
-    case 2: return extended_key(kScanIns);
-    case 3: return extended_key(kScanDel);
-    case 4: case 8: return extended_key(kScanEnd);
-    case 5: return extended_key(kScanPgUp);
-    case 6: return extended_key(kScanPgDn);
-    case 11: case 12: case 13: case 14: case 15: return function_key(key - 10);
-    case 17: case 18: case 19: case 20: case 21: return function_key(key - 11);
-    case 23: return function_key(11);
-    case 24: return function_key(12);
-    default: return "";
+    case 1:
+    case 7:
+      return extended_key(kScanHome);
+    case 2:
+      return extended_key(kScanIns);
+    case 3:
+      return extended_key(kScanDel);
+    case 4:
+    case 8:
+      return extended_key(kScanEnd);
+    case 5:
+      return extended_key(kScanPgUp);
+    case 6:
+      return extended_key(kScanPgDn);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return function_key(key - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return function_key(key - 11);
+    case 23:
+      return function_key(11);
+    case 24:
+      return function_key(12);
+    default:
+      return "";
   }
 }
 
 // An SS3 sequence (Esc O letter).
 std::string decode_ss3(char32_t letter) {
   switch (letter) {
-    case U'P': return function_key(1);
-    case U'Q': return function_key(2);
-    case U'R': return function_key(3);
-    case U'S': return function_key(4);
-    case U'A': return extended_key(kScanUp);
-    case U'B': return extended_key(kScanDown);
-    case U'C': return extended_key(kScanRight);
-    case U'D': return extended_key(kScanLeft);
-    case U'H': return extended_key(kScanHome);
-    case U'F': return extended_key(kScanEnd);
-    case U'M': return "\r";
-    default: return "";
+    case U'P':
+      return function_key(1);
+    case U'Q':
+      return function_key(2);
+    case U'R':
+      return function_key(3);
+    case U'S':
+      return function_key(4);
+    case U'A':
+      return extended_key(kScanUp);
+    case U'B':
+      return extended_key(kScanDown);
+    case U'C':
+      return extended_key(kScanRight);
+    case U'D':
+      return extended_key(kScanLeft);
+    case U'H':
+      return extended_key(kScanHome);
+    case U'F':
+      return extended_key(kScanEnd);
+    case U'M':
+      return "\r";
+    default:
+      return "";
   }
 }
 

@@ -15,10 +15,10 @@ inline constexpr char kScanF1 = 59;  // F1 ... F10 are 59 ... 68
 inline constexpr char kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63, kScanF6 = 64,
                       kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanF10 = 68;
 inline constexpr int kScanF11 = 133, kScanF12 = 134;
-inline constexpr char kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
-                      kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-                      kScanIns = 82, kScanDel = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116,
-                      kScanCtrlEnd = 117, kScanShiftTab = 15;
+inline constexpr char kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
+                      kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+                      kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117,
+                      kScanShiftTab = 15;
 
 // The characters of the ordinary keys with a name.
 inline constexpr char kCharEnter = 13, kCharEsc = 27, kCharBackspace = 8, kCharTab = 9;

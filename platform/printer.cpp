@@ -136,8 +136,8 @@ bool file_size_unlimited() {
 
 std::uint8_t bios_printer_status(int port_status) {
   std::uint8_t bios = 0;
-  if (port_status & LP_PBUSY) bios |= 0x80;       // line reads 1 when not busy
-  if (!(port_status & LP_PACK)) bios |= 0x40;     // acknowledge is active low
+  if (port_status & LP_PBUSY) bios |= 0x80;    // line reads 1 when not busy
+  if (!(port_status & LP_PACK)) bios |= 0x40;  // acknowledge is active low
   if (port_status & LP_POUTPA) bios |= 0x20;
   if (port_status & LP_PSELECD) bios |= 0x10;
   if (!(port_status & LP_PERRORP)) bios |= 0x08;  // error is active low
@@ -413,8 +413,8 @@ LptResult Printer::send_to_file(std::string_view text) {
   // written at once, and a failure counts the characters exactly.
   const off_t end = file_end_ + static_cast<off_t>(text.size());
   if (gathering_ && end > reserved_end_) {
-    const off_t wanted = (end + static_cast<off_t>(kFileGatherBytes)) / kFileBlock * kFileBlock +
-                         kFileBlock;
+    const off_t wanted =
+        (end + static_cast<off_t>(kFileGatherBytes)) / kFileBlock * kFileBlock + kFileBlock;
     if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reserved_end_, wanted - reserved_end_) == 0) {
       reserved_end_ = wanted;
     } else if (errno == EOPNOTSUPP || errno == ENOSYS) {

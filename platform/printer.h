@@ -42,11 +42,12 @@
 // ("VARNEL_PRINTER=/nonexistent/x.prn: No such file or directory"), for the
 // modes that can show more than the status.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace varnel {
 

@@ -16,7 +16,6 @@
 namespace varnel {
 namespace {
 
-
 // What a signal handler needs to give the terminal back. A handler can reach
 // nothing but process-wide data, so this is the one piece of it: filled in
 // while the terminal starts, then only read (and the two flags written) by
@@ -30,8 +29,8 @@ struct EmergencyRestore {
 };
 EmergencyRestore g_emergency;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                  SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGABRT, SIGFPE,  SIGBUS, SIGILL};
 constexpr std::size_t kEndingCount = std::size(kEndingSignals);
 struct sigaction g_previous_ending[kEndingCount];
 bool g_ending_installed[kEndingCount];

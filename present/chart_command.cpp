@@ -36,23 +36,25 @@ OutputTerminal output_terminal(int fd) {
     terminal.columns = env_number("COLUMNS");
     terminal.rows = env_number("LINES");
   }
-  terminal.colours = terminal_colours(terminal.is_terminal, std::getenv("NO_COLOR"), std::getenv("TERM"),
-                                      std::getenv("COLORTERM"));
+  terminal.colours = terminal_colours(terminal.is_terminal, std::getenv("NO_COLOR"),
+                                      std::getenv("TERM"), std::getenv("COLORTERM"));
   return terminal;
 }
 
 std::string terminal_chart(const YearChart& chart, const OutputTerminal& terminal) {
   const int columns = terminal.columns > 0 ? terminal.columns : kDefaultColumns;
   const int rows = (terminal.rows > 0 ? terminal.rows : kDefaultRows) - 1;
-  const ChartGrid grid = lay_out_chart(chart, std::max(columns, kDefaultColumns), std::max(rows, 24));
+  const ChartGrid grid =
+      lay_out_chart(chart, std::max(columns, kDefaultColumns), std::max(rows, 24));
   return render_terminal(grid, terminal.colours);
 }
 
-ChartText chart_text(const ChartRequest& request, ChartFormat format, const OutputTerminal& terminal) {
+ChartText chart_text(const ChartRequest& request, ChartFormat format,
+                     const OutputTerminal& terminal) {
   ChartText out;
   if (!chart_year_valid(request.year)) {
-    out.error = "the year " + std::to_string(request.year) + " is outside " + std::to_string(kFirstYear) +
-                ".." + std::to_string(kLastYear);
+    out.error = "the year " + std::to_string(request.year) + " is outside " +
+                std::to_string(kFirstYear) + ".." + std::to_string(kLastYear);
     return out;
   }
   const YearChart chart = build_year_chart(request);

@@ -34,6 +34,7 @@ std::string terminal_chart(const YearChart& chart, const OutputTerminal& termina
 
 // Builds the chart and draws it for the terminal (monochrome when it is not
 // one) or as an SVG.
-ChartText chart_text(const ChartRequest& request, ChartFormat format, const OutputTerminal& terminal);
+ChartText chart_text(const ChartRequest& request, ChartFormat format,
+                     const OutputTerminal& terminal);
 
 }  // namespace varnel::chart

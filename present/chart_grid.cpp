@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kAxisWidth = 3;  // "18 " beside the plot
 constexpr int kLegendRows = 2;
-constexpr std::array<const char32_t*, 12> kMonthNames{U"Jan", U"Feb", U"Mar", U"Apr", U"May", U"Jun",
-                                                      U"Jul", U"Aug", U"Sep", U"Oct", U"Nov", U"Dec"};
+constexpr std::array<const char32_t*, 12> kMonthNames{
+    U"Jan", U"Feb", U"Mar", U"Apr", U"May", U"Jun", U"Jul", U"Aug", U"Sep", U"Oct", U"Nov", U"Dec"};
 
 std::u32string ascii(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -44,10 +44,11 @@ Tone tone_of(const YearChart& chart, int first, int last, float from, float to) 
     }
     illumination += date.moon_illumination;
   }
-  const auto most = static_cast<std::size_t>(
-      std::max_element(total.sky.begin(), total.sky.end()) - total.sky.begin());
+  const auto most = static_cast<std::size_t>(std::max_element(total.sky.begin(), total.sky.end()) -
+                                             total.sky.begin());
   Tone tone{static_cast<Sky>(most), 0};
-  if (tone.sky != Sky::kDaylight && total.moonlit[most] * 2 >= total.sky[most] && total.sky[most] > 0) {
+  if (tone.sky != Sky::kDaylight && total.moonlit[most] * 2 >= total.sky[most] &&
+      total.sky[most] > 0) {
     tone.moon = moon_level(illumination / std::max(1, last - first));
   }
   return tone;
@@ -77,7 +78,8 @@ void draw_hour_axis(ChartGrid& grid) {
   for (int after_noon = 0; after_noon < 24; after_noon += step) {
     const int row = l.plot_top + after_noon * l.plot_rows / 24;
     char label[4];
-    std::snprintf(label, sizeof label, "%02d", static_cast<int>(clock_hour(static_cast<float>(after_noon))));
+    std::snprintf(label, sizeof label, "%02d",
+                  static_cast<int>(clock_hour(static_cast<float>(after_noon))));
     grid.write(row, l.plot_left - kAxisWidth, ascii(label), Ink::kAxis);
   }
 }
@@ -86,19 +88,21 @@ void draw_months_and_marks(const YearChart& chart, ChartGrid& grid) {
   const ChartLayout& l = grid.layout;
   for (std::size_t m = 0; m < 12; ++m) {
     const int col = column_of_date(l, chart.month_start[m]);
-    const int next = m + 1 < 12 ? column_of_date(l, chart.month_start[m + 1]) : l.plot_left + l.plot_columns;
+    const int next =
+        m + 1 < 12 ? column_of_date(l, chart.month_start[m + 1]) : l.plot_left + l.plot_columns;
     // The whole name where the month is wide enough, else its first letter.
     const std::u32string name = kMonthNames[m];
     grid.write(l.month_row, col, next - col > 3 ? name : name.substr(0, 1), Ink::kMonth);
   }
   for (std::size_t i = 0; i < chart.dates.size(); ++i) {
     if (chart.dates[i].offset_changes) {
-      grid.write(l.mark_row, column_of_date(l, static_cast<int>(i)), std::u32string(1, kClockChangeMark),
-                 Ink::kClockChange);
+      grid.write(l.mark_row, column_of_date(l, static_cast<int>(i)),
+                 std::u32string(1, kClockChangeMark), Ink::kClockChange);
     }
   }
   if (chart.today_index >= 0) {
-    grid.write(l.mark_row, column_of_date(l, chart.today_index), std::u32string(1, kTodayMark), Ink::kToday);
+    grid.write(l.mark_row, column_of_date(l, chart.today_index), std::u32string(1, kTodayMark),
+               Ink::kToday);
   }
 }
 
@@ -146,10 +150,11 @@ void draw_legend(ChartGrid& grid) {
   col = grid.write(row, col, std::u32string(1, kClockChangeMark), Ink::kClockChange);
   col = grid.write(row, col, U" clock change  ", Ink::kText);
   const std::u32string per_column =
-      l.dates_per_column == 1 ? U"a column a day" : U"a column " + ascii(std::to_string(l.dates_per_column)) + U" days";
+      l.dates_per_column == 1 ? U"a column a day"
+                              : U"a column " + ascii(std::to_string(l.dates_per_column)) + U" days";
   grid.write(row, col,
-             per_column + U", a row " + duration_text(kNightHours / static_cast<float>(l.plot_rows)) +
-                 U", local time",
+             per_column + U", a row " +
+                 duration_text(kNightHours / static_cast<float>(l.plot_rows)) + U", local time",
              Ink::kText);
 }
 

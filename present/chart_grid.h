@@ -41,26 +41,28 @@ inline constexpr char32_t kClockChangeMark = U'♦';
 
 struct ChartLayout {
   int width = 0, height = 0;
-  int plot_left = 0;      // first plot column (0-based)
-  int plot_top = 0;       // first plot row (0-based)
-  int plot_rows = 0;      // rows of the plot: twice as many half rows cover the 24 hours
-  int plot_columns = 0;   // columns in use
+  int plot_left = 0;     // first plot column (0-based)
+  int plot_top = 0;      // first plot row (0-based)
+  int plot_rows = 0;     // rows of the plot: twice as many half rows cover the 24 hours
+  int plot_columns = 0;  // columns in use
   int dates_per_column = 1;
   int title_row = 0, month_row = 1, mark_row = 2;
-  int legend_row = 0;     // the first of two legend rows
+  int legend_row = 0;  // the first of two legend rows
 };
 
 class ChartGrid {
  public:
-  ChartGrid(int width, int height) : width_(width), height_(height),
-        cells_(static_cast<std::size_t>(width * height)) {}
+  ChartGrid(int width, int height)
+      : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
   int width() const { return width_; }
   int height() const { return height_; }
   GridCell& at(int row, int col) { return cells_[static_cast<std::size_t>(row * width_ + col)]; }
   const GridCell& at(int row, int col) const {
     return cells_[static_cast<std::size_t>(row * width_ + col)];
   }
-  bool contains(int row, int col) const { return row >= 0 && row < height_ && col >= 0 && col < width_; }
+  bool contains(int row, int col) const {
+    return row >= 0 && row < height_ && col >= 0 && col < width_;
+  }
   // Writes text from (row, col), clipped at the right edge; returns the column after it.
   int write(int row, int col, std::u32string_view text, Ink ink);
 

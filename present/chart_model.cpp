@@ -81,7 +81,8 @@ bool inside(const std::vector<HourSpan>& spans, float hour) {
 
 // The sky spans from the Sun's and twilight's up spans: daylight while the
 // Sun is up, twilight while it is above the twilight angle, else darkness.
-std::vector<SkySpan> sky_spans(const std::vector<HourSpan>& sun, const std::vector<HourSpan>& twilight) {
+std::vector<SkySpan> sky_spans(const std::vector<HourSpan>& sun,
+                               const std::vector<HourSpan>& twilight) {
   std::vector<float> cuts{0.0f, kNightHours};
   for (const auto* list : {&sun, &twilight}) {
     for (const HourSpan& s : *list) {
@@ -118,9 +119,7 @@ CalendarDate calendar_date(std::int32_t julian_day) {
   return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
 }
 
-std::int32_t first_of_year(int year) {
-  return julian_day_of_text("01-01-" + std::to_string(year));
-}
+std::int32_t first_of_year(int year) { return julian_day_of_text("01-01-" + std::to_string(year)); }
 
 astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_day, float offset) {
   const CalendarDate date = calendar_date(julian_day);

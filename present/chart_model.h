@@ -43,17 +43,17 @@ struct HourSpan {
 struct ChartDate {
   int year = 0, month = 0, day = 0;
   std::int32_t julian_day = 0;
-  float offset = 0;             // zone offset in effect on the date, hours
-  bool offset_changes = false;  // differs from the offset of the date before
-  std::vector<SkySpan> sky;     // covers 0..24 without gaps, in time order
-  std::vector<HourSpan> moon;   // the Moon above the horizon
+  float offset = 0;              // zone offset in effect on the date, hours
+  bool offset_changes = false;   // differs from the offset of the date before
+  std::vector<SkySpan> sky;      // covers 0..24 without gaps, in time order
+  std::vector<HourSpan> moon;    // the Moon above the horizon
   double moon_illumination = 0;  // lit fraction of the disc at the closing midnight, 0..1
   float darkness_hours = 0;      // total of the darkness spans
 };
 
 struct ChartSite {
-  double latitude = 0;   // degrees, north positive
-  double longitude = 0;  // degrees, east positive
+  double latitude = 0;     // degrees, north positive
+  double longitude = 0;    // degrees, east positive
   std::string zone_label;  // how the zone is named in titles ("EST/EDT", "Europe/London")
 };
 
@@ -61,9 +61,9 @@ struct YearChart {
   int year = 0;
   ChartSite site;
   std::int16_t twilight_angle = 18;
-  std::vector<ChartDate> dates;          // January 1 .. December 31
-  std::array<int, 12> month_start{};     // index in dates of each month's first date
-  int today_index = -1;                  // the date that is today, -1 when not in the year
+  std::vector<ChartDate> dates;       // January 1 .. December 31
+  std::array<int, 12> month_start{};  // index in dates of each month's first date
+  int today_index = -1;               // the date that is today, -1 when not in the year
 };
 
 // The zone offset (hours added to UT) in effect on the date of that Julian

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "text/cp437.h"
-#include "screen/video_memory.h"
 #include "present/chart_grid.h"
+#include "screen/video_memory.h"
+#include "text/cp437.h"
 
 namespace varnel::chart {
 namespace {
@@ -15,14 +15,20 @@ constexpr std::uint8_t kFrameAttribute = 0x0F;
 constexpr int kDoubleFrame = 2;
 
 std::uint8_t ink_attribute(Ink ink, bool colour) {
-  if (!colour) return ink == Ink::kTitle || ink == Ink::kToday || ink == Ink::kClockChange ? 0x0F : 0x07;
+  if (!colour)
+    return ink == Ink::kTitle || ink == Ink::kToday || ink == Ink::kClockChange ? 0x0F : 0x07;
   switch (ink) {
-    case Ink::kTitle: return 0x0F;
-    case Ink::kMonth: return 0x0F;
-    case Ink::kToday: return 0x0C;
-    case Ink::kClockChange: return 0x0D;
+    case Ink::kTitle:
+      return 0x0F;
+    case Ink::kMonth:
+      return 0x0F;
+    case Ink::kToday:
+      return 0x0C;
+    case Ink::kClockChange:
+      return 0x0D;
     case Ink::kAxis:
-    case Ink::kText: break;
+    case Ink::kText:
+      break;
   }
   return 0x07;
 }
@@ -86,7 +92,8 @@ void draw_chart_screen(Screen& screen, int page, const YearChart& chart, bool co
     }
   }
   const std::string_view prompt = " Press any key to return ";
-  screen.write_text(prompt, page, kRows, (kColumns - static_cast<int>(prompt.size())) / 2, kFrameAttribute);
+  screen.write_text(prompt, page, kRows, (kColumns - static_cast<int>(prompt.size())) / 2,
+                    kFrameAttribute);
 }
 
 }  // namespace varnel::chart

@@ -4,8 +4,8 @@
 // the PC's sixteen colours (half blocks), or in shades on a monochrome
 // display.
 
-#include "screen/screen.h"
 #include "present/chart_grid.h"
+#include "screen/screen.h"
 
 namespace varnel::chart {
 

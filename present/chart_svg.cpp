@@ -27,7 +27,8 @@ constexpr std::array<const char*, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "M
 // Numbers in the C form whatever the locale: at most two decimals.
 std::string num(double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   while (text.find('.') != std::string_view::npos && (text.back() == '0' || text.back() == '.')) {
     const bool point = text.back() == '.';
@@ -41,11 +42,20 @@ std::string xml_text(std::u32string_view text) {
   std::string out;
   for (const char32_t ch : text) {
     switch (ch) {
-      case U'&': out += "&amp;"; continue;
-      case U'<': out += "&lt;"; continue;
-      case U'>': out += "&gt;"; continue;
-      case U'"': out += "&quot;"; continue;
-      default: break;
+      case U'&':
+        out += "&amp;";
+        continue;
+      case U'<':
+        out += "&lt;";
+        continue;
+      case U'>':
+        out += "&gt;";
+        continue;
+      case U'"':
+        out += "&quot;";
+        continue;
+      default:
+        break;
     }
     const auto c = static_cast<std::uint32_t>(ch);
     if (c < 0x20) continue;  // not allowed in XML 1.0 text
@@ -63,8 +73,8 @@ double hour_y(double hour) { return G::kPlotTop + hour * G::kHourHeight; }
 
 void rect(std::string& out, double x, double y, double w, double h, const char* fill,
           std::string_view extra = {}) {
-  out += "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-         "\" fill=\"" + fill + "\"";
+  out += "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" +
+         num(h) + "\" fill=\"" + fill + "\"";
   if (!extra.empty()) {
     out += ' ';
     out += extra;
@@ -72,7 +82,8 @@ void rect(std::string& out, double x, double y, double w, double h, const char* 
   out += "/>\n";
 }
 
-void text(std::string& out, double x, double y, std::string_view content, std::string_view attributes) {
+void text(std::string& out, double x, double y, std::string_view content,
+          std::string_view attributes) {
   out += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" " + std::string(attributes) + ">" +
          std::string(content) + "</text>\n";
 }
@@ -113,8 +124,8 @@ void draw_nights(std::string& out, const YearChart& chart) {
     const std::string opacity = "fill-opacity=\"" + num(0.2 + 0.6 * date.moon_illumination) + "\"";
     for (const HourSpan& m : moon_over_night(date)) {
       out += "<rect x=\"" + num(column_x(static_cast<int>(i))) + "\" y=\"" + num(hour_y(m.start)) +
-             "\" width=\"" + num(G::kColumnWidth) + "\" height=\"" + num((m.end - m.start) * G::kHourHeight) +
-             "\" " + opacity + "/>\n";
+             "\" width=\"" + num(G::kColumnWidth) + "\" height=\"" +
+             num((m.end - m.start) * G::kHourHeight) + "\" " + opacity + "/>\n";
     }
   }
   out += "</g>\n";
@@ -126,24 +137,27 @@ void draw_axes(std::string& out, const YearChart& chart) {
   const double bottom = hour_y(24);
   out += "<g stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"0.6\">\n";
   for (int h = 3; h < 24; h += 3) {
-    out += "<line x1=\"" + num(G::kPlotLeft) + "\" y1=\"" + num(hour_y(h)) + "\" x2=\"" + num(right) +
-           "\" y2=\"" + num(hour_y(h)) + "\"/>\n";
+    out += "<line x1=\"" + num(G::kPlotLeft) + "\" y1=\"" + num(hour_y(h)) + "\" x2=\"" +
+           num(right) + "\" y2=\"" + num(hour_y(h)) + "\"/>\n";
   }
   for (std::size_t m = 1; m < 12; ++m) {
     const double x = column_x(chart.month_start[m]);
-    out += "<line x1=\"" + num(x) + "\" y1=\"" + num(G::kPlotTop) + "\" x2=\"" + num(x) + "\" y2=\"" +
-           num(bottom) + "\"/>\n";
+    out += "<line x1=\"" + num(x) + "\" y1=\"" + num(G::kPlotTop) + "\" x2=\"" + num(x) +
+           "\" y2=\"" + num(bottom) + "\"/>\n";
   }
   out += "</g>\n";
   out += "<rect x=\"" + num(G::kPlotLeft) + "\" y=\"" + num(G::kPlotTop) + "\" width=\"" +
          num(right - G::kPlotLeft) + "\" height=\"" + num(bottom - G::kPlotTop) +
          "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
 
-  const std::string_view left_label = "font-size=\"13\" text-anchor=\"end\" dominant-baseline=\"middle\"";
-  const std::string_view right_label = "font-size=\"13\" text-anchor=\"start\" dominant-baseline=\"middle\"";
+  const std::string_view left_label =
+      "font-size=\"13\" text-anchor=\"end\" dominant-baseline=\"middle\"";
+  const std::string_view right_label =
+      "font-size=\"13\" text-anchor=\"start\" dominant-baseline=\"middle\"";
   for (int h = 0; h <= 24; h += 3) {
     char label[8];
-    std::snprintf(label, sizeof label, "%02d:00", static_cast<int>(clock_hour(static_cast<float>(h))));
+    std::snprintf(label, sizeof label, "%02d:00",
+                  static_cast<int>(clock_hour(static_cast<float>(h))));
     text(out, G::kPlotLeft - 6, hour_y(h), label, left_label);
     text(out, right + 6, hour_y(h), label, right_label);
   }
@@ -160,14 +174,15 @@ void draw_marks(std::string& out, const YearChart& chart) {
   for (std::size_t i = 0; i < chart.dates.size(); ++i) {
     if (!chart.dates[i].offset_changes) continue;
     const double x = column_x(static_cast<int>(i)) + G::kColumnWidth / 2;
-    out += "<path d=\"M" + num(x) + " " + num(top - 2) + " l-5 -9 h10 z\" fill=\"" + kClockChangeFill +
-           "\"><title>clock change</title></path>\n";
+    out += "<path d=\"M" + num(x) + " " + num(top - 2) + " l-5 -9 h10 z\" fill=\"" +
+           kClockChangeFill + "\"><title>clock change</title></path>\n";
   }
   if (chart.today_index >= 0) {
     const double x = column_x(chart.today_index) + G::kColumnWidth / 2;
     out += "<line x1=\"" + num(x) + "\" y1=\"" + num(top - 14) + "\" x2=\"" + num(x) + "\" y2=\"" +
            num(hour_y(24)) + "\" stroke=\"" + kTodayStroke + "\" stroke-width=\"1.2\"/>\n";
-    text(out, x, top - 17, "today", "font-size=\"12\" text-anchor=\"middle\" fill=\"" + std::string(kTodayStroke) + "\"");
+    text(out, x, top - 17, "today",
+         "font-size=\"12\" text-anchor=\"middle\" fill=\"" + std::string(kTodayStroke) + "\"");
   }
 }
 
@@ -185,16 +200,18 @@ void draw_legend(std::string& out) {
   swatch(kDarknessFill, {}, "darkness", 110);
   for (const double illumination : {0.25, 0.6, 1.0}) {
     rect(out, x, y - 7, 14, 14, kDarknessFill);
-    rect(out, x, y - 7, 14, 14, kMoonFill, "fill-opacity=\"" + num(0.2 + 0.6 * illumination) + "\"");
+    rect(out, x, y - 7, 14, 14, kMoonFill,
+         "fill-opacity=\"" + num(0.2 + 0.6 * illumination) + "\"");
     x += 14;
   }
   text(out, x + 6, y, "Moon up, brighter near full", label);
   x += 220;
-  out += "<line x1=\"" + num(x + 11) + "\" y1=\"" + num(y - 8) + "\" x2=\"" + num(x + 11) + "\" y2=\"" +
-         num(y + 8) + "\" stroke=\"" + kTodayStroke + "\" stroke-width=\"1.2\"/>\n";
+  out += "<line x1=\"" + num(x + 11) + "\" y1=\"" + num(y - 8) + "\" x2=\"" + num(x + 11) +
+         "\" y2=\"" + num(y + 8) + "\" stroke=\"" + kTodayStroke + "\" stroke-width=\"1.2\"/>\n";
   text(out, x + 28, y, "today", label);
   x += 90;
-  out += "<path d=\"M" + num(x + 11) + " " + num(y + 5) + " l-5 -9 h10 z\" fill=\"" + kClockChangeFill + "\"/>\n";
+  out += "<path d=\"M" + num(x + 11) + " " + num(y + 5) + " l-5 -9 h10 z\" fill=\"" +
+         kClockChangeFill + "\"/>\n";
   text(out, x + 28, y, "clock change", label);
 }
 
@@ -204,8 +221,11 @@ std::string render_svg(const YearChart& chart) {
   std::string out;
   out.reserve(200'000);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"270mm\" height=\"190mm\" viewBox=\"0 0 " +
-         num(G::kWidth) + " " + num(G::kHeight) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+  out +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"270mm\" height=\"190mm\" "
+      "viewBox=\"0 0 " +
+      num(G::kWidth) + " " + num(G::kHeight) +
+      "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
   const std::string title = xml_text(chart_title(chart));
   out += "<title>" + title + "</title>\n";
   rect(out, 0, 0, G::kWidth, G::kHeight, "#ffffff");

@@ -42,12 +42,18 @@ struct InkStyle {
 
 InkStyle ink_style(Ink ink) {
   switch (ink) {
-    case Ink::kTitle: return {15, true};
-    case Ink::kAxis: return {7, false};
-    case Ink::kMonth: return {15, false};
-    case Ink::kToday: return {9, true};
-    case Ink::kClockChange: return {13, true};
-    case Ink::kText: break;
+    case Ink::kTitle:
+      return {15, true};
+    case Ink::kAxis:
+      return {7, false};
+    case Ink::kMonth:
+      return {15, false};
+    case Ink::kToday:
+      return {9, true};
+    case Ink::kClockChange:
+      return {13, true};
+    case Ink::kText:
+      break;
   }
   return {7, false};
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr double kFieldLimit = 999999.0;
 
 std::int32_t field_integer(std::string_view text, std::size_t first, std::size_t length) {
-  const std::string_view field = first < text.size() ? text.substr(first, length) : std::string_view{};
+  const std::string_view field =
+      first < text.size() ? text.substr(first, length) : std::string_view{};
   double value = text_value(field);
   if (!(value >= -kFieldLimit)) value = -kFieldLimit;  // also catches NaN
   if (value > kFieldLimit) value = kFieldLimit;

@@ -26,14 +26,41 @@ void add_event(std::string& row, const std::optional<ExportEvent>& event, bool w
 }  // namespace
 
 const std::vector<std::string_view>& csv_columns() {
-  static const std::vector<std::string_view> kColumns = {
-      "date", "weekday", "julian_day", "latitude", "longitude", "zone", "zone_offset",
-      "zone_abbreviation", "sun_state", "sunrise", "sunrise_azimuth", "sunset",
-      "sunset_azimuth", "sun_right_ascension", "sun_declination", "equation_of_time",
-      "twilight_angle", "twilight_state", "twilight_begin", "twilight_end", "darkness_hours",
-      "moon_state", "moonrise", "moonrise_azimuth", "moonrise2", "moonrise2_azimuth",
-      "moonset", "moonset_azimuth", "moonset2", "moonset2_azimuth", "moon_right_ascension",
-      "moon_declination", "moon_age_days", "moon_phase", "moon_colongitude"};
+  static const std::vector<std::string_view> kColumns = {"date",
+                                                         "weekday",
+                                                         "julian_day",
+                                                         "latitude",
+                                                         "longitude",
+                                                         "zone",
+                                                         "zone_offset",
+                                                         "zone_abbreviation",
+                                                         "sun_state",
+                                                         "sunrise",
+                                                         "sunrise_azimuth",
+                                                         "sunset",
+                                                         "sunset_azimuth",
+                                                         "sun_right_ascension",
+                                                         "sun_declination",
+                                                         "equation_of_time",
+                                                         "twilight_angle",
+                                                         "twilight_state",
+                                                         "twilight_begin",
+                                                         "twilight_end",
+                                                         "darkness_hours",
+                                                         "moon_state",
+                                                         "moonrise",
+                                                         "moonrise_azimuth",
+                                                         "moonrise2",
+                                                         "moonrise2_azimuth",
+                                                         "moonset",
+                                                         "moonset_azimuth",
+                                                         "moonset2",
+                                                         "moonset2_azimuth",
+                                                         "moon_right_ascension",
+                                                         "moon_declination",
+                                                         "moon_age_days",
+                                                         "moon_phase",
+                                                         "moon_colongitude"};
   return kColumns;
 }
 

@@ -65,8 +65,7 @@ ExportEvent shown_event(const astro::Crossing& crossing, bool with_azimuth) {
   const ShownClock clock = shown_clock(crossing.time);
   event.shown_minutes = static_cast<int>(clock.hours) * 60 + static_cast<int>(clock.minutes);
   if (with_azimuth) {
-    event.azimuth =
-        plain_number(laid_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#"));
+    event.azimuth = plain_number(laid_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#"));
   }
   return event;
 }
@@ -96,20 +95,28 @@ std::string equation_text(float minutes) {
 
 std::string_view event_state_name(EventStatus status) {
   switch (status) {
-    case EventStatus::kNoRising: return "no_rise";
-    case EventStatus::kNoSetting: return "no_set";
-    case EventStatus::kBelowAllDay: return "always_down";
-    case EventStatus::kAboveAllDay: return "always_up";
-    case EventStatus::kBothFound: break;
+    case EventStatus::kNoRising:
+      return "no_rise";
+    case EventStatus::kNoSetting:
+      return "no_set";
+    case EventStatus::kBelowAllDay:
+      return "always_down";
+    case EventStatus::kAboveAllDay:
+      return "always_up";
+    case EventStatus::kBothFound:
+      break;
   }
   return "rises_and_sets";
 }
 
 std::string_view twilight_state_name(EventStatus status) {
   switch (status) {
-    case EventStatus::kBelowAllDay: return "always_dark";
-    case EventStatus::kAboveAllDay: return "never_dark";
-    default: return event_state_name(status);
+    case EventStatus::kBelowAllDay:
+      return "always_dark";
+    case EventStatus::kAboveAllDay:
+      return "never_dark";
+    default:
+      return event_state_name(status);
   }
 }
 

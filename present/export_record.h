@@ -16,19 +16,19 @@ namespace varnel {
 
 // A rise, set or twilight event as shown.
 struct ExportEvent {
-  int shown_minutes = 0;     // hh:mm of the screen as minutes after the date's midnight
+  int shown_minutes = 0;         // hh:mm of the screen as minutes after the date's midnight
   std::int64_t utc_seconds = 0;  // the event's instant, seconds from 1970-01-01T00:00Z
-  std::string time;          // local ISO 8601 with its offset: "2027-03-14T07:42-04:00"
-  std::string offset;        // "-04:00", the offset in effect at the event
-  std::string abbreviation;  // "EDT"; empty when the zone has none
-  std::string azimuth;       // "117.5"; empty for twilight
+  std::string time;              // local ISO 8601 with its offset: "2027-03-14T07:42-04:00"
+  std::string offset;            // "-04:00", the offset in effect at the event
+  std::string abbreviation;      // "EDT"; empty when the zone has none
+  std::string azimuth;           // "117.5"; empty for twilight
 };
 
 // The site and zone of an export run.
 struct ExportSite {
   double latitude = 0, longitude = 0;
   std::string latitude_text, longitude_text;  // as export_number writes them
-  std::string zone_name;          // "Europe/London", "UTC+05:45", "Eastern"
+  std::string zone_name;                      // "Europe/London", "UTC+05:45", "Eastern"
   std::int16_t twilight_angle = 18;
 };
 
@@ -39,9 +39,9 @@ struct ExportRecord {
   std::string zone_offset;        // offset the date is computed with: "-04:00"
   std::string zone_abbreviation;  // its abbreviation, empty when none
 
-  std::string sun_state;       // rises_and_sets, no_rise, no_set, always_up, always_down
+  std::string sun_state;  // rises_and_sets, no_rise, no_set, always_up, always_down
   std::optional<ExportEvent> sunrise, sunset;
-  std::string sun_ra, sun_dec;  // "18:46", "-23.01"
+  std::string sun_ra, sun_dec;   // "18:46", "-23.01"
   std::string equation_of_time;  // "-3m 18s"
 
   std::string twilight_state;  // rises_and_sets, no_rise, no_set, always_dark, never_dark

@@ -52,10 +52,9 @@ std::string TextExport::begin(const ExportSite& site) {
   out += left("Date", 11) + left("Day", 4) + left("JD", 8) + left("Offset", 11) +
          left("Sunrise", 8) + padded("Azi", 5) + "  " + left("Sunset", 8) + padded("Azi", 5) +
          "  " + left("TwBegin", 8) + left("TwEnd", 8) + padded("Dark", 5) + padded("EqTime", 9) +
-         padded("SunRA", 7) + padded("SunDec", 8) + "  " + left("Moonrise", 9) +
-         padded("Azi", 5) + "  " + left("Moonset", 9) + padded("Azi", 5) + padded("MoonRA", 8) +
-         padded("MoonDec", 8) + padded("Age", 6) + "  " + left("Phase", 16) + padded("Colong", 6) +
-         "  States\n";
+         padded("SunRA", 7) + padded("SunDec", 8) + "  " + left("Moonrise", 9) + padded("Azi", 5) +
+         "  " + left("Moonset", 9) + padded("Azi", 5) + padded("MoonRA", 8) + padded("MoonDec", 8) +
+         padded("Age", 6) + "  " + left("Phase", 16) + padded("Colong", 6) + "  States\n";
   return out;
 }
 
@@ -65,8 +64,7 @@ std::string TextExport::day(const ExportSite&, const ExportRecord& r) {
   line += left(r.date, 11);
   line += left(r.weekday.substr(0, 3), 4);
   line += left(std::to_string(r.julian_day), 8);
-  line += left(r.zone_offset + (r.zone_abbreviation.empty() ? "" : " " + r.zone_abbreviation),
-               11);
+  line += left(r.zone_offset + (r.zone_abbreviation.empty() ? "" : " " + r.zone_abbreviation), 11);
   line += left(time_cell(r.sunrise, r), 8) + padded(azimuth_cell(r.sunrise), 5) + "  ";
   line += left(time_cell(r.sunset, r), 8) + padded(azimuth_cell(r.sunset), 5) + "  ";
   line += left(time_cell(r.twilight_begin, r), 8) + left(time_cell(r.twilight_end, r), 8);

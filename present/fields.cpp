@@ -12,22 +12,22 @@
 #include <string_view>
 
 #include "astro/angles.h"
+#include "present/field_rules.h"
+#include "present/results.h"
 #include "screen/images.h"
+#include "screen/picture_field.h"
 #include "text/numtext.h"
 #include "text/picture.h"
-#include "present/results.h"
-#include "present/field_rules.h"
-#include "screen/picture_field.h"
 
 namespace varnel {
 namespace {
 
 constexpr std::string_view kNoEvent = "-----";
 
-constexpr int kTimeHoursCol = 23;     // hours of every rise/set time and right ascension
+constexpr int kTimeHoursCol = 23;  // hours of every rise/set time and right ascension
 constexpr int kTwilightHoursCol = 57;
-constexpr int kMinutesOffset = 3;     // minutes three columns after the hours
-constexpr int kZoneOffset = 6;        // zone abbreviation six columns after the hours
+constexpr int kMinutesOffset = 3;  // minutes three columns after the hours
+constexpr int kZoneOffset = 6;     // zone abbreviation six columns after the hours
 
 constexpr int kSunriseRow = 8, kSunsetRow = 10;
 constexpr int kMoonriseRow = 18, kMoonsetRow = 20;
@@ -188,7 +188,8 @@ DayTexts oneline_texts(const astro::DayResult& day) {
   };
   keep_events(day.sun.events, texts.sunrise, texts.sunset);
   for (const astro::Crossing& c : day.twilight.events.crossings.all()) {
-    (c.kind == astro::CrossingKind::kRising ? texts.morning_twilight_text : texts.evening_twilight_text) = plain_time(c.time);
+    (c.kind == astro::CrossingKind::kRising ? texts.morning_twilight_text
+                                            : texts.evening_twilight_text) = plain_time(c.time);
   }
   // Either twilight missing: both are marked, as on the screen.
   if (day.twilight.events.status != astro::EventStatus::kBothFound) {
@@ -276,7 +277,7 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
   write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
     screen_->write_text(upper_case(site_.zone_abbrev), kPage, place.row,
-                       kTimeHoursCol + kZoneOffset, value_attr());
+                        kTimeHoursCol + kZoneOffset, value_attr());
   }
   const LaidOut azimuth = lay_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#");
   write_laid_out(screen_, place.row, place.azimuth_col, value_attr(), azimuth);
@@ -286,8 +287,10 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
   // The minutes are checked before the hours, so a report of both comes in
   // that order.
   if (!routine.empty()) {
-    if (time.minutes.code != kPictureOk) report_format_error("error ", time.minutes.code, suffix.text());
-    if (time.hours.code != kPictureOk) report_format_error("error ", time.hours.code, suffix.text());
+    if (time.minutes.code != kPictureOk)
+      report_format_error("error ", time.minutes.code, suffix.text());
+    if (time.hours.code != kPictureOk)
+      report_format_error("error ", time.hours.code, suffix.text());
   }
   time_text = joined_time(time.hours.field, time.minutes.field);
 }
@@ -328,18 +331,20 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
     screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, kTwilightHoursCol + kZoneOffset,
-                       value_attr());
+                        value_attr());
   }
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
-    if (time.hours.code != kPictureOk) report_format_error("Error ", time.hours.code, "in showtwilite");
+    if (time.hours.code != kPictureOk)
+      report_format_error("Error ", time.hours.code, "in showtwilite");
     text = joined_time(time.hours.field, time.minutes.field);
   }
 }
 
 void ResultsFormatter::show_darkness(float hours) {
   const std::string text = rounded(number_text(hours), 1);
-  if (draws()) write_picture(*screen_, kPage, kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
+  if (draws())
+    write_picture(*screen_, kPage, kDarknessRow, kDarknessCol, value_attr(), ' ', text, "##.#");
   texts_.darkness_hours_text = right_justified(without_blanks(text), kDarknessWidth);
 }
 
@@ -400,7 +405,8 @@ void ResultsFormatter::show_colongitude(double colongitude) {
 void ResultsFormatter::show_equation_of_time(float minutes) {
   std::string minutes_text = number_text(std::trunc(minutes));
   if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
-  const LaidOut minutes_cells = lay_out(' ', right_justified(minutes_text, kEqnMinutesWidth), "###");
+  const LaidOut minutes_cells =
+      lay_out(' ', right_justified(minutes_text, kEqnMinutesWidth), "###");
   write_laid_out(screen_, kEqnRow, kEqnMinutesCol, value_attr(), minutes_cells);
   if (printout() && minutes_cells.code != kPictureOk) {
     report_format_error("error ", minutes_cells.code, " in eqntime");

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "screen/images.h"
-#include "text/program_text.h"
-#include "text/numtext.h"
-#include "screen/picture_field.h"
-#include "text/picture.h"
 #include "present/names.h"
 #include "present/results.h"
+#include "screen/images.h"
+#include "screen/picture_field.h"
+#include "text/numtext.h"
+#include "text/picture.h"
+#include "text/program_text.h"
 
 namespace varnel {
 namespace {
@@ -86,10 +86,11 @@ void ResultsFormatter::show_header(std::int32_t julian_day) {
   set_text_colors();
   imgresults(*screen_);
   draw_bottom_line(*screen_, output_);
-  screen_->write_text(long_date_text(date_), kPage, kHeaderRow, kDateLineCol, text_attribute(colors_));
+  screen_->write_text(long_date_text(date_), kPage, kHeaderRow, kDateLineCol,
+                      text_attribute(colors_));
   screen_->write_text("J.D. ", kPage, kHeaderRow, kJdLabelCol, text_attribute(colors_));
   write_picture(*screen_, kPage, kHeaderRow, kJdCol, value_attr(), ' ',
-           number_text(static_cast<double>(julian_day)), "#,###,###");
+                number_text(static_cast<double>(julian_day)), "#,###,###");
 }
 
 }  // namespace varnel

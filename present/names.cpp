@@ -47,8 +47,8 @@ std::int16_t weekday(std::int16_t month, std::int16_t day, std::int16_t year) {
   // About 803 000 by 2200: the count needs 32 bits. Years are positive, so
   // integer division is the floor here.
   const std::int32_t before = year - 1;
-  const std::int32_t count =
-      365 * static_cast<std::int32_t>(year) + before / 4 - before / 100 + before / 400 + day_of_year;
+  const std::int32_t count = 365 * static_cast<std::int32_t>(year) + before / 4 - before / 100 +
+                             before / 400 + day_of_year;
   return static_cast<std::int16_t>((count + 6) % 7 + 1);
 }
 

@@ -35,16 +35,14 @@ std::string_view printer_error_message(std::uint16_t status) {
   return message;
 }
 
-std::uint8_t printer_error_colour(bool colour_display) {
-  return colour_display ? 0x1E : 0x0F;
-}
+std::uint8_t printer_error_colour(bool colour_display) { return colour_display ? 0x1E : 0x0F; }
 
 int printer_error_column(std::string_view message) {
   return kBoxCentre - static_cast<int>(message.size() / 2);
 }
 
-PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output, Screen& screen,
-                              Keyboard& keyboard, TextConsole& console) {
+PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output,
+                                        Screen& screen, Keyboard& keyboard, TextConsole& console) {
   if (output.printer_only) {
     console.println("Printer error.");
     console.bell();

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "present/records.h"
 #include "screen/screen.h"
 #include "screen/text_console.h"
-#include "present/records.h"
 
 namespace varnel {
 
@@ -28,8 +28,8 @@ int printer_error_column(std::string_view message);
 
 // The issues call this `printerror`.
 
-PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output, Screen& screen,
-                              Keyboard& keyboard, TextConsole& console);
+PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output,
+                                        Screen& screen, Keyboard& keyboard, TextConsole& console);
 
 // How senders of printer output report a failed send; the printouts take
 // it so that they run in tests without a screen.

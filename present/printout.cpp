@@ -74,33 +74,34 @@ std::string long_jd_line(const DateFields& date) {
 }
 
 std::string long_sun_line(const DayTexts& t) {
-  return "Sun     " + t.sun_ra_text + "  " + t.sun_dec_text + "  " + t.sunrise + "  " + t.morning_twilight_text + "  " +
-         t.sunrise_azimuth_text + "  " + t.sunset + "  " + t.evening_twilight_text + "   " + t.sunset_azimuth_text + "   " +
-         t.darkness_hours_text + " " + t.equation_of_time_text;
+  return "Sun     " + t.sun_ra_text + "  " + t.sun_dec_text + "  " + t.sunrise + "  " +
+         t.morning_twilight_text + "  " + t.sunrise_azimuth_text + "  " + t.sunset + "  " +
+         t.evening_twilight_text + "   " + t.sunset_azimuth_text + "   " + t.darkness_hours_text +
+         " " + t.equation_of_time_text;
 }
 
 std::string long_moon_line(const DayTexts& t) {
-  return "Moon    " + t.moon_ra_text + "  " + t.moon_dec_text + "  " + t.moonrise + std::string(9, ' ') +
-         t.moonrise_azimuth_text + "  " + t.moonset + std::string(10, ' ') + t.moonset_azimuth_text;
+  return "Moon    " + t.moon_ra_text + "  " + t.moon_dec_text + "  " + t.moonrise +
+         std::string(9, ' ') + t.moonrise_azimuth_text + "  " + t.moonset + std::string(10, ' ') +
+         t.moonset_azimuth_text;
 }
 
 std::string long_age_line(const DayTexts& t) {
-  return "        Age " + t.moon_age_text + " days" + "   Colong " + t.colongitude_text + "  " + t.moon_phase_text;
+  return "        Age " + t.moon_age_text + " days" + "   Colong " + t.colongitude_text + "  " +
+         t.moon_phase_text;
 }
 
 std::string short_line(const DateFields& date, const DayTexts& t) {
-  return printout_date_text(date) + " " + t.sun_ra_text + " " + t.sun_dec_text + " " + t.sunset + " " +
-         t.evening_twilight_text + " " + t.moon_ra_text + " " + t.moon_dec_text + " " + t.moon_age_text + " " + t.moon_phase_text + " " +
-         t.moonrise + " " + t.moonset;
+  return printout_date_text(date) + " " + t.sun_ra_text + " " + t.sun_dec_text + " " + t.sunset +
+         " " + t.evening_twilight_text + " " + t.moon_ra_text + " " + t.moon_dec_text + " " +
+         t.moon_age_text + " " + t.moon_phase_text + " " + t.moonrise + " " + t.moonset;
 }
 
 HeaderOutcome print_header(PrintState& page, int print_mode, const SiteConfig& site,
-                          PrinterLink& link) {
+                           PrinterLink& link) {
   page.header_printed = true;
   Sender sender(link);
-  auto gave_up = [&sender]() {
-    return HeaderOutcome{true, sender.status(), sender.end_program()};
-  };
+  auto gave_up = [&sender]() { return HeaderOutcome{true, sender.status(), sender.end_program()}; };
   if (!sender.send(kPrinterReset)) return gave_up();
   if (!sender.send_line(kPrintTitle)) return gave_up();
   if (!sender.send_line("Latitude " + site.latitude_text + "   Longitude " + site.longitude_text)) {
@@ -140,9 +141,8 @@ PrintOutcome print_day(const PrintoutRecords& records, PrinterLink& link) {
     return sender.outcome();
   };
   if (print_mode == kLongPrintout) {
-    for (const std::string& line :
-         {long_jd_line(records.date), long_sun_line(records.texts), long_moon_line(records.texts),
-          long_age_line(records.texts)}) {
+    for (const std::string& line : {long_jd_line(records.date), long_sun_line(records.texts),
+                                    long_moon_line(records.texts), long_age_line(records.texts)}) {
       if (!sender.send_line(line)) return abandon();
     }
     if (output.range_mode && !sender.send_line(std::string(kRangeSeparatorWidth, '-'))) {

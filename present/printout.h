@@ -77,7 +77,7 @@ std::string short_line(const DateFields& date, const DayTexts& texts);
 // The issues call this `printheader`.
 
 HeaderOutcome print_header(PrintState& page, int print_mode, const SiteConfig& site,
-                          PrinterLink& link);
+                           PrinterLink& link);
 // The issues call this `printday`.
 PrintOutcome print_day(const PrintoutRecords& records, PrinterLink& link);
 

@@ -45,7 +45,7 @@ struct OutputState {
   OutputMode print_mode = kNoPrintout;
   bool range_mode = false;
   bool pause_each = false;
-  bool printer_only = false;  // switch P: printer errors end the program
+  bool printer_only = false;   // switch P: printer errors end the program
   bool colour_display = true;  // a colour adapter and no switch M
 };
 
@@ -54,21 +54,26 @@ struct OutputState {
 struct DayTexts {
   // The issues call these `twimorn`, `twieve`, `darkhrs`.
   // The issues call these `twimorn`, `twieve`, `darkhrs`.
-  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text;
+  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset,
+      darkness_hours_text;
   // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
   // The issues call these `moonra`, `moondec`, `sunra`, `sundec`, `moonage`, `moonphase`.
-  std::string moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text, moon_phase_text;
+  std::string moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text,
+      moon_phase_text;
   // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
   // The issues call these `sunriseazi`, `sunsetazi`, `moonriseazi`, `moonsetazi`.
-  std::string sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text;
+  std::string sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text,
+      moonset_azimuth_text;
   // The issues call these `colongtext`, `eqntext`.
   // The issues call these `colongtext`, `eqntext`.
   std::string colongitude_text, equation_of_time_text;
 
   void clear_run_texts() {
-    for (std::string* s : {&morning_twilight_text, &evening_twilight_text, &sunrise, &sunset, &moonrise, &moonset, &darkness_hours_text,
-                           &moon_ra_text, &moon_dec_text, &sun_ra_text, &sun_dec_text, &moon_age_text, &moon_phase_text, &sunrise_azimuth_text,
-                           &sunset_azimuth_text, &moonrise_azimuth_text, &moonset_azimuth_text}) {
+    for (std::string* s :
+         {&morning_twilight_text, &evening_twilight_text, &sunrise, &sunset, &moonrise, &moonset,
+          &darkness_hours_text, &moon_ra_text, &moon_dec_text, &sun_ra_text, &sun_dec_text,
+          &moon_age_text, &moon_phase_text, &sunrise_azimuth_text, &sunset_azimuth_text,
+          &moonrise_azimuth_text, &moonset_azimuth_text}) {
       s->clear();
     }
   }

@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "astro/day_result.h"
+#include "present/records.h"
 #include "screen/screen.h"
 #include "screen/text_console.h"
-#include "present/records.h"
 
 namespace varnel {
 

@@ -12,9 +12,7 @@ namespace {
 
 // Colour keys: one printable ASCII character each, but not the characters
 // the format itself uses.
-bool valid_colour_key(char c) {
-  return c > ' ' && c < 0x7F && c != '|' && c != '#' && c != '=';
-}
+bool valid_colour_key(char c) { return c > ' ' && c < 0x7F && c != '|' && c != '#' && c != '='; }
 
 using Legend = std::array<std::optional<std::uint8_t>, 128>;
 
@@ -205,11 +203,11 @@ class ArtReader {
       }
     }
 
-    const char* missing = !have_place    ? "place"
-                          : !have_size   ? "size"
-                          : !have_chars  ? "chars"
+    const char* missing = !have_place     ? "place"
+                          : !have_size    ? "size"
+                          : !have_chars   ? "chars"
                           : !have_colours ? "colours"
-                                         : nullptr;
+                                          : nullptr;
     if (missing) {
       error(start, "image " + art.name + " has no \"" + missing + "\" section");
       ok = false;
@@ -234,8 +232,8 @@ class ArtReader {
   bool check_row_count(std::size_t section, std::size_t first, std::size_t end, int height) {
     const std::size_t rows = end - first;
     if (rows == static_cast<std::size_t>(height)) return true;
-    error(rows == 0 ? section : end - 1, "expected " + std::to_string(height) + " rows, found " +
-                                             std::to_string(rows));
+    error(rows == 0 ? section : end - 1,
+          "expected " + std::to_string(height) + " rows, found " + std::to_string(rows));
     return false;
   }
 
@@ -256,8 +254,8 @@ class ArtReader {
         if (!code || *code == 0) {
           std::ostringstream hex;
           hex << std::hex << std::uppercase << static_cast<unsigned long>(cp);
-          error(index, "cell " + std::to_string(codes.size() + 1) + ": character U+" +
-                           hex.str() + " has no CP437 code");
+          error(index, "cell " + std::to_string(codes.size() + 1) + ": character U+" + hex.str() +
+                           " has no CP437 code");
           ok = false;
           code = 0x20;
         }
@@ -288,8 +286,8 @@ class ArtReader {
       for (std::size_t x = 0; x < row.size(); ++x) {
         const auto key = static_cast<unsigned char>(row[x]);
         if (key >= legend.size() || !legend[key]) {
-          error(index, "cell " + std::to_string(x + 1) + ": colour key '" +
-                           std::string(1, row[x]) + "' is not in the legend");
+          error(index, "cell " + std::to_string(x + 1) + ": colour key '" + std::string(1, row[x]) +
+                           "' is not in the legend");
           ok = false;
           cells.attributes.push_back(0);
         } else {

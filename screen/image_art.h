@@ -19,8 +19,8 @@ struct ArtImage {
 };
 
 struct ArtParseResult {
-  std::vector<ArtImage> images;       // the images read without a fault
-  std::vector<std::string> errors;    // "file:line: what is wrong", in file order
+  std::vector<ArtImage> images;     // the images read without a fault
+  std::vector<std::string> errors;  // "file:line: what is wrong", in file order
 };
 
 // Reads every image of one art source. file_name only labels the messages.

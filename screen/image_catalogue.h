@@ -12,8 +12,8 @@
 namespace varnel {
 
 struct CatalogueImage {
-  std::string_view name;                   // the entry's name, "imgresults"
-  std::span<const std::uint8_t> record;    // its coded record
+  std::string_view name;                 // the entry's name, "imgresults"
+  std::span<const std::uint8_t> record;  // its coded record
   void (*draw)(Screen& screen, int row, int col);
 };
 

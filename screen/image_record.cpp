@@ -38,8 +38,7 @@ bool decode_raw(std::span<const std::uint8_t> data, BlockSink& sink, std::string
   return true;
 }
 
-bool decode_high_bit_runs(std::span<const std::uint8_t> data, BlockSink& sink,
-                          std::string& error) {
+bool decode_high_bit_runs(std::span<const std::uint8_t> data, BlockSink& sink, std::string& error) {
   for (std::size_t i = 0; i < data.size(); ++i) {
     std::uint8_t b = data[i];
     if (b < kRunFlag) {
@@ -54,8 +53,7 @@ bool decode_high_bit_runs(std::span<const std::uint8_t> data, BlockSink& sink,
   return true;
 }
 
-bool decode_escape_runs(std::span<const std::uint8_t> data, BlockSink& sink,
-                        std::string& error) {
+bool decode_escape_runs(std::span<const std::uint8_t> data, BlockSink& sink, std::string& error) {
   if (data.size() < 2) return fail(error, "escape-run block without its escape pair");
   const std::uint8_t e1 = data[0];
   const std::uint8_t e2 = data[1];

@@ -52,7 +52,10 @@ struct ItemPlace {
 class PickList {
  public:
   PickList(Screen& screen, PickBoxState& state, const PickBoxParams& params)
-      : screen_(screen), state_(state), p_(params), layout_(params),
+      : screen_(screen),
+        state_(state),
+        p_(params),
+        layout_(params),
         places_(static_cast<std::size_t>(layout_.item_count) + 1) {}
 
   int count() const { return layout_.item_count; }
@@ -62,9 +65,9 @@ class PickList {
   void draw_frame() {
     if (p_.frame_style != 0)
       screen_.draw_box(p_.item_attr, p_.frame_style, p_.frame_attr, p_.page, p_.top, p_.left,
-                      p_.bottom, p_.right);
-    screen_.draw_box(p_.item_attr, kBlankFrameStyle, p_.frame_attr, p_.page, p_.top + 1, p_.left + 1,
-                    p_.bottom - 1, p_.right - 1);
+                       p_.bottom, p_.right);
+    screen_.draw_box(p_.item_attr, kBlankFrameStyle, p_.frame_attr, p_.page, p_.top + 1,
+                     p_.left + 1, p_.bottom - 1, p_.right - 1);
   }
 
   void draw_page(int& selection) {
@@ -86,8 +89,8 @@ class PickList {
         places_[static_cast<std::size_t>(i)] = {row, x};
         paint_hot_letter(i);
       } else {
-        screen_.write_text(std::string(static_cast<std::size_t>(layout_.max_len), ' '), p_.page, row,
-                          x, p_.item_attr);
+        screen_.write_text(std::string(static_cast<std::size_t>(layout_.max_len), ' '), p_.page,
+                           row, x, p_.item_attr);
       }
       if (++row > p_.bottom - 1) {
         row = p_.top + 1;
@@ -109,15 +112,24 @@ class PickList {
   int moved(int selection, int scan_code) const {
     const int n = count();
     switch (scan_code) {
-      case kScanHome: return 1;
-      case kScanEnd: return n;
-      case kScanPageUp: return selection == 1 ? n : selection - layout_.page_size;
-      case kScanPageDown: return selection == n ? 1 : selection + layout_.page_size;
-      case kScanRight: return selection == n ? 1 : selection + layout_.inner_height;
-      case kScanLeft: return selection == 1 ? n : selection - layout_.inner_height;
-      case kScanUp: return selection == 1 ? n : selection - 1;
-      case kScanDown: return selection == n ? 1 : selection + 1;
-      default: return selection;
+      case kScanHome:
+        return 1;
+      case kScanEnd:
+        return n;
+      case kScanPageUp:
+        return selection == 1 ? n : selection - layout_.page_size;
+      case kScanPageDown:
+        return selection == n ? 1 : selection + layout_.page_size;
+      case kScanRight:
+        return selection == n ? 1 : selection + layout_.inner_height;
+      case kScanLeft:
+        return selection == 1 ? n : selection - layout_.inner_height;
+      case kScanUp:
+        return selection == 1 ? n : selection - 1;
+      case kScanDown:
+        return selection == n ? 1 : selection + 1;
+      default:
+        return selection;
     }
   }
 
@@ -139,7 +151,8 @@ class PickList {
   }
   void paint_field(int i, std::uint8_t attr) {
     const auto& place = places_[static_cast<std::size_t>(i)];
-    if (place.row != 0) screen_.paint_attributes(p_.page, place.row, place.col, attr, layout_.max_len);
+    if (place.row != 0)
+      screen_.paint_attributes(p_.page, place.row, place.col, attr, layout_.max_len);
   }
 
   Screen& screen_;
@@ -206,7 +219,7 @@ int hot_key_position(const std::string& hot_keys, const std::string& key) {
 }  // namespace
 
 PickBoxResult pick_from_list(Screen& screen, Keyboard& keyboard, PickBoxState& state,
-                      const PickBoxParams& params) {
+                             const PickBoxParams& params) {
   PickBoxResult result;
   if (params.items.empty()) return result;
 

@@ -25,11 +25,11 @@ struct PickBoxParams {
   // Keep the screen under the rectangle and put it back when the list ends;
   // otherwise the list stays on the screen.
   bool save_area = false;
-  int page = 0;  // display page of every write
+  int page = 0;                                  // display page of every write
   int top = 1, left = 1, bottom = 1, right = 1;  // the frame's rectangle
   int selection = 1;                             // the item highlighted first
-  std::uint8_t item_attr = 0x07;                  // item texts and the blank interior
-  int frame_style = 0;                            // 0 = no frame, else a draw_box style
+  std::uint8_t item_attr = 0x07;                 // item texts and the blank interior
+  int frame_style = 0;                           // 0 = no frame, else a draw_box style
   std::uint8_t frame_attr = 0x07;
   std::uint8_t hot_attr = 0x0F;  // each item's hot letter
   std::uint8_t bar_attr = 0x70;  // the highlight bar
@@ -54,6 +54,6 @@ struct PickBoxResult {
 // items it returns at once without drawing.
 // The issues call this `PICKBOX`.
 PickBoxResult pick_from_list(Screen& screen, Keyboard& keyboard, PickBoxState& state,
-                      const PickBoxParams& params);
+                             const PickBoxParams& params);
 
 }  // namespace varnel

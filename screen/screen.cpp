@@ -154,7 +154,7 @@ void Screen::paint_attributes(int page, int row, int col, std::uint8_t attr, int
 }
 
 void Screen::draw_box(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1,
-                     int col1, int row2, int col2) {
+                      int col1, int row2, int col2) {
   if (!valid_page(page)) return;
   if (row1 >= row2) std::swap(row1, row2);
   if (col1 >= col2) std::swap(col1, col2);
@@ -220,7 +220,7 @@ void rectangle_cells(int columns, int top, int left, int bottom, int right, Visi
 }  // namespace
 
 void Screen::save_rectangle(int columns, int top, int left, int bottom, int right,
-                        std::vector<std::uint16_t>& buffer) {
+                            std::vector<std::uint16_t>& buffer) {
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (buffer.size() <= k) buffer.resize(k + 1);
     const std::uint16_t ch = off >= 0 ? video_.byte(as_index(off)) : 0;
@@ -231,7 +231,7 @@ void Screen::save_rectangle(int columns, int top, int left, int bottom, int righ
 }
 
 void Screen::restore_rectangle(int columns, int top, int left, int bottom, int right,
-                        const std::vector<std::uint16_t>& buffer) {
+                               const std::vector<std::uint16_t>& buffer) {
   rectangle_cells(columns, top, left, bottom, right, [&](std::size_t k, Offset off) {
     if (k >= buffer.size()) return false;
     put_cell(video_, off, static_cast<std::uint8_t>(buffer[k] & 0xFF),
@@ -275,8 +275,8 @@ void Screen::dissolve(const VideoMemory& buffer, int delay_count,
   VideoMemory& target = image_target();
   // The order table covers one 80 x 25 page; a taller screen dissolves its
   // first 25 rows only.
-  const long long cells = std::min<long long>(static_cast<long long>(screen_columns_) * screen_rows_,
-                                              kDissolveOrder.size());
+  const long long cells = std::min<long long>(
+      static_cast<long long>(screen_columns_) * screen_rows_, kDissolveOrder.size());
   for (long long i = 0; i < cells; ++i) {
     const std::uint16_t off = kDissolveOrder[static_cast<std::size_t>(i)];
     const std::uint8_t ch = buffer.byte(off);
@@ -301,7 +301,7 @@ Cell Screen::read_cell(int row, int col) const {
 }
 
 void Screen::clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code,
-                   std::uint8_t attr) {
+                             std::uint8_t attr) {
   const Offset width = static_cast<Offset>(col2) - col1 + 1;
   const Offset height = static_cast<Offset>(row2) - row1 + 1;
   if (width <= 0 || height <= 0 || width > kMaxRectangleCells) return;

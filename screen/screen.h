@@ -55,7 +55,7 @@ class Screen {
   // drawn; the same holds for clear_rectangle.
   // The issues call this `drawbox`.
   void draw_box(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1, int col1,
-               int row2, int col2);
+                int row2, int col2);
   // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
   // char | attr << 8 per cell, packed row after row. save_rectangle grows the
   // buffer as needed; restore_rectangle copies only the words the buffer holds.
@@ -63,10 +63,10 @@ class Screen {
   // video memory holds, copies nothing.
   // The issues call this `screensave`.
   void save_rectangle(int columns, int top, int left, int bottom, int right,
-                  std::vector<std::uint16_t>& buffer);
+                      std::vector<std::uint16_t>& buffer);
   // The issues call this `screenrest`.
   void restore_rectangle(int columns, int top, int left, int bottom, int right,
-                  const std::vector<std::uint16_t>& buffer);
+                         const std::vector<std::uint16_t>& buffer);
 
   // --- image group ---
   // set_image_target(nullptr) points image drawing back at the screen; otherwise at
@@ -92,7 +92,8 @@ class Screen {
   // The issues call this `readcell`.
   Cell read_cell(int row, int col) const;
   // The issues call this `CLEAR`.
-  void clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code, std::uint8_t attr);
+  void clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code,
+                       std::uint8_t attr);
   // The issues call this `MHTBINIT`.
   CursorShapes initial_cursor_shapes() const;
 

@@ -11,7 +11,8 @@ constexpr int kRows = VideoMemory::kRows;
 constexpr int kColumns = VideoMemory::kColumns;
 }  // namespace
 
-TextConsole::TextConsole(Screen& screen, std::FILE* line_out) : screen_(screen), line_out_(line_out) {}
+TextConsole::TextConsole(Screen& screen, std::FILE* line_out)
+    : screen_(screen), line_out_(line_out) {}
 
 void TextConsole::color(int fg, int bg) { attribute_ = colour_attribute(fg, bg); }
 

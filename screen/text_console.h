@@ -22,10 +22,10 @@ class TextConsole {
   void set_screen_mode(bool on) { screen_mode_ = on; }
   bool screen_mode() const { return screen_mode_; }
 
-  void color(int fg, int bg);        // COLOR fg, bg (fg 16-31 blink)
+  void color(int fg, int bg);  // COLOR fg, bg (fg 16-31 blink)
   std::uint8_t attribute() const { return attribute_; }
 
-  void locate(int row, int col);     // 1-based; clamped to the screen
+  void locate(int row, int col);  // 1-based; clamped to the screen
   int row() const { return row_; }
   int col() const { return col_; }
   void set_cursor_visible(bool on) { cursor_visible_ = on; }

@@ -50,8 +50,8 @@ std::string capability(const char* name) {
 }
 
 void prepare_emergency_restore() {
-  std::string bytes = capability("sgr0") + capability("op") + capability("cnorm") +
-                      capability("rmkx");
+  std::string bytes =
+      capability("sgr0") + capability("op") + capability("cnorm") + capability("rmkx");
   const std::string leave_alternate = capability("rmcup");
   bytes += leave_alternate.empty() ? std::string("\r\n") : leave_alternate;
   set_restore_bytes(bytes);
@@ -147,7 +147,8 @@ short Terminal::Impl::pair_for(int fg, int bg) {
   short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
   if (pair == 0) {
     if (next_pair < COLOR_PAIRS && next_pair <= SHRT_MAX &&
-        init_pair(static_cast<short>(next_pair), static_cast<short>(fg), static_cast<short>(bg)) == OK) {
+        init_pair(static_cast<short>(next_pair), static_cast<short>(fg), static_cast<short>(bg)) ==
+            OK) {
       pair = static_cast<short>(next_pair++);
     } else {
       pair = -1;

@@ -74,8 +74,6 @@ bool cp437_is_line_or_block(std::uint8_t code) {
   return (code >= 0xB0 && code <= 0xDF) || code == 0xFE;
 }
 
-char cp437_ascii_lookalike(std::uint8_t code) {
-  return kAscii[code];
-}
+char cp437_ascii_lookalike(std::uint8_t code) { return kAscii[code]; }
 
 }  // namespace varnel

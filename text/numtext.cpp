@@ -188,7 +188,8 @@ double text_value(std::string_view text) {
   if (res.ec == std::errc::result_out_of_range) {
     // Too large saturates; a large negative exponent is an underflow to 0.
     const std::size_t e = digits.find_first_of("eE");
-    const bool underflow = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+    const bool underflow =
+        e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
     value = underflow ? 0.0 : std::numeric_limits<double>::infinity();
   }
   return negative ? -value : value;

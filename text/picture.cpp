@@ -1,8 +1,8 @@
 #include "text/picture.h"
 
-#include "text/words.h"
-
 #include <algorithm>
+
+#include "text/words.h"
 
 namespace varnel {
 namespace {
@@ -97,8 +97,8 @@ void lay_out(char fill, std::string_view number, const MaskPlan& plan, Field& re
 }
 
 // format_picture's checks and layout into a Field; plan is the mask's.
-int format_planned(char fill, std::string_view number, std::string_view mask,
-                   const MaskPlan& plan, Field& field) {
+int format_planned(char fill, std::string_view number, std::string_view mask, const MaskPlan& plan,
+                   Field& field) {
   if (number.empty() || number.size() > kMaxPictureText) return kPictureBadNumber;
   if (mask.empty() || mask.size() > kMaxPictureText) return kPictureBadMask;
   lay_out(fill, number, plan, field);
@@ -179,8 +179,7 @@ int format_picture(char fill, std::string_view number, const FixedPicture& mask,
   return result;
 }
 
-int picture_field(char fill, std::string_view number, std::string_view mask,
-                  PictureField& field) {
+int picture_field(char fill, std::string_view number, std::string_view mask, PictureField& field) {
   return format_field(fill, number, mask, field);
 }
 

@@ -25,9 +25,9 @@ int format_picture(char fill, std::string_view number, std::string_view mask, st
 // What a mask asks for, read in one pass over it.
 struct PicturePlan {
   std::size_t size = 0;
-  std::size_t point = 0;        // index of the last "." when has_point
+  std::size_t point = 0;  // index of the last "." when has_point
   bool has_point = false;
-  bool grouping = false;        // a "," anywhere
+  bool grouping = false;         // a "," anywhere
   bool leading_plus = false;     // "+" first and nowhere else
   char trailing_sign = 0;        // '-' or '+' when the mask ends in one
   bool floating_dollar = false;  // "$$" anywhere
@@ -89,7 +89,6 @@ struct PictureField {
 
 // format_picture into a PictureField (same result codes; on failure field is
 // left as it was).
-int picture_field(char fill, std::string_view number, std::string_view mask,
-                  PictureField& field);
+int picture_field(char fill, std::string_view number, std::string_view mask, PictureField& field);
 
 }  // namespace varnel

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp437.h"
 #include "screen/image_catalogue.h"
 #include "screen/screen.h"
 #include "screen/video_memory.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -57,11 +57,12 @@ std::vector<Declaration> read_declarations(const std::string& text) {
     if (pos == std::string::npos || line.compare(pos, 8, "void img") != 0) continue;
     pos += 5;
     std::size_t end = pos;
-    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
-                                 line[end] == '_')) {
+    while (end < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
       ++end;
     }
-    if (line.compare(end, 8, "(Screen&") == 0) out.push_back({line.substr(pos, end - pos), line_no});
+    if (line.compare(end, 8, "(Screen&") == 0)
+      out.push_back({line.substr(pos, end - pos), line_no});
   }
   return out;
 }

@@ -1,12 +1,13 @@
 // The engine on its own: this executable links only the engine library, so
 // a DayResult is made here with no console, screen or formatter present.
 
+#include "astro/day_result.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "astro/compute.h"
-#include "astro/day_result.h"
 #include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
@@ -63,7 +64,7 @@ TEST(DayResultAlone, TwoMoonrisesAreBothKeptInTimeOrder) {
   const Crossing* second = moon.nth(CrossingKind::kRising, 1);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_LT(first->time, 1.0f);   // just after the start midnight
+  EXPECT_LT(first->time, 1.0f);    // just after the start midnight
   EXPECT_GT(second->time, 23.0f);  // just before the end one
   EXPECT_EQ(day.moon.events.last_rising(), second);
 }

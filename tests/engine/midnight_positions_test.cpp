@@ -54,19 +54,21 @@ TEST(MidnightPositions, KeptEndsGiveTheResultsOfEachDateAlone) {
   // Consecutive dates, a change of zone (daylight time) in both directions,
   // a date computed twice and a jump back: each is the date computed alone.
   std::vector<Step> steps;
-  for (std::int32_t jd = 2451540; jd < 2451560; ++jd) steps.push_back({jd, jd < 2451550 ? -5.0f : -4.0f});
+  for (std::int32_t jd = 2451540; jd < 2451560; ++jd)
+    steps.push_back({jd, jd < 2451550 ? -5.0f : -4.0f});
   for (std::int32_t jd = 2451560; jd < 2451565; ++jd) steps.push_back({jd, -5.0f});
   steps.push_back({2451564, -5.0f});
   steps.push_back({2378497, -5.0f});
   steps.push_back({2378498, -5.0f});
   for (const testing::Site site : {testing::Site{33.82, -84.35, 0}, testing::Site{70, 20, 0},
-                                    testing::Site{-33.87, 151.21, 0}}) {
+                                   testing::Site{-33.87, 151.21, 0}}) {
     MidnightPositions midnight;
     for (const Step& step : steps) {
       const DayInput in = input_of(site.latitude, site.longitude, step.zone, step.jd);
       const DayResult alone = compute_day(in);
       const DayResult chained = compute_day(in, midnight);
-      expect_same_day(chained, alone, text_of_julian_day(step.jd) + " at " + std::to_string(site.latitude));
+      expect_same_day(chained, alone,
+                      text_of_julian_day(step.jd) + " at " + std::to_string(site.latitude));
       EXPECT_TRUE(midnight.kept);
     }
   }

@@ -105,7 +105,8 @@ std::vector<Cell> parse_line(const std::string& line, Style& style) {
       if (i + 1 < line.size() && line[i + 1] == '[') {
         std::size_t end = i + 2;
         while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
-        if (end < line.size() && line[end] == 'm') apply_sgr(line.substr(i + 2, end - i - 2), style);
+        if (end < line.size() && line[end] == 'm')
+          apply_sgr(line.substr(i + 2, end - i - 2), style);
         i = end + 1;
       } else {
         i += 2;

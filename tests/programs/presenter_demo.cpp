@@ -23,9 +23,9 @@
 
 #include "platform/keyboard.h"
 #include "screen/screen.h"
-#include "terminal/terminal.h"
 #include "screen/text_console.h"
 #include "screen/video_memory.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void draw_test_screen(Screen& screen) {
 
   for (int style = 1; style <= 4; ++style) {
     const int left = 2 + (style - 1) * 20;
-    screen.draw_box(colour_attribute(7, 0), style, colour_attribute(11, 0), 0, 3, left, 7, left + 17);
+    screen.draw_box(colour_attribute(7, 0), style, colour_attribute(11, 0), 0, 3, left, 7,
+                    left + 17);
     screen.write_text("style " + std::to_string(style), 0, 5, left + 2, colour_attribute(7, 0));
   }
 

@@ -21,28 +21,29 @@
 // runs between them cover the short and the long printout, the bottom lines
 // of a range with and without a pause, and the monochrome images.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "astro/calendar.h"
 #include "astro/day_result.h"
-#include "platform/printer.h"
-#include "screen/screen.h"
-#include "screen/text_console.h"
-#include "screen/video_memory.h"
 #include "driver/config.h"
 #include "driver/day.h"
 #include "driver/run_state.h"
+#include "platform/printer.h"
 #include "present/printerror.h"
 #include "present/printout.h"
 #include "present/records.h"
 #include "present/results.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
 
 namespace varnel {
 namespace {
@@ -143,9 +144,11 @@ bool load_site(const char* config_line, SiteConfig& site) {
 
 void add_texts(Fnv1a64& digest, const DayTexts& t) {
   for (const std::string* s :
-       {&t.morning_twilight_text, &t.evening_twilight_text, &t.sunrise, &t.sunset, &t.moonrise, &t.moonset, &t.darkness_hours_text,
-        &t.moon_ra_text, &t.moon_dec_text, &t.sun_ra_text, &t.sun_dec_text, &t.moon_age_text, &t.moon_phase_text, &t.sunrise_azimuth_text,
-        &t.sunset_azimuth_text, &t.moonrise_azimuth_text, &t.moonset_azimuth_text, &t.colongitude_text, &t.equation_of_time_text}) {
+       {&t.morning_twilight_text, &t.evening_twilight_text, &t.sunrise, &t.sunset, &t.moonrise,
+        &t.moonset, &t.darkness_hours_text, &t.moon_ra_text, &t.moon_dec_text, &t.sun_ra_text,
+        &t.sun_dec_text, &t.moon_age_text, &t.moon_phase_text, &t.sunrise_azimuth_text,
+        &t.sunset_azimuth_text, &t.moonrise_azimuth_text, &t.moonset_azimuth_text,
+        &t.colongitude_text, &t.equation_of_time_text}) {
     digest.add_text(*s);
   }
 }
@@ -173,8 +176,7 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   DigestPrinter printer;
   NoErrors errors;
   PrinterLink link{printer, errors, run.printer_number};
-  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site,
-                           run.day_texts);
+  ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site, run.day_texts);
 
   const auto digest_date = [&](const astro::DayResult& day) {
     show_day(day, results, run, site, link);

@@ -23,7 +23,8 @@ inline constexpr Site kAtlanta{33 + 49.0 / 60, -84.35, -5};
 
 // The inputs of one date (mm-dd-yyyy) at a site, as the driver sets them; the
 // day count D is the local midnight that ends the date, formed in double.
-inline DayInput day_at(const Site& site, const std::string& date, std::int16_t twilight_angle = 18) {
+inline DayInput day_at(const Site& site, const std::string& date,
+                       std::int16_t twilight_angle = 18) {
   DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
@@ -32,9 +33,9 @@ inline DayInput day_at(const Site& site, const std::string& date, std::int16_t t
   in.month = std::stod(date.substr(0, 2));
   in.day = std::stod(date.substr(3, 2));
   in.year = std::stod(date.substr(6, 4));
-  in.julian_day = julian_day_number(static_cast<std::int32_t>(in.month),
-                                    static_cast<std::int32_t>(in.day),
-                                    static_cast<std::int32_t>(in.year));
+  in.julian_day =
+      julian_day_number(static_cast<std::int32_t>(in.month), static_cast<std::int32_t>(in.day),
+                        static_cast<std::int32_t>(in.year));
   in.day_count = day_count_at_date_end(in.julian_day, site.zone);
   return in;
 }

@@ -1,10 +1,11 @@
 #include "astro/calendar.h"
-#include "present/date_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "present/date_text.h"
 
 namespace varnel::astro {
 namespace {

@@ -145,7 +145,8 @@ TEST(ChartModel, MoonIsUpAllNightNearFullMoon) {
   // The brightest Moon of each month: up through nearly all of that night's darkness.
   for (int month = 1; month <= 12; ++month) {
     const auto first = chart.dates.begin() + chart.month_start.at(month - 1);
-    const auto last = month == 12 ? chart.dates.end() : chart.dates.begin() + chart.month_start.at(month);
+    const auto last =
+        month == 12 ? chart.dates.end() : chart.dates.begin() + chart.month_start.at(month);
     const auto full = std::max_element(first, last, [](const ChartDate& a, const ChartDate& b) {
       return a.moon_illumination < b.moon_illumination;
     });
@@ -256,7 +257,9 @@ TEST(ChartNight, PolarStatusesGiveWholeHalves) {
   next.sun.events.crossings.add({CrossingKind::kSetting, 23.0f + kHalfMinute, 350});
   next.twilight.events.status = EventStatus::kAboveAllDay;
   fill_night(last_day, next, night);
-  expect_spans(night, {{0, 11.5f, Sky::kDaylight}, {11.5f, 12.5f, Sky::kTwilight}, {12.5f, 24, Sky::kDaylight}});
+  expect_spans(
+      night,
+      {{0, 11.5f, Sky::kDaylight}, {11.5f, 12.5f, Sky::kTwilight}, {12.5f, 24, Sky::kDaylight}});
 }
 
 TEST(ChartNight, MoonSpansAcrossMidnight) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <sstream>
 #include <string>
 
@@ -38,14 +37,15 @@ TEST(ChartGrid, WidthDecidesHowManyDatesShareAColumn) {
   struct Case {
     int width, dates_per_column, plot_left;
   };
-  for (const Case c : {Case{80, 5, 3}, Case{60, 7, 3}, Case{40, 7, 3}, Case{200, 2, 3}, Case{366, 1, 1}, Case{365, 1, 0},
-                       Case{368, 1, 3}, Case{500, 1, 3}}) {
+  for (const Case c : {Case{80, 5, 3}, Case{60, 7, 3}, Case{40, 7, 3}, Case{200, 2, 3},
+                       Case{366, 1, 1}, Case{365, 1, 0}, Case{368, 1, 3}, Case{500, 1, 3}}) {
     const ChartGrid grid = lay_out_chart(chart, c.width, 25);
     EXPECT_EQ(grid.width(), std::max(c.width, kMinChartWidth)) << c.width;
     EXPECT_EQ(grid.layout.dates_per_column, c.dates_per_column) << c.width;
     EXPECT_EQ(grid.layout.plot_left, c.plot_left) << c.width;
     EXPECT_LE(grid.layout.plot_left + grid.layout.plot_columns, grid.width()) << c.width;
-    EXPECT_EQ(column_of_date(grid.layout, 364), grid.layout.plot_left + grid.layout.plot_columns - 1);
+    EXPECT_EQ(column_of_date(grid.layout, 364),
+              grid.layout.plot_left + grid.layout.plot_columns - 1);
   }
 }
 
@@ -77,7 +77,8 @@ TEST(ChartGrid, MarksTodayAndClockChanges) {
   ChartRequest request;
   request.year = 2027;
   request.site = {51.5, 0, "Europe/London"};
-  const std::int32_t spring = julian_day_of_text("03-28-2027"), autumn = julian_day_of_text("10-31-2027");
+  const std::int32_t spring = julian_day_of_text("03-28-2027"),
+                     autumn = julian_day_of_text("10-31-2027");
   request.offset_on = [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; };
   request.today_julian_day = julian_day_of_text("08-15-2027");
   const YearChart chart = build_year_chart(request);
@@ -94,7 +95,8 @@ TEST(ChartGrid, MarksTodayAndClockChanges) {
 }
 
 TEST(ChartTerminal, ColoursFollowTheTerminal) {
-  EXPECT_EQ(terminal_colours(false, nullptr, "xterm-256color", nullptr), TerminalColours::kMonochrome);
+  EXPECT_EQ(terminal_colours(false, nullptr, "xterm-256color", nullptr),
+            TerminalColours::kMonochrome);
   EXPECT_EQ(terminal_colours(true, "1", "xterm-256color", nullptr), TerminalColours::kMonochrome);
   EXPECT_EQ(terminal_colours(true, "", "xterm-256color", nullptr), TerminalColours::k256);
   EXPECT_EQ(terminal_colours(true, nullptr, "xterm", "truecolor"), TerminalColours::k256);
@@ -115,7 +117,8 @@ TEST(ChartTerminal, MonochromeHasNoEscapesAndShadesTheNight) {
   count = static_cast<int>(all.size());
   EXPECT_EQ(count, 24);
   // Midnight in December at 78 N: the last columns are dark, not blank.
-  const std::string& midnight = all[static_cast<std::size_t>(grid.layout.plot_top + grid.layout.plot_rows / 2)];
+  const std::string& midnight =
+      all[static_cast<std::size_t>(grid.layout.plot_top + grid.layout.plot_rows / 2)];
   EXPECT_NE(midnight.find("█"), std::string::npos);
   EXPECT_TRUE(midnight.ends_with("█") || midnight.ends_with("▒")) << midnight;
 }
@@ -126,9 +129,10 @@ TEST(ChartTerminal, ColourCellsAreHalfBlocksInThePalette) {
   EXPECT_EQ(sixteen.find("38;5;"), std::string::npos);
   EXPECT_NE(sixteen.find("▀"), std::string::npos);
   const std::string many = render_terminal(grid, TerminalColours::k256);
-  EXPECT_NE(many.find("\x1b[0;38;5;" + std::to_string(tone_colour({Sky::kDaylight, 0}, TerminalColours::k256)) +
-                      ";48;5;"),
-            std::string::npos);
+  EXPECT_NE(
+      many.find("\x1b[0;38;5;" +
+                std::to_string(tone_colour({Sky::kDaylight, 0}, TerminalColours::k256)) + ";48;5;"),
+      std::string::npos);
   // Every line ends with the colours reset.
   std::istringstream lines(many);
   std::string line;

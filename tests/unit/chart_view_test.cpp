@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "screen/images.h"
 #include "driver/config.h"
 #include "driver/dateentry.h"
 #include "present/chart_screen.h"
-#include "tests/unit/screen_rig.h"
 #include "present/date_text.h"
+#include "screen/images.h"
+#include "tests/unit/screen_rig.h"
 
 namespace varnel {
 namespace {
-
 
 class ChartViewTest : public testing_screens::ScreenRig {
  protected:
@@ -49,10 +48,12 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   EXPECT_EQ(enter_dates(ctx, "03-05-1991", begin, end), DateEntryResult::kAccepted);
   EXPECT_EQ(script.pending(), 0u);
 
-  const auto first_chart = std::find_if(pages.begin(), pages.end(), [&](const auto& p) { return shows_chart(p); });
+  const auto first_chart =
+      std::find_if(pages.begin(), pages.end(), [&](const auto& p) { return shows_chart(p); });
   ASSERT_NE(first_chart, pages.end()) << "the chart was never shown";
   ASSERT_NE(first_chart, pages.begin());
-  const auto back = std::find_if(first_chart, pages.end(), [&](const auto& p) { return !shows_chart(p); });
+  const auto back =
+      std::find_if(first_chart, pages.end(), [&](const auto& p) { return !shows_chart(p); });
   ASSERT_NE(back, pages.end()) << "the chart never went away";
   // Cell for cell the date-entry screen it left.
   EXPECT_TRUE(*(first_chart - 1) == *back);

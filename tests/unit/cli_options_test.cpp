@@ -18,8 +18,8 @@ TEST(CliOptions, LongOptionSelectsTheCommandLineForScripts) {
 
 TEST(CliOptions, ReadsEveryOption) {
   const CliParse p = parse({"--from", "03-01-2027", "--to=2027-03-31", "--format", "csv",
-                            "--output", "out.csv", "--lat", "40:42:46N", "--lon", "-74.006",
-                            "--tz", "America/New_York", "--twilight", "nautical"});
+                            "--output", "out.csv", "--lat", "40:42:46N", "--lon", "-74.006", "--tz",
+                            "America/New_York", "--twilight", "nautical"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.from->date, (CalendarDate{2027, 3, 1}));
   EXPECT_EQ(p.options.to->date, (CalendarDate{2027, 3, 31}));
@@ -69,28 +69,28 @@ TEST(CliOptions, AnglesSignedOrWithSuffix) {
     bool ok;
     double value;
   };
-  for (const Case& c : std::vector<Case>{
-           {"51.4772", true, true, 51.4772},
-           {"-33.87", true, true, -33.87},
-           {"33:52S", true, true, -(33 + 52 / 60.0)},
-           {"-33:52s", true, true, -(33 + 52 / 60.0)},
-           {"+33:52N", true, true, 33 + 52 / 60.0},
-           {"0:0:36W", false, true, -0.01},
-           {"151:12:30.5E", false, true, 151 + 12 / 60.0 + 30.5 / 3600},
-           {"90", true, true, 90},
-           {"180W", false, true, -180},
-           {"-33:52N", true, false, 0},  // sign and suffix disagree
-           {"+74W", false, false, 0},
-           {"40E", true, false, 0},      // a longitude's suffix on a latitude
-           {"90.0001", true, false, 0},
-           {"181", false, false, 0},
-           {"40:60", true, false, 0},
-           {"40.5:30", true, false, 0},
-           {"40:30:20:10", true, false, 0},
-           {"1e2", true, false, 0},
-           {"nan", true, false, 0},
-           {"", true, false, 0},
-           {"N", true, false, 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{"51.4772", true, true, 51.4772},
+                         {"-33.87", true, true, -33.87},
+                         {"33:52S", true, true, -(33 + 52 / 60.0)},
+                         {"-33:52s", true, true, -(33 + 52 / 60.0)},
+                         {"+33:52N", true, true, 33 + 52 / 60.0},
+                         {"0:0:36W", false, true, -0.01},
+                         {"151:12:30.5E", false, true, 151 + 12 / 60.0 + 30.5 / 3600},
+                         {"90", true, true, 90},
+                         {"180W", false, true, -180},
+                         {"-33:52N", true, false, 0},  // sign and suffix disagree
+                         {"+74W", false, false, 0},
+                         {"40E", true, false, 0},  // a longitude's suffix on a latitude
+                         {"90.0001", true, false, 0},
+                         {"181", false, false, 0},
+                         {"40:60", true, false, 0},
+                         {"40.5:30", true, false, 0},
+                         {"40:30:20:10", true, false, 0},
+                         {"1e2", true, false, 0},
+                         {"nan", true, false, 0},
+                         {"", true, false, 0},
+                         {"N", true, false, 0}}) {
     double value = 0;
     const std::string error = parse_angle(c.text, c.latitude, value);
     EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
@@ -126,7 +126,8 @@ TEST(CliOptions, FaultsNameTheOption) {
            {{"--nope=3"}, "unknown option --nope (see --help)"},
            {{"--date"}, "--date needs a value"},
            {{"--help=yes"}, "--help takes no value"},
-           {{"--format", "pdf"}, "--format: 'pdf' is not a format (text, json, csv, ics, or svg with --chart)"},
+           {{"--format", "pdf"},
+            "--format: 'pdf' is not a format (text, json, csv, ics, or svg with --chart)"},
            {{"--date", "today", "--from", "today", "--to", "today"},
             "--date cannot be combined with --from/--to"},
            {{"--to", "2027-01-01"}, "--to needs --from"},
@@ -150,9 +151,9 @@ TEST(CliOptions, ParsesAgainAfterAFault) {
 
 TEST(CliOptions, HelpListsEveryOptionWithAnExample) {
   const std::string help = cli_help_text("varnel");
-  for (const char* option : {"--help", "--version", "--date DATE", "--from DATE", "--to DATE",
-                             "--format FORMAT", "--output FILE", "--lat ANGLE", "--lon ANGLE",
-                             "--tz ZONE", "--twilight ANGLE"}) {
+  for (const char* option :
+       {"--help", "--version", "--date DATE", "--from DATE", "--to DATE", "--format FORMAT",
+        "--output FILE", "--lat ANGLE", "--lon ANGLE", "--tz ZONE", "--twilight ANGLE"}) {
     EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("e.g. --tz Europe/London"), std::string::npos);
@@ -177,8 +178,8 @@ TEST(CliOptions, ZoneAloneIsAScreenRun) {
   // Any other long option, a second --tz or a missing value: the command line for scripts.
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{"--tz", "UTC", "--date", "today"},
-        std::vector<const char*>{"--tz", "UTC", "--tz", "UTC"},
-        std::vector<const char*>{"--tz"}, std::vector<const char*>{"/L"}}) {
+        std::vector<const char*>{"--tz", "UTC", "--tz", "UTC"}, std::vector<const char*>{"--tz"},
+        std::vector<const char*>{"/L"}}) {
     EXPECT_FALSE(screen_zone_argument(args, zone, rest)) << args.size();
   }
 }

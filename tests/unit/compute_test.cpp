@@ -1,12 +1,13 @@
 // compute_day: the values of one date, the statuses of its searches and the
 // crossings in time order.
 
+#include "astro/compute.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "astro/compute.h"
 #include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
@@ -131,7 +132,8 @@ TEST(Compute, DarknessStaysWithinTheDay) {
   };
   const Case cases[] = {
       {EventStatus::kBothFound, 6.2289f, 19.1491f, 6.2289f + 24.0f - 19.1491f},
-      {EventStatus::kBothFound, 2.5f, 0.75f, 2.5f - 0.75f},  // evening twilight ended after midnight
+      {EventStatus::kBothFound, 2.5f, 0.75f,
+       2.5f - 0.75f},  // evening twilight ended after midnight
       {EventStatus::kBothFound, 0.0f, 0.0f, 24.0f},
       {EventStatus::kNoRising, 0.0f, 22.0f, 0.0f},
       {EventStatus::kNoSetting, 3.0f, 0.0f, 0.0f},

@@ -146,9 +146,9 @@ TEST_F(ConfigFiles, DegreeMinuteTexts) {
     std::size_t width;
     const char* text;
   } cases[] = {
-      {33.82, 3, "+33:49"},  {-84.35, 4, " -84:21"}, {0, 3, "  0:00"},    {0, 4, "   0:00"},
-      {-0.25, 3, " -0:15"},  {-5.5, 3, " -5:30"},    {33.999, 3, "+33:60"}, {90, 3, "+90:00"},
-      {-180, 4, "-180:00"},  {0.01, 4, "  +0:01"},   {-122.4194, 4, "-122:25"},
+      {33.82, 3, "+33:49"}, {-84.35, 4, " -84:21"}, {0, 3, "  0:00"},          {0, 4, "   0:00"},
+      {-0.25, 3, " -0:15"}, {-5.5, 3, " -5:30"},    {33.999, 3, "+33:60"},     {90, 3, "+90:00"},
+      {-180, 4, "-180:00"}, {0.01, 4, "  +0:01"},   {-122.4194, 4, "-122:25"},
   };
   for (const auto& c : cases) EXPECT_EQ(degrees_minutes_text(c.angle, c.width), c.text) << c.angle;
 }
@@ -270,12 +270,20 @@ TEST_F(ConfigFiles, ControlBytesInANumberAreDamage) {
     std::string bytes;
     const char* quoted;  // the message's quotation of the bad value
   } cases[] = {
-      {"33.82,-84\0"s "5,-5,1,9\r\n", "\"-84\\x005\" for the longitude"},
+      {"33.82,-84\0"s
+       "5,-5,1,9\r\n",
+       "\"-84\\x005\" for the longitude"},
       {"33.82,-84.35,-5\0,1,9\r\n"s, "\"-5\\x00\" for the time zone"},
       {"33.82\x01,-84.35,-5,1,9\r\n", "\"33.82\\x01\" for the latitude"},
       {"33.82,-84.35,-5,1,\x1b]2;HACKED\x07\r\n", "\"\\x1b]2;HACKED\\x07\" for the run count"},
-      {"33.82,-84.35,-5,\x7f" "1,9\r\n", "\"\\x7f" "1\" for the daylight-time flag"},
-      {"33.82,1e\x0b" "5,-5,1,9\r\n", "\"1e\\x0b" "5\" for the longitude"},
+      {"33.82,-84.35,-5,\x7f"
+       "1,9\r\n",
+       "\"\\x7f"
+       "1\" for the daylight-time flag"},
+      {"33.82,1e\x0b"
+       "5,-5,1,9\r\n",
+       "\"1e\\x0b"
+       "5\" for the longitude"},
       {"33.82," + std::string(60000, 'x') + ",-5,1,9\r\n",
        "\"xxxxxxxxxxxxxxxxxxxxxxxx...\" for the longitude"},
   };
@@ -307,7 +315,11 @@ TEST(VisibleExcerpt, ControlBytesWrittenOutAndLongTextsCut) {
       {"\x1b[2J\t\r\n", 40, "\\x1b[2J\\x09\\x0d\\x0a"},
       {"back\\slash", 40, "back\\\\slash"},
       {"/home/jos\xc3\xa9/.config", 40, "/home/jos\xc3\xa9/.config"},  // UTF-8 stays
-      {"\xc2\x9b" "31m", 40, "\\xc2\\x9b" "31m"},          // a C1 control does not
+      {"\xc2\x9b"
+       "31m",
+       40,
+       "\\xc2\\x9b"
+       "31m"},  // a C1 control does not
       {"\xff\xfe\xc3", 40, "\\xff\\xfe\\xc3"},
       {"0123456789", 4, "0123..."},
   };
@@ -322,12 +334,12 @@ TEST_F(ConfigFiles, ZoneNaming) {
     const char* abbrev;
     int international;
   } cases[] = {
-      {33.82, -5, "Eastern", "EST", 0},    {45, -4, "Atlantic", "AST", 0},
-      {41.9, -6, "Central", "CST", 0},     {39.7, -7, "Mountain", "MST", 0},
-      {18.01, -8, "Pacific", "PST", 0},    {18.0, -5, "-5 Hours", "-5", 1},
-      {-33, -5, "-5 Hours", "-5", 1},      {40, -5.5f, "-5.5 Hours", "-5.5", 1},
-      {51.5, 0, "  0 Hours", " 0", 1},     {28.6, 5.5f, "+5.5 Hours", " 5.5", 1},
-      {-34.6, -3, "-3 Hours", "-3", 1},    {21.3, -10, "-10 Hours", "-10", 1},
+      {33.82, -5, "Eastern", "EST", 0}, {45, -4, "Atlantic", "AST", 0},
+      {41.9, -6, "Central", "CST", 0},  {39.7, -7, "Mountain", "MST", 0},
+      {18.01, -8, "Pacific", "PST", 0}, {18.0, -5, "-5 Hours", "-5", 1},
+      {-33, -5, "-5 Hours", "-5", 1},   {40, -5.5f, "-5.5 Hours", "-5.5", 1},
+      {51.5, 0, "  0 Hours", " 0", 1},  {28.6, 5.5f, "+5.5 Hours", " 5.5", 1},
+      {-34.6, -3, "-3 Hours", "-3", 1}, {21.3, -10, "-10 Hours", "-10", 1},
   };
   for (const auto& c : cases) {
     SiteConfig site = site_of(c.latitude, -84.35, c.zone, 1);
@@ -503,7 +515,9 @@ TEST_F(ConfigFiles, SaveThroughLinks) {
 // A rewrite cut short between its write and its cut to length leaves the
 // new line followed by the old line's tail; the reader takes the new site.
 TEST_F(ConfigFiles, NewLineFollowedByTheOldTailReadsAsTheNewSite) {
-  write(path(), "1,2,3,0,0\r\n" "84.35,-5,1,3\r\n");
+  write(path(),
+        "1,2,3,0,0\r\n"
+        "84.35,-5,1,3\r\n");
   SiteConfig site;
   ASSERT_TRUE(read_one_shot_config(path(), site).ok());
   EXPECT_EQ(site.latitude, 1);
@@ -522,8 +536,10 @@ TEST_F(ConfigFiles, StaleTemporaryFilesAreRemoved) {
   const std::string running = std::to_string(getppid());
   const std::string stale = ".varnel.cfg.new-" + std::to_string(gone) + "-0";
   const std::string own = ".varnel.cfg.new-" + std::to_string(getpid()) + "-3";
-  const std::set<std::string> kept = {"varnel.cfg", ".varnel.cfg.new-" + running + "-0",
-                                      ".varnel.cfg.new-x-0", ".varnel.cfg.new-12",
+  const std::set<std::string> kept = {"varnel.cfg",
+                                      ".varnel.cfg.new-" + running + "-0",
+                                      ".varnel.cfg.new-x-0",
+                                      ".varnel.cfg.new-12",
                                       ".other.cfg.new-" + std::to_string(gone) + "-0",
                                       "varnel.cfg.new-" + std::to_string(gone) + "-0"};
   for (const std::string& name : kept) {

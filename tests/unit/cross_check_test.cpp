@@ -20,10 +20,6 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "tests/support/astro_test_support.h"
-#include "screen/screen.h"
-#include "screen/text_console.h"
-#include "screen/video_memory.h"
 #include "driver/day.h"
 #include "driver/dst.h"
 #include "driver/run_state.h"
@@ -32,6 +28,10 @@
 #include "present/records.h"
 #include "present/results.h"
 #include "presenter_fixture.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "screen/video_memory.h"
+#include "tests/support/astro_test_support.h"
 
 namespace varnel {
 namespace {
@@ -89,7 +89,8 @@ int weekday(int month, int day, int year) {
   static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   const long day_of_year = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
-  const long count = 365L * year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 + day_of_year;
+  const long count =
+      365L * year + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 + day_of_year;
   return static_cast<int>((count + 6) % 7) + 1;
 }
 // The n-th Sunday of a month (n = 1, 2 ...).
@@ -117,8 +118,9 @@ bool daylight(int month, int day, int year) {
   return month > 3 && month < 11;
 }
 std::string month_name(int m) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+  static const char* names[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
   return names[m - 1];
 }
 std::string day_name(int w) {
@@ -216,8 +218,10 @@ std::string picture(char fill, std::string num, const std::string& mask) {
     ++placed;
   }
   if (placed == 0) put('0');
-  if (negative) put('-');
-  else if (plus) put('+');
+  if (negative)
+    put('-');
+  else if (plus)
+    put('+');
   return field;
 }
 
@@ -228,7 +232,9 @@ double reduce_to_range(double x, double p) {
   while (x <= 0) x += p;
   return x;
 }
-float minutes_of(double x) { return static_cast<float>(std::fabs(std::trunc((x - std::trunc(x)) * 60))); }
+float minutes_of(double x) {
+  return static_cast<float>(std::fabs(std::trunc((x - std::trunc(x)) * 60)));
+}
 
 struct Pos {
   double ra, dec, dist;
@@ -267,19 +273,40 @@ Pos moon(double d) {
     float c;
     double arg;
   };
-  const Term vt[] = {{0.39558f, f + n},         {0.082f, f},           {0.03257f, m - f - n},
-                     {0.01092f, m + f + n},     {0.00666f, m - f},     {-0.00644f, m + f - 2 * e + n},
-                     {-0.00331f, f - 2 * e + n}, {-0.00304f, f - 2 * e}, {-0.0024f, m - f - 2 * e - n},
-                     {0.00226f, m + f},         {-0.00108f, m + f - 2 * e}, {-0.00079f, f - n},
+  const Term vt[] = {{0.39558f, f + n},
+                     {0.082f, f},
+                     {0.03257f, m - f - n},
+                     {0.01092f, m + f + n},
+                     {0.00666f, m - f},
+                     {-0.00644f, m + f - 2 * e + n},
+                     {-0.00331f, f - 2 * e + n},
+                     {-0.00304f, f - 2 * e},
+                     {-0.0024f, m - f - 2 * e - n},
+                     {0.00226f, m + f},
+                     {-0.00108f, m + f - 2 * e},
+                     {-0.00079f, f - n},
                      {0.00078f, f + 2 * e + n}};
-  const Term ut[] = {{-0.10828f, m},         {-0.0188f, m - 2 * e},  {-0.01479f, 2 * e},
-                     {0.00181f, 2 * m - 2 * e}, {-0.00147f, 2 * m},  {-0.00105f, 2 * e - g},
+  const Term ut[] = {{-0.10828f, m},
+                     {-0.0188f, m - 2 * e},
+                     {-0.01479f, 2 * e},
+                     {0.00181f, 2 * m - 2 * e},
+                     {-0.00147f, 2 * m},
+                     {-0.00105f, 2 * e - g},
                      {-0.00075f, m - 2 * e + g}};
-  const Term wt[] = {{0.10478f, m},          {-0.04105f, 2 * f + 2 * n}, {-0.0213f, m - 2 * e},
-                     {-0.01779f, 2 * f + n}, {0.01774f, n},              {0.00987f, 2 * e},
-                     {-0.00338f, m - 2 * f - 2 * n}, {-0.00309f, g},     {-0.0019f, 2 * f},
-                     {-0.00144f, m + n},     {-0.00144f, m - 2 * f - n}, {-0.00113f, m + 2 * f + 2 * n},
-                     {-0.00094f, m - 2 * e + g}, {-0.00092f, 2 * m - 2 * e}};
+  const Term wt[] = {{0.10478f, m},
+                     {-0.04105f, 2 * f + 2 * n},
+                     {-0.0213f, m - 2 * e},
+                     {-0.01779f, 2 * f + n},
+                     {0.01774f, n},
+                     {0.00987f, 2 * e},
+                     {-0.00338f, m - 2 * f - 2 * n},
+                     {-0.00309f, g},
+                     {-0.0019f, 2 * f},
+                     {-0.00144f, m + n},
+                     {-0.00144f, m - 2 * f - n},
+                     {-0.00113f, m + 2 * f + 2 * n},
+                     {-0.00094f, m - 2 * e + g},
+                     {-0.00092f, 2 * m - 2 * e}};
   double v = 0, u = 1, w = 0;
   for (const Term& t : vt) v = v + sgl(t.c) * std::sin(t.arg);
   for (const Term& t : ut) u = u + sgl(t.c) * std::cos(t.arg);
@@ -314,7 +341,9 @@ int search(Pos table[3], bool unwrap, double theta0, double latitude, double zen
   };
   auto sign = [](double x) { return (x > 0) - (x < 0); };
   const double sp = std::sin(latitude * kDR), cp = std::cos(latitude * kDR), cz = std::cos(zenith);
-  auto altitude = [&](double dec, double h) { return sp * std::sin(dec) + cp * std::cos(dec) * std::cos(h) - cz; };
+  auto altitude = [&](double dec, double h) {
+    return sp * std::sin(dec) + cp * std::cos(dec) * std::cos(h) - cz;
+  };
   double a0 = table[0].ra, d0 = table[0].dec, v0 = 0, v2 = 0;
   bool rose = false, set = false;
   for (int h = 0; h < 24; ++h) {
@@ -341,7 +370,8 @@ int search(Pos table[3], bool unwrap, double theta0, double latitude, double zen
         if (dn < 0) az += 180;
         if (az < 0) az += 360;
         if (az > 360) az -= 360;
-        events.push_back({rising, static_cast<float>(h + e + 0.008333333767950535), static_cast<float>(az)});
+        events.push_back(
+            {rising, static_cast<float>(h + e + 0.008333333767950535), static_cast<float>(az)});
         (rising ? rose : set) = true;
       }
     }
@@ -362,10 +392,12 @@ struct Site {
 };
 
 struct Texts {
-  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset, darkness_hours_text, moon_ra_text, moon_dec_text, sun_ra_text,
-      sun_dec_text, moon_age_text, moon_phase_text, sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text, moonset_azimuth_text, colongitude_text, equation_of_time_text;
+  std::string morning_twilight_text, evening_twilight_text, sunrise, sunset, moonrise, moonset,
+      darkness_hours_text, moon_ra_text, moon_dec_text, sun_ra_text, sun_dec_text, moon_age_text,
+      moon_phase_text, sunrise_azimuth_text, sunset_azimuth_text, moonrise_azimuth_text,
+      moonset_azimuth_text, colongitude_text, equation_of_time_text;
   std::string nline;
-  std::string rows[26];  // columns 11..71 of the results screen rows
+  std::string rows[26];   // columns 11..71 of the results screen rows
   std::string attrs[26];  // for the value cells: "E" (value colour), "7" (text colour), "." (other)
 };
 
@@ -392,16 +424,21 @@ class Screen61 {
 
 void draw_frame(Screen61& s) {
   const std::string deg(1, static_cast<char>(248));
-  s.text(8, 17, "Rises"), s.text(8, 25, ":"), s.text(8, 35, "Azi"), s.text(8, 42, "."), s.text(8, 44, deg);
+  s.text(8, 17, "Rises"), s.text(8, 25, ":"), s.text(8, 35, "Azi"), s.text(8, 42, "."),
+      s.text(8, 44, deg);
   s.text(8, 47, "Twilight"), s.text(8, 59, ":");
-  s.text(10, 18, "Sets"), s.text(10, 25, ":"), s.text(10, 35, "Azi"), s.text(10, 42, "."), s.text(10, 44, deg);
+  s.text(10, 18, "Sets"), s.text(10, 25, ":"), s.text(10, 35, "Azi"), s.text(10, 42, "."),
+      s.text(10, 44, deg);
   s.text(10, 47, "Twilight"), s.text(10, 59, ":");
   s.text(12, 19, "RA"), s.text(12, 25, ":"), s.text(12, 37, "Hours of darkness");
-  s.text(14, 18, "DEC"), s.text(14, 25, "."), s.text(14, 38, "Equation of Time"), s.text(14, 59, "m");
+  s.text(14, 18, "DEC"), s.text(14, 25, "."), s.text(14, 38, "Equation of Time"),
+      s.text(14, 59, "m");
   s.text(14, 63, "s");
-  s.text(18, 17, "Rises"), s.text(18, 25, ":"), s.text(18, 36, "Azi"), s.text(18, 43, "."), s.text(18, 45, deg);
+  s.text(18, 17, "Rises"), s.text(18, 25, ":"), s.text(18, 36, "Azi"), s.text(18, 43, "."),
+      s.text(18, 45, deg);
   s.text(18, 49, "Age:"), s.text(18, 59, "Days");
-  s.text(20, 18, "Sets"), s.text(20, 25, ":"), s.text(20, 36, "Azi"), s.text(20, 43, "."), s.text(20, 45, deg);
+  s.text(20, 18, "Sets"), s.text(20, 25, ":"), s.text(20, 36, "Azi"), s.text(20, 43, "."),
+      s.text(20, 45, deg);
   s.text(20, 49, "Colongitude"), s.text(20, 64, deg);
   s.text(22, 19, "RA"), s.text(22, 25, ":"), s.text(22, 32, "DEC"), s.text(22, 39, ".");
 }
@@ -411,13 +448,15 @@ std::string minutes_field(float t) { return picture('0', single_text(minutes_of(
 std::string printout_time(float t) { return hours_field(t) + ":" + minutes_field(t); }
 std::string plain_time(float t) {
   const float m = minutes_of(t);
-  return number_text(std::floor(t), 7, false) + ":" + (m < 10 ? "0" : "") + number_text(m, 7, false);
+  return number_text(std::floor(t), 7, false) + ":" + (m < 10 ? "0" : "") +
+         number_text(m, 7, false);
 }
 std::string azimuth_field(float a) { return picture(' ', round_text(single_text(a), 1), "###.#"); }
 std::string phase_name(double phase) {
   const double n = std::floor(phase);
-  const char* names[] = {"New Moon",  "Waxing Crescent", "First Quarter", "Waxing Gibbous", "Full Moon",
-                         "Waning Gibbous", "Last Quarter", "Waning Crescent", "New Moon"};
+  const char* names[] = {"New Moon",       "Waxing Crescent", "First Quarter",
+                         "Waxing Gibbous", "Full Moon",       "Waning Gibbous",
+                         "Last Quarter",   "Waning Crescent", "New Moon"};
   const double limits[] = {10, 80, 100, 170, 190, 260, 280, 350, 1e9};
   int i = 0;
   while (n > limits[i]) ++i;
@@ -441,21 +480,24 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   } else if (site.daylight_observed) {
     const bool on = daylight(date.month, date.day, date.year);
     zone = on ? site.standard_zone + 1 : site.standard_zone;
-    abbrev = abbrev.empty() ? std::string(on ? "D" : "S")
-                            : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
+    abbrev = abbrev.empty()
+                 ? std::string(on ? "D" : "S")
+                 : abbrev.substr(0, 1) + (on ? "D" : "S") + abbrev.substr(abbrev.size() - 1);
   }
   const double day_count = double(jd - 2444239) - double(zone) / 24 + 1.0;
 
   const std::string date_line = day_name(weekday(date.month, date.day, date.year)) + ", " +
-                               month_name(date.month) + " " + std::to_string(date.day) + ", " +
-                               std::to_string(date.year);
+                                month_name(date.month) + " " + std::to_string(date.day) + ", " +
+                                std::to_string(date.year);
   screen.text(4, 18, date_line, '7');
   screen.text(4, 49, "J.D. ", '7');
   screen.value(4, 54, picture(' ', double_text(jd), "#,###,###"));
 
   const double ut = -double(zone) / 24;
   double d0 = julian_date_of(date.year, date.month, date.day) - 2451545.0;
-  double s = (24110.5 + 8640184.813 * (d0 / 36525) + sgl(86636.6f) * ut + 86400 * (site.longitude / 360)) / 86400;
+  double s =
+      (24110.5 + 8640184.813 * (d0 / 36525) + sgl(86636.6f) * ut + 86400 * (site.longitude / 360)) /
+      86400;
   const double theta0 = (s - std::floor(s)) * kTurn;
   d0 += ut;
   auto shown_ra = [](double ra) {
@@ -478,7 +520,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   if (eot_minutes == " 0" && eot < 0) eot_minutes = "-0";
   const std::string minutes_cells = picture(' ', eot_minutes, "###");
   std::string seconds = single_text(minutes_of(eot));
-  const std::string seconds_cells = picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
+  const std::string seconds_cells =
+      picture('0', seconds.substr(seconds.find_first_not_of(' ')), "##");
   screen.value(14, 56, minutes_cells);
   screen.value(14, 61, seconds_cells);
   t.equation_of_time_text = minutes_cells + "m " + seconds_cells + "s";
@@ -501,7 +544,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
       set = set_az = plain_set = "-----";
       // Blank through the degree sign of the azimuth field (column 44 for the
       // Sun, 45 for the Moon).
-      screen.text(rise_row + 2, is_sun ? 18 : 17, "Does not set" + std::string(is_sun ? 16 : 17, ' '));
+      screen.text(rise_row + 2, is_sun ? 18 : 17,
+                  "Does not set" + std::string(is_sun ? 16 : 17, ' '));
     } else if (status >= 3) {
       rise = rise_az = set = set_az = plain_rise = plain_set = "-----";
       for (int r = 0; r < 3; ++r) screen.text(rise_row + r, 17, std::string(29, ' '));
@@ -522,7 +566,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   }
   notice(true, sun_status);
   events.clear();
-  const int twilight_status = search(sun_table, false, theta0, site.latitude, (twilight_angle + 90) * kDR, events);
+  const int twilight_status =
+      search(sun_table, false, theta0, site.latitude, (twilight_angle + 90) * kDR, events);
   float morning = 0, evening = 0;
   for (const Event& e : events) {
     (e.rising ? morning : evening) = e.time;
@@ -561,7 +606,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   auto sine = [k](double x) { return std::sin(x / k); };
   const double sun_mean = sgl(0.9856474f) * day_count;
   const double sun_anomaly = sun_mean - 3.7628629999999816;
-  const double sun_longitude = reduce_to_range(sun_mean + sine(sun_anomaly) * k * sgl(0.033436f) + 278.83354, 360);
+  const double sun_longitude =
+      reduce_to_range(sun_mean + sine(sun_anomaly) * k * sgl(0.033436f) + 278.83354, 360);
   double l = reduce_to_range(sgl(13.1764f) * day_count + sgl(64.9755f), 360);
   double mm = reduce_to_range(l - sgl(0.111404f) * day_count - sgl(349.383f), 360);
   double node = reduce_to_range(sgl(151.9504f) - sgl(0.0529539f) * day_count, 360);
@@ -572,7 +618,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   l = l + sgl(0.6583f) * sine(2 * (l - sun_longitude));
   node = node - sgl(0.16f) * sine(sun_anomaly);
   const double y = sine(l - node) * std::cos(sgl(5.145396f) / k), x = std::cos((l - node) / k);
-  double angle = x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
+  double angle =
+      x == 0 ? (y > 0 ? pi() / 2 : 3 * pi() / 2) : std::atan(y / x) + (x <= 0 ? pi() : 0);
   const double moon_longitude = reduce_to_range(k * angle + node, 360);
   const double phase = reduce_to_range(l - sun_longitude, 360);
   double colongitude = reduce_to_range(moon_longitude - sun_longitude + 270, 360);
@@ -586,7 +633,8 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   t.moon_dec_text = picture(' ', round_text(double_text(moon_dec), 2), "+##.##");
   screen.value(22, 36, t.moon_dec_text);
   if (phase >= sgl(1.3f)) {
-    t.moon_age_text = picture(' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
+    t.moon_age_text = picture(
+        ' ', round_text(single_text(static_cast<float>(phase * sgl(29.5306f) / 360)), 1), "##.#");
     screen.value(18, 54, t.moon_age_text);
   } else {
     t.moon_age_text = " 0.0";
@@ -616,8 +664,9 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   }
   notice(false, moon_status);
 
-  t.nline = "Rise " + n_rise + "  Twi " + n_morning + "  Set " + n_set + "  Twi " + n_evening + "   Rise " +
-            n_moonrise + "  Set " + n_moonset + "    " + t.darkness_hours_text + " Hrs\n\r";
+  t.nline = "Rise " + n_rise + "  Twi " + n_morning + "  Set " + n_set + "  Twi " + n_evening +
+            "   Rise " + n_moonrise + "  Set " + n_moonset + "    " + t.darkness_hours_text +
+            " Hrs\n\r";
   return t;
 }
 
@@ -690,8 +739,8 @@ class ProgramRunner {
   Screen screen_{video_};
   std::FILE* sink_ = std::tmpfile();
   TextConsole console_{screen_, sink_};
-  ResultsFormatter results_{&screen_, console_, run_.output, run_.colors, run_.date, site_,
-                            run_.day_texts};
+  ResultsFormatter results_{&screen_,  console_, run_.output,   run_.colors,
+                            run_.date, site_,    run_.day_texts};
 
  public:
   ~ProgramRunner() {
@@ -702,6 +751,7 @@ class ProgramRunner {
 // Named zone with daylight time, midnight sun and polar night, the southern
 // hemisphere east of Greenwich with daylight time declared, the origin, the
 // far north-west, and a zone of half an hour.
+// clang-format off
 const AuditSite kSites[] = {
     {{33.82, -84.35, -5, true, false, "EST"}, "Atlanta"},
     {{70, 20, 1, false, true, ""}, "70N 20E"},
@@ -710,6 +760,7 @@ const AuditSite kSites[] = {
     {{64.84, -147.72, -9, true, true, ""}, "Fairbanks"},
     {{28.61, 77.21, 5.5, false, true, ""}, "Delhi"},
 };
+// clang-format on
 
 constexpr std::int32_t kFirstDay = 2378497;  // 01-01-1800
 constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
@@ -761,8 +812,9 @@ TEST(CrossCheck, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
       expect_day_agrees(p, r, where);
       // The printout lines are made from the kept texts as they stand.
       EXPECT_EQ(long_sun_line(p.texts),
-                "Sun     " + r.sun_ra_text + "  " + r.sun_dec_text + "  " + r.sunrise + "  " + r.morning_twilight_text + "  " +
-                    r.sunrise_azimuth_text + "  " + r.sunset + "  " + r.evening_twilight_text + "   " + r.sunset_azimuth_text + "   " +
+                "Sun     " + r.sun_ra_text + "  " + r.sun_dec_text + "  " + r.sunrise + "  " +
+                    r.morning_twilight_text + "  " + r.sunrise_azimuth_text + "  " + r.sunset +
+                    "  " + r.evening_twilight_text + "   " + r.sunset_azimuth_text + "   " +
                     r.darkness_hours_text + " " + r.equation_of_time_text)
           << where;
       EXPECT_EQ(short_line(program.date(), p.texts).size(), 79u) << where;
@@ -793,7 +845,8 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
       for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
         program.day(jd, angle, p);
         const second::Texts r = second::day(s.site, jd, angle);
-        const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd) + " angle " + std::to_string(angle);
+        const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd) +
+                                  " angle " + std::to_string(angle);
         EXPECT_EQ(p.texts.morning_twilight_text, r.morning_twilight_text) << where;
         EXPECT_EQ(p.texts.evening_twilight_text, r.evening_twilight_text) << where;
         EXPECT_EQ(p.texts.darkness_hours_text, r.darkness_hours_text) << where;

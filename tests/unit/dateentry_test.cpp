@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "driver/config.h"
+#include "present/date_text.h"
 #include "screen/images.h"
 #include "tests/support/testing.h"
-#include "driver/config.h"
 #include "tests/unit/screen_rig.h"
-#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -61,14 +61,12 @@ TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
     const char* month;
     const char* day;
   };
-  const Today days[] = {{"03-05-1991", "3 ", "5 "}, {"12-25-1999", "12", "25"},
-                        {"10-01-2200", "10", "1 "}};
+  const Today days[] = {
+      {"03-05-1991", "3 ", "5 "}, {"12-25-1999", "12", "25"}, {"10-01-2200", "10", "1 "}};
   for (const auto& d : days) {
     SCOPED_TRACE(d.today);
     std::vector<std::string> shown;
-    on_wait = [&] {
-      shown = {text_at(11, 31, 2), text_at(11, 41, 2), text_at(11, 50, 4)};
-    };
+    on_wait = [&] { shown = {text_at(11, 31, 2), text_at(11, 41, 2), text_at(11, 50, 4)}; };
     EXPECT_EQ(enter({F(10)}, d.today), DateEntryResult::kAccepted);
     const std::string today = d.today;
     EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, today.substr(6)}));
@@ -99,9 +97,9 @@ TEST_F(DateEntryTest, MonthThirteenIsRefusedAndTheCursorStays) {
 }
 
 TEST_F(DateEntryTest, ARangeGivesBothDates) {
-  EXPECT_EQ(enter({F(8), kEnter, kEnter, kEnter, "1", "2", kEnter, "3", "1", kEnter, "9", "2",
-                   F(10)}),
-            DateEntryResult::kAccepted);
+  EXPECT_EQ(
+      enter({F(8), kEnter, kEnter, kEnter, "1", "2", kEnter, "3", "1", kEnter, "9", "2", F(10)}),
+      DateEntryResult::kAccepted);
   EXPECT_EQ(begin_jd, julian_day_of_text("03-05-1991"));
   EXPECT_EQ(end_jd, julian_day_of_text("12-31-1992"));
   EXPECT_TRUE(run.output.range_mode);
@@ -130,6 +128,7 @@ struct ModeCase {
 };
 
 TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
+  // clang-format off
   const ModeCase cases[] = {
       {"F4", {4}, 2, false, false, Frame::kOneDate, Mark::kShort, Mark::kStars, 3},
       {"F4 twice", {4, 4}, 0, false, true, Frame::kOneDate, Mark::kStars, Mark::kPause, 3},
@@ -146,6 +145,7 @@ TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
       // A printout switched off turns the pause on, and F9 then keeps it.
       {"F4 twice then F9", {4, 4, 9}, 2, true, true, Frame::kRange, Mark::kShort, Mark::kPause, 6},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};
@@ -191,12 +191,13 @@ TEST_F(DateEntryTest, FieldsAreRewrittenWithoutTheirLeadingZero) {
 TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
   struct PanelCase {
     const char* line;  // the site's file
-    bool colour;  // a colour adapter
+    bool colour;       // a colour adapter
     const char* zone_name;
     const char* daylight;  // row 19 from column 33
     int is_column, is_length;
     std::vector<std::pair<int, int>> plain;  // repainted (first column, count)
   };
+  // clang-format off
   const PanelCase cases[] = {
       {"33.82,-84.35,-5,1,8\r\n", true, "Eastern", "Daylight time system IS in effect.",
        54, 2, {{56, 11}}},
@@ -209,6 +210,7 @@ TEST_F(DateEntryTest, DefaultsPanelAndTheDaylightLine) {
       {"-33.9,151.2,10,0,8\r\n", false, "+10 Hours",
        "Daylight savings time IS NOT in effect.", 55, 6, {{42, 13}, {61, 11}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     {
@@ -257,6 +259,7 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
   };
   const std::string kInput1 = "HELP FOR THE INPUT SCREEN - 1";
   const std::string kDefs1 = "D E F I N I T I O N S - 1";
+  // clang-format off
   const PagesCase cases[] = {
       {"F1 on one date", {}, F(1), {kEsc}, kInput1.c_str()},
       {"F1 in a paused range", {F(8)}, F(1), {kEsc}, kInput1.c_str()},
@@ -268,6 +271,7 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
       {"F3 in a printed range", {F(9)}, F(3), {kEsc}, kDefs1.c_str()},
       {"F3 on one date with a printout", {F(4)}, F(3), {kEsc}, kDefs1.c_str()},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};
@@ -313,6 +317,7 @@ TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
     const char* what;
     std::vector<std::string> keys;
   };
+  // clang-format off
   const QuitCase cases[] = {
       {"month 99, Esc", {"9", "9", kEsc}},
       {"month 99, F6", {"9", "9", F(6)}},
@@ -320,6 +325,7 @@ TEST_F(DateEntryTest, EscAndF6EndTheProgramWhateverTheFieldsHold) {
       {"blank year, F6", {kEnter, kEnter, " ", " ", F(6)}},
       {"end month 13 in a range, Esc", {F(8), kEnter, kEnter, kEnter, "1", "3", kEsc}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};

@@ -66,18 +66,19 @@ TEST(DstInEffect, EveryDateOfTheRangeFollowsItsYearsRule) {
   int mismatches = 0;
   for (int y = 1800; y <= 2200; ++y) {
     const year yr{y};
-    const sys_days start = y < 2007 ? sys_days{yr / April / Sunday[1]}
-                                    : sys_days{yr / March / Sunday[2]};
-    const sys_days end = y < 2007 ? sys_days{yr / October / Sunday[last]}
-                                  : sys_days{yr / November / Sunday[1]};
+    const sys_days start =
+        y < 2007 ? sys_days{yr / April / Sunday[1]} : sys_days{yr / March / Sunday[2]};
+    const sys_days end =
+        y < 2007 ? sys_days{yr / October / Sunday[last]} : sys_days{yr / November / Sunday[1]};
     for (sys_days day{yr / January / 1}; day <= sys_days{yr / December / 31}; day += days{1}) {
       const year_month_day date{day};
       const int expected = (day >= start && day < end) ? 1 : 0;
       const int got = dst_in_effect(static_cast<int>(static_cast<unsigned>(date.month())),
-                                  static_cast<int>(static_cast<unsigned>(date.day())), y);
+                                    static_cast<int>(static_cast<unsigned>(date.day())), y);
       if (got != expected && ++mismatches <= 5) {
-        ADD_FAILURE() << static_cast<unsigned>(date.month()) << "-" << static_cast<unsigned>(date.day())
-                    << "-" << static_cast<int>(date.year()) << ": " << got << " instead of " << expected;
+        ADD_FAILURE() << static_cast<unsigned>(date.month()) << "-"
+                      << static_cast<unsigned>(date.day()) << "-" << static_cast<int>(date.year())
+                      << ": " << got << " instead of " << expected;
       }
     }
   }

@@ -197,8 +197,8 @@ TEST(ExportText, AnEventOfAnotherOffsetNeverRunsIntoItsAzimuth) {
 
 TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
   const std::string folded = ics_folded("DESCRIPTION:" + std::string(100, 'a'));
-  EXPECT_EQ(folded, "DESCRIPTION:" + std::string(63, 'a') + "\r\n " + std::string(37, 'a') +
-                        "\r\n");
+  EXPECT_EQ(folded,
+            "DESCRIPTION:" + std::string(63, 'a') + "\r\n " + std::string(37, 'a') + "\r\n");
   // A two-octet character is never split across lines.
   const std::string degrees = ics_folded(std::string(74, 'x') + "\u00b0");
   EXPECT_EQ(degrees, std::string(74, 'x') + "\r\n \u00b0\r\n");
@@ -207,8 +207,8 @@ TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
 
 TEST(ExportIcs, OneEventPerTimeWithStableUids) {
   IcsExport ics("20260101T000000Z");
-  const std::string text = ics.begin(sample_site()) + ics.day(sample_site(), dated_record()) +
-                           ics.end();
+  const std::string text =
+      ics.begin(sample_site()) + ics.day(sample_site(), dated_record()) + ics.end();
   std::size_t events = 0;
   for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
        at = text.find("BEGIN:VEVENT", at + 1)) {
@@ -217,8 +217,7 @@ TEST(ExportIcs, OneEventPerTimeWithStableUids) {
   EXPECT_EQ(events, 7u);
   EXPECT_NE(text.find("UID:20000101-sunrise-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("UID:20000101-moonrise2-40.71_-74.01@varnel\r\n"), std::string::npos);
-  EXPECT_NE(text.find("UID:20000101-twilight18-begin-40.71_-74.01@varnel\r\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("UID:20000101-twilight18-begin-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\n"), std::string::npos);
   EXPECT_EQ(text.rfind("END:VCALENDAR\r\n"), text.size() - 15);
 }

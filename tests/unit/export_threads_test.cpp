@@ -2,7 +2,6 @@
 // date order: the output is the same bytes for any number of threads.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <atomic>
@@ -24,8 +23,16 @@ TEST(ThreadCount, FromTheEnvironmentOrTheMachine) {
     int expected;
   };
   const Case cases[] = {
-      {nullptr, 8, 8},  {"", 8, 8},      {"1", 8, 1},     {"4", 1, 4},   {"0", 6, 6},
-      {"-2", 6, 6},     {"3x", 6, 6},    {"many", 6, 6},  {nullptr, 0, 1}, {"100000", 2, kMaxThreads},
+      {nullptr, 8, 8},
+      {"", 8, 8},
+      {"1", 8, 1},
+      {"4", 1, 4},
+      {"0", 6, 6},
+      {"-2", 6, 6},
+      {"3x", 6, 6},
+      {"many", 6, 6},
+      {nullptr, 0, 1},
+      {"100000", 2, kMaxThreads},
       {nullptr, 1000, kMaxThreads},
   };
   for (const Case& c : cases) {
@@ -42,7 +49,8 @@ TEST(OrderedBlocks, TakenInOrderWhateverTheThreads) {
         [](std::size_t i) {
           // Uneven work, so blocks are finished out of order.
           std::string text;
-          for (std::size_t k = 0; k < (i * 7919) % 5000; ++k) text += static_cast<char>('a' + k % 26);
+          for (std::size_t k = 0; k < (i * 7919) % 5000; ++k)
+            text += static_cast<char>('a' + k % 26);
           return std::to_string(i) + ":" + std::to_string(text.size());
         },
         [&](std::string& block) {
@@ -126,9 +134,9 @@ TEST(ThreadedExport, SameBytesAsOneThread) {
   // searched days) and at a fixed offset, in every format.
   for (const char* zone : {"America/New_York", "+05:45"}) {
     for (const char* format : {"csv", "json", "text"}) {
-      const std::vector<const char*> args = {"--lat",  "40.71",      "--lon",    "-74.01",
-                                             "--tz",   zone,         "--from",   "1998-01-01",
-                                             "--to",   "2005-12-31", "--format", format};
+      const std::vector<const char*> args = {"--lat", "40.71",      "--lon",    "-74.01",
+                                             "--tz",  zone,         "--from",   "1998-01-01",
+                                             "--to",  "2005-12-31", "--format", format};
       const std::string one = cli_output(args, 1);
       ASSERT_EQ(one.rfind("status 0\n", 0), 0u) << zone << " " << format;
       ASSERT_GT(one.size(), 2922u * 100) << zone << " " << format;

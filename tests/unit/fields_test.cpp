@@ -14,12 +14,12 @@
 namespace varnel {
 namespace {
 
+using astro::EventStatus;
 using testing_present::kTextAttr;
 using testing_present::kValueAttr;
 using testing_present::PresenterFixture;
 using testing_present::rising;
 using testing_present::setting;
-using astro::EventStatus;
 
 class FieldsTest : public ::testing::Test, protected PresenterFixture {
  protected:
@@ -38,9 +38,9 @@ struct TimeCase {
 
 // Times are cut to the minute, never rounded: 6.9999 h is 6:59.
 const TimeCase kTimeCases[] = {
-    {6.9999f, " 6", "59", " 6:59", "6:59"},  {24.0f, "24", "00", "24:00", "24:00"},
-    {6.0834f, " 6", "05", " 6:05", "6:05"},  {18.7501f, "18", "45", "18:45", "18:45"},
-    {0.0f, " 0", "00", " 0:00", "0:00"},     {9.9999f, " 9", "59", " 9:59", "9:59"},
+    {6.9999f, " 6", "59", " 6:59", "6:59"}, {24.0f, "24", "00", "24:00", "24:00"},
+    {6.0834f, " 6", "05", " 6:05", "6:05"}, {18.7501f, "18", "45", "18:45", "18:45"},
+    {0.0f, " 0", "00", " 0:00", "0:00"},    {9.9999f, " 9", "59", " 9:59", "9:59"},
     {10.0f, "10", "00", "10:00", "10:00"},
 };
 
@@ -91,7 +91,7 @@ TEST_F(FieldsTest, AzimuthsAreRoundedToOneDecimal) {
     float azimuth;
     const char* shown;
   };
-  const Case cases[] = {{359.96f, "360.0"}, {99.96f, "100.0"}, {5.0f, "  5.0"},
+  const Case cases[] = {{359.96f, "360.0"}, {99.96f, "100.0"},  {5.0f, "  5.0"},
                         {117.47f, "117.5"}, {242.58f, "242.6"}, {0.04f, "  0.0"},
                         {102.45f, "102.5"}};
   select_printout();
@@ -176,11 +176,9 @@ TEST_F(FieldsTest, DarknessIsRoundedToOneDecimalAndKeptInEveryMode) {
     const char* kept;
   };
   const Case cases[] = {
-      {9.46f, " 9.5", " 9.5"},
-      {23.96f, "24.0", "24.0"},
+      {9.46f, " 9.5", " 9.5"}, {23.96f, "24.0", "24.0"},
       {0.9f, " 0.9", "  .9"},  // below one hour the text has no leading zero
-      {10.0f, "10.0", "10.0"},
-      {0.0f, " 0.0", " 0.0"},
+      {10.0f, "10.0", "10.0"}, {0.0f, " 0.0", " 0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
@@ -201,11 +199,8 @@ TEST_F(FieldsTest, RightAscensionsAreCutToTheMinute) {
     const char* kept;
   };
   const Case cases[] = {
-      {359.99, "23", "59", "23:59"},
-      {0.0, " 0", "00", " 0:00"},
-      {281.517, "18", "46", "18:46"},
-      {230.764, "15", "23", "15:23"},
-      {15.0, " 1", "00", " 1:00"},
+      {359.99, "23", "59", "23:59"},  {0.0, " 0", "00", " 0:00"},  {281.517, "18", "46", "18:46"},
+      {230.764, "15", "23", "15:23"}, {15.0, " 1", "00", " 1:00"},
   };
   select_printout();
   for (const Case& c : cases) {
@@ -229,7 +224,7 @@ TEST_F(FieldsTest, DeclinationsAreRoundedHalfAwayFromZeroToTwoDecimals) {
     const char* shown;
   };
   const Case cases[] = {{23.4449, "+23.44"}, {-23.4451, "-23.45"}, {5.125, " +5.13"},
-                        {-0.004, " -0.00"},  {0.0, " +0.00"},     {-23.014, "-23.01"},
+                        {-0.004, " -0.00"},  {0.0, " +0.00"},      {-23.014, "-23.01"},
                         {-5.125, " -5.13"},  {9.995, "+10.00"}};
   select_printout();
   for (const Case& c : cases) {
@@ -250,11 +245,9 @@ TEST_F(FieldsTest, MoonAgeFromThePhaseAngleIsKeptWithoutAPrintout) {
     const char* kept;
   };
   const Case cases[] = {
-      {1.29, "0.0 ", " 0.0"},       // below 1.3 degrees: three characters only
-      {1.3, " 0.1", " 0.1"},
-      {310.4836, "25.5", "25.5"},
-      {359.99, "29.5", "29.5"},
-      {180.0, "14.8", "14.8"},      // 14.7653
+      {1.29, "0.0 ", " 0.0"},  // below 1.3 degrees: three characters only
+      {1.3, " 0.1", " 0.1"},    {310.4836, "25.5", "25.5"},
+      {359.99, "29.5", "29.5"}, {180.0, "14.8", "14.8"},  // 14.7653
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
@@ -275,12 +268,12 @@ TEST_F(FieldsTest, PhaseNamesFollowTheWholeDegreesOfThePhaseAngle) {
     const char* name;
   };
   const Case cases[] = {
-      {0.0, "New Moon"},          {10.9, "New Moon"},         {11.0, "Waxing Crescent"},
-      {80.99, "Waxing Crescent"}, {81.0, "First Quarter"},    {100.7, "First Quarter"},
-      {101.0, "Waxing Gibbous"},  {170.9, "Waxing Gibbous"},  {171.0, "Full Moon"},
-      {190.5, "Full Moon"},       {191.0, "Waning Gibbous"},  {260.9, "Waning Gibbous"},
-      {261.0, "Last Quarter"},    {280.9, "Last Quarter"},    {281.0, "Waning Crescent"},
-      {350.5, "Waning Crescent"}, {351.0, "New Moon"},        {359.99, "New Moon"},
+      {0.0, "New Moon"},          {10.9, "New Moon"},        {11.0, "Waxing Crescent"},
+      {80.99, "Waxing Crescent"}, {81.0, "First Quarter"},   {100.7, "First Quarter"},
+      {101.0, "Waxing Gibbous"},  {170.9, "Waxing Gibbous"}, {171.0, "Full Moon"},
+      {190.5, "Full Moon"},       {191.0, "Waning Gibbous"}, {260.9, "Waning Gibbous"},
+      {261.0, "Last Quarter"},    {280.9, "Last Quarter"},   {281.0, "Waning Crescent"},
+      {350.5, "Waning Crescent"}, {351.0, "New Moon"},       {359.99, "New Moon"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
@@ -298,8 +291,8 @@ TEST_F(FieldsTest, ColongitudeDropsItsFraction) {
     double colongitude;
     const char* shown;
   };
-  const Case cases[] = {{123.7, "123"}, {220.547, "220"}, {5.99, "  5"}, {360.0, "360"},
-                        {0.4, "  0"}};
+  const Case cases[] = {
+      {123.7, "123"}, {220.547, "220"}, {5.99, "  5"}, {360.0, "360"}, {0.4, "  0"}};
   select_printout();
   for (const Case& c : cases) {
     results.show_colongitude(c.colongitude);
@@ -321,8 +314,7 @@ TEST_F(FieldsTest, EquationOfTimeShowsMinutesAndSeconds) {
       {-3.3005f, " -3", "18", " -3m 18s"},  // January 1, 2000
       {16.4677f, " 16", "28", " 16m 28s"},  // November 3, 2000
       {-0.2689f, " -0", "16", " -0m 16s"},  // December 25, 2000: the sign survives
-      {-3.085f, " -3", "05", " -3m 05s"},
-      {0.2f, "  0", "12", "  0m 12s"},
+      {-3.085f, " -3", "05", " -3m 05s"},  {0.2f, "  0", "12", "  0m 12s"},
       {-14.25f, "-14", "15", "-14m 15s"},
   };
   select_printout();

@@ -12,7 +12,8 @@ namespace varnel {
 namespace {
 
 using namespace keys;  // the named keys: kEnter, kEsc, kUp, kF1 ...
-const std::string kCtrlLeft = keys::kCtrlLeft, kCtrlRight = keys::kCtrlRight, kCtrlEnd = keys::kCtrlEnd;
+const std::string kCtrlLeft = keys::kCtrlLeft, kCtrlRight = keys::kCtrlRight,
+                  kCtrlEnd = keys::kCtrlEnd;
 std::string F(int n) { return function_key(n); }
 
 // Where the visible cursor stood each time the editor waited for a key.
@@ -74,6 +75,7 @@ struct FieldCase {
 
 TEST_F(FormEditorTest, FieldEditingFollowsTheMask) {
   const std::string required9 = "\xB9\xB9";  // "9" + 128 twice
+  // clang-format off
   const FieldCase cases[] = {
       {"overtype fills both digits, cursor stays on the last", "5 ", "##", 1, false,
        {"1", "2", kEnter}, "12", 2, 0},
@@ -128,6 +130,7 @@ TEST_F(FormEditorTest, FieldEditingFollowsTheMask) {
       {"longer text than mask: the extra positions take anything", "12345", "##", 1, false,
        {kEnd, kLeft, kLeft, "x", kEnter}, "12x45", 4, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sound = RecordingSound();
@@ -255,6 +258,7 @@ struct MoveCase {
 };
 
 TEST_F(FormEditorTest, CursorKeysMoveAcrossTheDateLayout) {
+  // clang-format off
   const MoveCase cases[] = {
       {"Up from the top row keeps the field", 6, 2, {"4", kUp}, 2, 42},
       {"Down from the bottom row keeps the field", 6, 5, {kDown}, 5, 41},
@@ -267,6 +271,7 @@ TEST_F(FormEditorTest, CursorKeysMoveAcrossTheDateLayout) {
       {"PgUp to the top left", 6, 5, {kPgUp}, 1, 31},
       {"Enter wraps from the last field", 6, 6, {kEnter}, 1, 31},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     seen.clear();
@@ -331,7 +336,7 @@ TEST_F(FormEditorTest, SkippedFieldsAreNeverEntered) {
   form.columns = {1, 10, 20, 30};
   form.masks = {"?", "?", "", "?"};
   int field = 2, cursor = 1;  // starts past the skipped field 2 ...
-  type({kEnter, F(2)});        // ... and Enter passes over field 3
+  type({kEnter, F(2)});       // ... and Enter passes over field 3
   EXPECT_EQ(editor.edit_form(form, 4, field, cursor), F(2));
   EXPECT_EQ(field, 1);
   ASSERT_EQ(seen.size(), 2u);
@@ -403,6 +408,7 @@ struct CheckCase {
 };
 
 TEST(FieldChecks, EachTypeAgainstItsLimits) {
+  // clang-format off
   const CheckCase cases[] = {
       {0, "", "1", "2", true},          {1, "", "", "", false},
       {1, "x", "", "", true},           {2, "M", "A", "Z", true},
@@ -413,6 +419,7 @@ TEST(FieldChecks, EachTypeAgainstItsLimits) {
       {3, "-12", "-12", "12", true},    {3, "12.5", "-12", "12", false},
       {3, "1799", "1800", "2200", false},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(field_passes(c.type, c.text, c.low, c.high), c.passes)
         << c.type << " '" << c.text << "' " << c.low << ".." << c.high;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "presenter_fixture.h"
 #include "present/date_text.h"
+#include "presenter_fixture.h"
 
 namespace varnel {
 namespace {
@@ -38,7 +38,8 @@ TEST_F(HeaderTest, DateLineAndJulianDayNumber) {
     SCOPED_TRACE(c.line);
     video.clear(' ', kTextAttr);
     set_date(c.month, c.day, c.year);
-    results.show_header(julian_day_of_text(date.month_text + "-" + date.day_text + "-" + date.year_text));
+    results.show_header(
+        julian_day_of_text(date.month_text + "-" + date.day_text + "-" + date.year_text));
     EXPECT_TRUE(field_is(0, 4, 18, c.line, kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 49, "J.D. ", kTextAttr));
     EXPECT_TRUE(field_is(0, 4, 54, c.jd, kValueAttr));
@@ -97,9 +98,10 @@ TEST_F(HeaderTest, TheHeaderLinesOfSwitchNEndWithLineFeedThenReturn) {
   EXPECT_EQ(columns.find("Sun"), 19u);
   EXPECT_EQ(columns.find("Moon"), 52u);
   EXPECT_EQ(columns.find("Dark"), 68u);
-  EXPECT_EQ(oneline_header(date), "VARNEL Version 3.6\n\r"
-                                  "Sunday, January 5, 1992\n\r" +
-                                      columns + "\n\r" + std::string(76, '-') + "\n\r");
+  EXPECT_EQ(oneline_header(date),
+            "VARNEL Version 3.6\n\r"
+            "Sunday, January 5, 1992\n\r" +
+                columns + "\n\r" + std::string(76, '-') + "\n\r");
 }
 
 TEST_F(HeaderTest, WithoutAScreenNothingIsShown) {

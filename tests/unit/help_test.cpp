@@ -60,11 +60,14 @@ TEST_F(HelpTest, PagingForwardBackAndOut) {
       {"any key on page 3 leaves", {kPgDn, kEnter, "x"}, {kIn1, kIn2, kIn3}},
       {"PgDn on page 3 leaves", {"a", "b", kPgDn}, {kIn1, kIn2, kIn3}},
       {"Esc on page 2", {kPgDn, kEsc}, {kIn1, kIn2}},
-      {"PgUp on page 2 goes back", {kPgDn, kPgUp, kPgDn, kPgDn, kF10},
+      {"PgUp on page 2 goes back",
+       {kPgDn, kPgUp, kPgDn, kPgDn, kF10},
        {kIn1, kIn2, kIn1, kIn2, kIn3}},
-      {"Up on page 3 goes back, Esc there leaves", {kPgDn, kPgDn, kUp, kEsc},
+      {"Up on page 3 goes back, Esc there leaves",
+       {kPgDn, kPgDn, kUp, kEsc},
        {kIn1, kIn2, kIn3, kIn2}},
-      {"the capitals I and H page back too", {"q", "I", "q", "q", "H", "q", "q"},
+      {"the capitals I and H page back too",
+       {"q", "I", "q", "q", "H", "q", "q"},
        {kIn1, kIn2, kIn1, kIn2, kIn3, kIn2, kIn3}},
       {"lower-case i is any other key", {"i", "h", "i"}, {kIn1, kIn2, kIn3}},
   };
@@ -96,10 +99,9 @@ TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
 
 TEST_F(HelpTest, SetupHelpAndDefinitionsLeaveTheirLastPageUp) {
   EXPECT_EQ(pages_for(show_setup_help, {kPgDn, kPgDn, kUp, kEsc}),
-            (std::vector<std::string>{"HELP FOR THE SETUP SCREEN - I",
-                                      "HELP FOR THE SETUP SCREEN - II",
-                                      "HELP FOR THE SETUP SCREEN - III",
-                                      "HELP FOR THE SETUP SCREEN - II"}));
+            (std::vector<std::string>{
+                "HELP FOR THE SETUP SCREEN - I", "HELP FOR THE SETUP SCREEN - II",
+                "HELP FOR THE SETUP SCREEN - III", "HELP FOR THE SETUP SCREEN - II"}));
   EXPECT_EQ(title(), "HELP FOR THE SETUP SCREEN - II");
 
   EXPECT_EQ(pages_for(definitions, {kEnter, kEnter, kEnter}),

@@ -1,12 +1,13 @@
 // The image record codec, draw_image and the art-source reader.
 
+#include "screen/image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "screen/image.h"
 #include "screen/image_art.h"
 #include "screen/image_record.h"
 #include "screen/screen.h"
@@ -41,6 +42,7 @@ struct BlockCase {
 };
 
 TEST(ImageDecoder, EveryMethodYieldsItsValues) {
+  // clang-format off
   const BlockCase cases[] = {
       {"raw", block(0, {0x41, 0x80, 0xFF, 0x00}), {0x41, 0x80, 0xFF, 0x00}},
       {"high-bit literals and a run", block(1, {0x41, 0x83, 0x03, 0x7F}),
@@ -59,6 +61,7 @@ TEST(ImageDecoder, EveryMethodYieldsItsValues) {
       {"escape pair run of count 0", block(2, {0x1B, 0x5B, 0x41, 0x1B, 0x5B, 0x00, 0x99, 0x42}),
        {0x41, 0x42}},
   };
+  // clang-format on
   for (const BlockCase& c : cases) {
     const int width = static_cast<int>(c.values.size());
     ImageDecodeResult r = decode_image(record_with_chars(width, 1, c.block));
@@ -84,6 +87,7 @@ TEST(ImageDecoder, RefusesRecordsThatDoNotYieldTheirCells) {
   };
   Bytes trailing = two_cells(block(0, {0x41, 0x42}));
   trailing.push_back(0);
+  // clang-format off
   const BadCase cases[] = {
       {"too few raw values", two_cells(block(0, {0x41}))},
       {"too many raw values", two_cells(block(0, {0x41, 0x42, 0x43}))},
@@ -103,6 +107,7 @@ TEST(ImageDecoder, RefusesRecordsThatDoNotYieldTheirCells) {
       {"height 26", {1, 1, 1, 26, 0, 0, 0, 0, 0, 0, 0}},
       {"table cut short", {1, 1, 1, 1, 1, 7, 7, 7}},
   };
+  // clang-format on
   for (const BadCase& c : cases) {
     ImageDecodeResult r = decode_image(c.record);
     EXPECT_FALSE(r.ok) << c.what;
@@ -111,7 +116,11 @@ TEST(ImageDecoder, RefusesRecordsThatDoNotYieldTheirCells) {
 }
 
 TEST(ImageDecoder, NeverReadsPastATruncatedRecord) {
-  ImageCells cells{2, 3, 4, 2, {0xC9, 0xCD, 0xCD, 0xBB, 0x41, 0x41, 0x41, 0x41},
+  ImageCells cells{2,
+                   3,
+                   4,
+                   2,
+                   {0xC9, 0xCD, 0xCD, 0xBB, 0x41, 0x41, 0x41, 0x41},
                    {0x07, 0x07, 0x0E, 0x0E, 0x1F, 0x1F, 0x1F, 0x1F}};
   const Bytes whole = encode_image(cells);
   ASSERT_FALSE(whole.empty());
@@ -160,6 +169,7 @@ TEST(ImageEncoder, EveryCoderRoundTrips) {
     Bytes block;
     Bytes values;
   };
+  // clang-format off
   const Coded cases[] = {
       {"raw", encode_raw(values), values},
       {"high-bit runs", encode_high_bit_runs(low), low},
@@ -168,6 +178,7 @@ TEST(ImageEncoder, EveryCoderRoundTrips) {
       {"escape pair 1B 5B", encode_escape_runs(values, 0x1B, 0x5B), values},
       {"escape pair FF FF", encode_escape_runs(values, 0xFF, 0xFF), values},
   };
+  // clang-format on
   for (const Coded& c : cases) {
     ASSERT_FALSE(c.block.empty()) << c.what;
     std::size_t pos = 0;
@@ -218,8 +229,8 @@ TEST(ImageEncoder, RefusesCellsThatAreNoImage) {
 class DrawImageTest : public ::testing::Test {
  protected:
   // 3 x 2 at row 4 col 6: "ABC" over "DEF", attributes 1Fh and 0Eh.
-  const Bytes record_ = encode_image({4, 6, 3, 2, {'A', 'B', 'C', 'D', 'E', 'F'},
-                                      {0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E}});
+  const Bytes record_ = encode_image(
+      {4, 6, 3, 2, {'A', 'B', 'C', 'D', 'E', 'F'}, {0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E}});
   VideoMemory video_;
   Screen screen_{video_};
 
@@ -297,11 +308,13 @@ TEST(MonoAttribute, LightGreyBackgroundsGoBlackOnGreyEverythingElseGreyOnBlack) 
   struct MonoCase {
     std::uint8_t in, out;
   };
+  // clang-format off
   const MonoCase cases[] = {
       {0x71, 0x70}, {0x74, 0x70}, {0x70, 0x70}, {0x79, 0x78}, {0xF1, 0xF0},  // grey backgrounds
       {0x07, 0x07}, {0x02, 0x07}, {0x0E, 0x0F}, {0x0F, 0x0F}, {0x0B, 0x0F},  // black
       {0x17, 0x07}, {0x1F, 0x0F}, {0x1E, 0x0F}, {0x8E, 0x8F}, {0x60, 0x07},  // others
   };
+  // clang-format on
   for (MonoCase c : cases) EXPECT_EQ(mono_attribute(c.in), c.out) << std::hex << int(c.in);
 }
 
@@ -375,6 +388,7 @@ std::string art_of(const std::string& size, const std::string& rows, const std::
 }
 
 TEST(ArtReader, RefusesMalformedArtWithFileAndLine) {
+  // clang-format off
   const ArtFault faults[] = {
       {"short row", art_of("3 1", "|ab|\n", "colours all w\n"),
        "bad.img:6: row of 2 cells, the width is 3"},
@@ -412,6 +426,7 @@ TEST(ArtReader, RefusesMalformedArtWithFileAndLine) {
       {"unknown directive", "image imgx\nshape 1 1\n", "bad.img:2: unknown directive \"shape\""},
       {"stray text", "hello\n", "bad.img:1: expected \"image\" or \"colour\", found \"hello\""},
   };
+  // clang-format on
   for (const ArtFault& f : faults) {
     ArtParseResult r = parse_art(f.art, "bad.img");
     ASSERT_FALSE(r.errors.empty()) << f.what;
@@ -435,8 +450,8 @@ TEST(Utf8, DecodesAndRefusesBadSequences) {
   EXPECT_EQ(pos, good.size());
   EXPECT_FALSE(next_code_point(good, pos, cp)) << "at the end";
 
-  for (const std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x95",
-                                "\x80", "\xFF", "\xC3\x41"}) {
+  for (const std::string bad :
+       {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x95", "\x80", "\xFF", "\xC3\x41"}) {
     pos = 0;
     EXPECT_FALSE(next_code_point(bad, pos, cp)) << "bad sequence of " << bad.size() << " bytes";
   }

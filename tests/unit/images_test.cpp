@@ -1,23 +1,24 @@
 // The 36 stored images, checked against the screens they must draw.
 
+#include "screen/images.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "screen/image_art.h"
 #include "screen/image_catalogue.h"
 #include "screen/image_record.h"
-#include "screen/images.h"
 #include "screen/screen.h"
 #include "screen/video_memory.h"
+#include "text/cp437.h"
 
 namespace varnel {
 namespace {
@@ -48,7 +49,9 @@ std::string cp(std::string_view utf8) {
 struct Cells {
   std::vector<std::uint8_t> ch = std::vector<std::uint8_t>(2000, ' ');
   std::vector<std::uint8_t> attr = std::vector<std::uint8_t>(2000, kGrey);
-  static std::size_t at(int row, int col) { return static_cast<std::size_t>((row - 1) * 80 + col - 1); }
+  static std::size_t at(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * 80 + col - 1);
+  }
   void put(int row, int col, std::string_view utf8, std::uint8_t a) {
     std::string s = cp(utf8);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -99,8 +102,8 @@ class ImagesTest : public ::testing::Test {
       for (int c = col1; c <= col2; ++c) {
         EXPECT_EQ(video_.character(0, r, c), want.ch[Cells::at(r, c)])
             << "character at row " << r << " col " << c;
-        EXPECT_EQ(attr(r, c), want.attr[Cells::at(r, c)]) << "attribute at row " << r << " col "
-                                                          << c;
+        EXPECT_EQ(attr(r, c), want.attr[Cells::at(r, c)])
+            << "attribute at row " << r << " col " << c;
       }
     }
   }
@@ -112,6 +115,7 @@ struct CatalogueEntry {
   int row, col, width, height;
 };
 
+// clang-format off
 const CatalogueEntry kCatalogue[] = {
     {"imgtitle", imgtitle, 1, 1, 80, 25},
     {"imgstarfield", imgstarfield, 1, 1, 80, 25},
@@ -150,6 +154,7 @@ const CatalogueEntry kCatalogue[] = {
     {"imgstars29", imgstars29, 25, 29, 5, 1},
     {"imgmsgbox", imgmsgbox, 13, 22, 39, 7},
 };
+// clang-format on
 
 TEST_F(ImagesTest, EveryImageDecodesToItsSizeAndCoversExactlyItsStoredPlace) {
   ASSERT_EQ(image_catalogue().size(), std::size(kCatalogue));
@@ -192,6 +197,7 @@ struct Label {
   std::uint8_t attr;
 };
 
+// clang-format off
 const Label kResultsLabels[] = {
     {6, 18, "The Sun", kGrey},
     {8, 17, "Rises", kGrey},     {8, 25, ":", kYellow},     {8, 35, "Azi", kGrey},
@@ -213,6 +219,7 @@ const Label kResultsLabels[] = {
     {22, 19, "RA", kGrey},       {22, 25, ":", kYellow},    {22, 32, "DEC", kGrey},
     {22, 39, ".", kYellow},
 };
+// clang-format on
 
 TEST_F(ImagesTest, ResultsFrameMatchesItsTableCellByCell) {
   Cells want;
@@ -244,6 +251,7 @@ struct Gap {
 TEST_F(ImagesTest, ResultsFrameLeavesEveryValueFieldBlank) {
   // The value fields of the results screen, less the separators the frame
   // itself carries inside them (the "." of an azimuth or a declination).
+  // clang-format off
   const Gap gaps[] = {
       {3, 11, 61}, {4, 11, 61}, {5, 11, 61},                      // date line, J.D.
       {8, 23, 2},  {8, 26, 2},  {8, 29, 3},  {8, 39, 3},  {8, 43, 1},  // sunrise
@@ -258,6 +266,7 @@ TEST_F(ImagesTest, ResultsFrameLeavesEveryValueFieldBlank) {
       {21, 11, 61},                                                   // second moonset
       {22, 23, 2}, {22, 26, 2}, {22, 36, 3}, {22, 40, 2}, {22, 49, 15},  // Moon RA, DEC, phase
   };
+  // clang-format on
   fresh(imgresults);
   for (const Gap& g : gaps) expect_blank(g.row, g.col, g.count);
 }
@@ -269,6 +278,7 @@ TEST_F(ImagesTest, NoticesSayTheirWordsInYellowOnBlanks) {
     std::vector<std::string> lines;  // from (row, col), one per image row
     std::vector<Gap> yellow;         // the text cells
   };
+  // clang-format off
   const Notice notices[] = {
       {imgdoesnotrise, 8, 17, {" Does not rise               "}, {{8, 18, 13}}},
       {imgdoesnotrise, 18, 17, {" Does not rise               "}, {{18, 18, 13}}},
@@ -284,6 +294,7 @@ TEST_F(ImagesTest, NoticesSayTheirWordsInYellowOnBlanks) {
       {imgnoend, 8, 58, {"Does", "not ", "End "}, {{8, 58, 4}, {9, 58, 3}, {10, 58, 3}}},
       {imgcolon, 19, 25, {":"}, {{19, 25, 1}}},
   };
+  // clang-format on
   for (const Notice& n : notices) {
     Cells want;
     for (std::size_t i = 0; i < n.lines.size(); ++i) {
@@ -321,12 +332,14 @@ Cells bottom_row_pattern() {
     const char* stars;
     std::uint8_t attr;
   };
+  // clang-format off
   const Piece pieces[] = {
       {7, "·", kWhite}, {2, "·", kGrey}, {0, ".", kWhite}, {1, "·", kGrey}, {0, ".", kWhite},
       {2, "·", kGrey},  {4, ".", kGrey}, {4, "·", kGreen}, {2, ":.", kGrey}, {3, "·", kGrey},
       {0, ".", kYellow}, {7, "·", kGrey}, {5, "·", kGrey}, {7, ".", kGrey}, {6, ".", kGrey},
       {7, ".", kGrey},  {6, "", kGrey},
   };
+  // clang-format on
   Cells row;
   int col = 1;
   for (const Piece& p : pieces) {
@@ -344,6 +357,7 @@ TEST_F(ImagesTest, BottomRowImagesKeepTheSkysStarPattern) {
     DrawFn image;
     std::vector<Label> texts;
   };
+  // clang-format off
   const Bar bars[] = {
       {imgbarstars, {}},
       {imgstarfield, {}},
@@ -352,6 +366,7 @@ TEST_F(ImagesTest, BottomRowImagesKeepTheSkysStarPattern) {
        {{25, 21, "<Esc> - End", kGrey}, {25, 36, "Any Other Key to Continue", kGrey}}},
       {imgtitle, {{25, 70, "Version 3.6", kCyan}}},
   };
+  // clang-format on
   for (const Bar& b : bars) {
     Cells want = pattern;
     for (const Label& t : b.texts) want.put(t.row, t.col, t.text, t.attr);
@@ -368,11 +383,13 @@ TEST_F(ImagesTest, MarksAndTheirEraserLeaveTheRowAsTheStarsAlone) {
     const char* text;
     DrawFn eraser;
   };
+  // clang-format off
   const Mark marks[] = {
       {imgpause, 29, "Pause", imgstars29},
       {imgshortprint, 13, "Short Printout", imgstars13},
       {imglongprint, 13, "Long Printout ", imgstars13},
   };
+  // clang-format on
   for (const Mark& m : marks) {
     for (DrawFn under : {imgbarstars, imgstarfield}) {
       fresh(under);
@@ -517,6 +534,7 @@ TEST_F(ImagesTest, SetupPanelsHaveTheirLabelsAndBlankFieldCells) {
     std::vector<Label> labels;
     std::vector<Gap> fields;
   };
+  // clang-format off
   const Panel panels[] = {
       {imgsetupus,
        {{16, 27, "Your latitude:", kLightCyan}, {16, 45, ":", kLightCyan},
@@ -531,6 +549,7 @@ TEST_F(ImagesTest, SetupPanelsHaveTheirLabelsAndBlankFieldCells) {
         {21, 40, "Time Zone", kLightCyan}},
        {{18, 27, 3}, {18, 31, 2}, {18, 73, 1}, {21, 26, 4}, {21, 31, 2}, {21, 51, 5}}},
   };
+  // clang-format on
   for (const Panel& p : panels) {
     fresh(p.image);
     for (const Label& l : p.labels) expect_text(l.row, l.col, l.text, l.attr);
@@ -551,6 +570,7 @@ struct HelpPage {
   std::set<std::string> key_words;
 };
 
+// clang-format off
 const HelpPage kHelpPages[] = {
     {imghelpinput1, "HELP FOR THE INPUT SCREEN - 1", {}},
     {imghelpinput2, "HELP FOR THE INPUT SCREEN - 2", {"AUTOMATICALLY ADJUSTS"}},
@@ -566,12 +586,13 @@ const HelpPage kHelpPages[] = {
     {imgdefs2, "D E F I N I T I O N S - 2", {"ASTRONOMICAL TWILIGHT", "EQUATION OF TIME"}},
     {imgdefs3, "D E F I N I T I O N S - 3", {"COLONGITUDE"}},
 };
+// clang-format on
 
 TEST_F(ImagesTest, HelpPagesShareOneLayout) {
   for (const HelpPage& page : kHelpPages) {
     SCOPED_TRACE(page.title);
     fresh(page.image);
-    expect_text(8, 10, "┌" , kBrightOnBlue);
+    expect_text(8, 10, "┌", kBrightOnBlue);
     for (int c = 11; c <= 71; ++c) {
       EXPECT_EQ(text(8, c, 1), cp("─"));
       EXPECT_EQ(text(24, c, 1), cp("─"));
@@ -658,10 +679,12 @@ TEST_F(ImagesTest, StarFieldHoldsItsCountOfStarsAndColours) {
       ++colours[attr(r, c)];
     }
   }
-  EXPECT_EQ(chars, (std::map<std::uint8_t, int>{
-                       {'.', 155}, {0xFA, 72}, {0xF9, 37}, {':', 10}, {'*', 7}}));
-  EXPECT_EQ(colours, (std::map<std::uint8_t, int>{{kGrey, 191}, {kWhite, 55}, {kCyan, 15},
-                                                  {kLightCyan, 14}, {kGreen, 3}, {kYellow, 3}}));
+  EXPECT_EQ(chars,
+            (std::map<std::uint8_t, int>{{'.', 155}, {0xFA, 72}, {0xF9, 37}, {':', 10}, {'*', 7}}));
+  EXPECT_EQ(
+      colours,
+      (std::map<std::uint8_t, int>{
+          {kGrey, 191}, {kWhite, 55}, {kCyan, 15}, {kLightCyan, 14}, {kGreen, 3}, {kYellow, 3}}));
 }
 
 TEST_F(ImagesTest, TitleIsTheSkyWithTheBannerInThreeBands) {

@@ -58,16 +58,15 @@ TEST_P(WaitasecTest, ReturnsTheLastCharacterOrTimesOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WaitasecTest,
-    ::testing::Values(
-        WaitCase{"TwoSecondsNoKey", 2.0f, -1, "", "", 0.0f, 2.0, 2.01},
-        WaitCase{"MinusTwoKeepsItsValue", -2.0f, -1, "", "", -2.0f, 2.0, 2.01},
-        WaitCase{"F10GivesD", 2.0f, 0.5, kF10, "D", 0.0f, 0.5, 0.5},
-        WaitCase{"UpGivesH", -5.0f, 1.0, kUp, "H", -5.0f, 1.0, 1.0},
-        WaitCase{"KeyAlreadyWaiting", 3.0f, 0.0, "x", "x", 0.0f, 0.0, 0.0},
-        WaitCase{"ZeroWaitsForTheKey", 0.0f, 5000.0, "q", "q", 0.0f, 5000.0, 5000.0},
-        WaitCase{"KeyAfterTheTimeOutIsNotTaken", 1.0f, 1.5, "z", "", 0.0f, 1.0, 1.01},
-        WaitCase{"EndlessWaitStillEndsOnAKey", std::numeric_limits<float>::infinity(), 7200.0,
-                 "k", "k", 0.0f, 7200.0, 7200.0}),
+    ::testing::Values(WaitCase{"TwoSecondsNoKey", 2.0f, -1, "", "", 0.0f, 2.0, 2.01},
+                      WaitCase{"MinusTwoKeepsItsValue", -2.0f, -1, "", "", -2.0f, 2.0, 2.01},
+                      WaitCase{"F10GivesD", 2.0f, 0.5, kF10, "D", 0.0f, 0.5, 0.5},
+                      WaitCase{"UpGivesH", -5.0f, 1.0, kUp, "H", -5.0f, 1.0, 1.0},
+                      WaitCase{"KeyAlreadyWaiting", 3.0f, 0.0, "x", "x", 0.0f, 0.0, 0.0},
+                      WaitCase{"ZeroWaitsForTheKey", 0.0f, 5000.0, "q", "q", 0.0f, 5000.0, 5000.0},
+                      WaitCase{"KeyAfterTheTimeOutIsNotTaken", 1.0f, 1.5, "z", "", 0.0f, 1.0, 1.01},
+                      WaitCase{"EndlessWaitStillEndsOnAKey", std::numeric_limits<float>::infinity(),
+                               7200.0, "k", "k", 0.0f, 7200.0, 7200.0}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST(Waitasec, KeyArrivingAfterTimeOutStaysForTheNextRead) {

@@ -1,10 +1,11 @@
 // The Moon's position, longitude, phase angle and colongitude for the local
 // midnight that ends 2000-01-01 at 33 deg 49' N, 84 deg 21' W, zone -5.
 
+#include "astro/moon.h"
+
 #include <gtest/gtest.h>
 
 #include "astro/constants.h"
-#include "astro/moon.h"
 #include "astro/sun.h"
 
 namespace varnel::astro {
@@ -46,14 +47,12 @@ TEST(Moon, ColongitudeOfAWholeTurnIsThreeSixty) {
     double sun_longitude, moon_longitude, expected;
   };
   const Case cases[] = {
-      {10, 100, 360},   // first quarter and 270 more: a whole turn
-      {200, 290, 360},
-      {0, 90, 360},
-      {281.25, 231.25, 220},
-      {90, 360, 180},   // full moon
+      {10, 100, 360},  // first quarter and 270 more: a whole turn
+      {200, 290, 360}, {0, 90, 360}, {281.25, 231.25, 220}, {90, 360, 180},  // full moon
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(moon_colongitude(c.sun_longitude, c.moon_longitude), c.expected) << c.sun_longitude << " " << c.moon_longitude;
+    EXPECT_EQ(moon_colongitude(c.sun_longitude, c.moon_longitude), c.expected)
+        << c.sun_longitude << " " << c.moon_longitude;
   }
 }
 

@@ -11,9 +11,8 @@ TEST(Names, MonthNamesWithoutTrailingBlanks) {
   const struct {
     int month;
     const char* name;
-  } cases[] = {{1, "January"}, {2, "February"}, {5, "May"},  {9, "September"},
-               {10, "October"}, {12, "December"}, {0, ""},   {13, ""},
-               {-1, ""}};
+  } cases[] = {{1, "January"},   {2, "February"}, {5, "May"}, {9, "September"}, {10, "October"},
+               {12, "December"}, {0, ""},         {13, ""},   {-1, ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(month_name(static_cast<std::int16_t>(c.month)), c.name) << c.month;
   }
@@ -62,8 +61,9 @@ TEST(Names, WeekdayAgreesWithTheCivilCalendarOverTheWholeRange) {
                             static_cast<std::int16_t>(static_cast<unsigned>(date.day())),
                             static_cast<std::int16_t>(static_cast<int>(date.year())));
     if (got != expected && ++mismatches <= 5) {
-      ADD_FAILURE() << static_cast<unsigned>(date.month()) << "-" << static_cast<unsigned>(date.day())
-                    << "-" << static_cast<int>(date.year()) << ": " << got << " instead of " << expected;
+      ADD_FAILURE() << static_cast<unsigned>(date.month()) << "-"
+                    << static_cast<unsigned>(date.day()) << "-" << static_cast<int>(date.year())
+                    << ": " << got << " instead of " << expected;
     }
   }
   EXPECT_EQ(mismatches, 0);

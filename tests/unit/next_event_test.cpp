@@ -6,6 +6,8 @@
 // The times of the Atlanta site are those its one-line output and results
 // screen show for the same dates (README's 2000-01-01 screen; /N for the rest).
 
+#include "driver/next_event.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,9 +17,8 @@
 #include "astro/calendar.h"
 #include "driver/event_site.h"
 #include "driver/zone.h"
-#include "driver/next_event.h"
-#include "tests/support/sample_results.h"
 #include "present/date_text.h"
+#include "tests/support/sample_results.h"
 
 namespace varnel {
 namespace {
@@ -64,11 +65,11 @@ TEST(EventOffset, SignedHoursAndMinutes) {
     std::optional<std::int64_t> seconds;
   };
   const Case cases[] = {
-      {"-00:15", -900},       {"+00:15", 900},       {"00:15", 900},
-      {"+23:59", 86340},      {"-01:30", -5400},     {"+00:00", 0},
-      {"24:00", std::nullopt}, {"-00:60", std::nullopt}, {"1:30", std::nullopt},
-      {"+1:30", std::nullopt}, {"01:3", std::nullopt}, {"0130", std::nullopt},
-      {"+-01:00", std::nullopt}, {"", std::nullopt},  {"-", std::nullopt},
+      {"-00:15", -900},           {"+00:15", 900},          {"00:15", 900},
+      {"+23:59", 86340},          {"-01:30", -5400},        {"+00:00", 0},
+      {"24:00", std::nullopt},    {"-00:60", std::nullopt}, {"1:30", std::nullopt},
+      {"+1:30", std::nullopt},    {"01:3", std::nullopt},   {"0130", std::nullopt},
+      {"+-01:00", std::nullopt},  {"", std::nullopt},       {"-", std::nullopt},
       {"01:30:00", std::nullopt}, {" 01:30", std::nullopt}, {"ab:cd", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -163,7 +164,8 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   EXPECT_GE(text, "2027-08-15") << text;
   EXPECT_LE(text, "2027-08-31") << text;
   // Every date before it has no sunset; the date itself has one.
-  EXPECT_TRUE(event_instants(site.compute(julian_day_at(*sunset, kHour) - 1), SkyEvent::kSunset).empty());
+  EXPECT_TRUE(
+      event_instants(site.compute(julian_day_at(*sunset, kHour) - 1), SkyEvent::kSunset).empty());
 
   // At 89° N the Sun never sinks 25° below the horizon: no dusk in a year.
   SiteConfig near_pole = svalbard;
@@ -171,8 +173,9 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   const EventSite pole = classic_site(near_pole, 25);
   EXPECT_FALSE(find_next_event(pole, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kDusk, 0)
                    .has_value());
-  EXPECT_TRUE(find_next_event(pole, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kSunset, 0)
-                  .has_value());
+  EXPECT_TRUE(
+      find_next_event(pole, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kSunset, 0)
+          .has_value());
 }
 
 TEST(SkyState, DayTwilightAndNightThroughTheDate) {
@@ -184,10 +187,10 @@ TEST(SkyState, DayTwilightAndNightThroughTheDate) {
   };
   // Dawn 6:13, sunrise 7:42, sunset 17:39, dusk 19:08 (EST).
   const Case cases[] = {
-      {0, 0, SkyState::kNight},    {6, 12, SkyState::kNight},   {6, 13, SkyState::kTwilight},
-      {7, 41, SkyState::kTwilight}, {7, 42, SkyState::kDay},     {12, 0, SkyState::kDay},
-      {17, 38, SkyState::kDay},    {17, 39, SkyState::kTwilight}, {19, 7, SkyState::kTwilight},
-      {19, 8, SkyState::kNight},   {23, 59, SkyState::kNight},
+      {0, 0, SkyState::kNight},     {6, 12, SkyState::kNight},     {6, 13, SkyState::kTwilight},
+      {7, 41, SkyState::kTwilight}, {7, 42, SkyState::kDay},       {12, 0, SkyState::kDay},
+      {17, 38, SkyState::kDay},     {17, 39, SkyState::kTwilight}, {19, 7, SkyState::kTwilight},
+      {19, 8, SkyState::kNight},    {23, 59, SkyState::kNight},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sky_state_name(sky_state_at(site, day, instant(2000, 1, 1, c.hour, c.minute, -5))),

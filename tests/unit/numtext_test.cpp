@@ -4,9 +4,9 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <string>
 
 namespace varnel {
@@ -19,10 +19,18 @@ struct FloatCase {
 
 TEST(NumText, SingleValuesUseAtMostSevenDigits) {
   const FloatCase cases[] = {
-      {0.9f, " .9"},          {0.0f, " 0"},          {-0.25f, "-.25"},     {-5.0f, "-5"},
-      {117.47f, " 117.47"},   {1.0f / 3.0f, " .3333333"}, {7.7148f, " 7.7148"},
-      {2.0f / 3.0f, " .6666667"}, {123456789.0f, " 123456800"}, {0.00001f, " .00001"},
-      {24.0f, " 24"},         {-3.3005f, "-3.3005"},
+      {0.9f, " .9"},
+      {0.0f, " 0"},
+      {-0.25f, "-.25"},
+      {-5.0f, "-5"},
+      {117.47f, " 117.47"},
+      {1.0f / 3.0f, " .3333333"},
+      {7.7148f, " 7.7148"},
+      {2.0f / 3.0f, " .6666667"},
+      {123456789.0f, " 123456800"},
+      {0.00001f, " .00001"},
+      {24.0f, " 24"},
+      {-3.3005f, "-3.3005"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
 }
@@ -31,10 +39,10 @@ TEST(NumText, SingleValuesBetweenSevenDigitTextsRoundFromTheirBinaryValue) {
   // Each shortest text has eight digits ending in 5; the value itself lies
   // below or above that half, and the seven digits follow the value.
   const FloatCase cases[] = {
-      {1.0000005f, " 1"},          // 1.00000048...
-      {1.0000015f, " 1.000002"},   // 1.00000155...
-      {1.0000035f, " 1.000003"},   // 1.00000346...
-      {1.0000055f, " 1.000005"},   // 1.00000548...
+      {1.0000005f, " 1"},         // 1.00000048...
+      {1.0000015f, " 1.000002"},  // 1.00000155...
+      {1.0000035f, " 1.000003"},  // 1.00000346...
+      {1.0000055f, " 1.000005"},  // 1.00000548...
       {123456.785f, " 123456.8"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
@@ -101,7 +109,8 @@ TEST(NumText, DoubleValuesUseAtMostSixteenDigits) {
       {-84.35, "-84.35"},
       {0.1, " .1"},
       {1.0 / 3.0, " .3333333333333333"},
-      {2.0 / 3.0, " .6666666666666666"}, {0.1 + 0.2, " .3"},
+      {2.0 / 3.0, " .6666666666666666"},
+      {0.1 + 0.2, " .3"},
       {-23.014, "-23.014"},
       {2451545.0, " 2451545"},
       {1e20, " 100000000000000000000"},
@@ -125,10 +134,9 @@ struct ValueCase {
 
 TEST(TextValue, ReadsTheLeadingNumberSkippingBlanks) {
   const ValueCase cases[] = {
-      {"5 ", 5},        {"- 84", -84},    {"+33", 33},      {"", 0},
-      {"abc", 0},       {"12:30", 12},    {" 1 2", 12},     {".5", 0.5},
-      {"-.25", -0.25},  {"1E3", 1000},    {"2.5D2", 250},   {"3e", 3},
-      {"-", 0},         {"1,5", 1},       {"0019", 19},     {"+", 0},
+      {"5 ", 5},    {"- 84", -84}, {"+33", 33},     {"", 0},       {"abc", 0},     {"12:30", 12},
+      {" 1 2", 12}, {".5", 0.5},   {"-.25", -0.25}, {"1E3", 1000}, {"2.5D2", 250}, {"3e", 3},
+      {"-", 0},     {"1,5", 1},    {"0019", 19},    {"+", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_value(c.text), c.value) << c.text;
 }

@@ -10,7 +10,6 @@
 namespace varnel {
 namespace {
 
-
 TEST(OneLine, JoinsTheTimesAndTheDarknessAndEndsWithLineFeedThenReturn) {
   DayTexts texts;
   texts.sunrise = "7:42";
@@ -42,7 +41,8 @@ TEST(OneLine, TheTextsOfADateMakeItsLine) {
   day.sun.events.crossings.add(testing_present::setting(17.6652f, 242.58f));
   day.twilight.events.crossings.add(testing_present::rising(6.2289f));
   day.twilight.events.crossings.add(testing_present::setting(19.1491f));
-  day.twilight.darkness = astro::hours_of_darkness(astro::EventStatus::kBothFound, 6.2289f, 19.1491f);
+  day.twilight.darkness =
+      astro::hours_of_darkness(astro::EventStatus::kBothFound, 6.2289f, 19.1491f);
   day.moon.events.status = astro::EventStatus::kNoRising;
   day.moon.events.crossings.add(testing_present::setting(11.3471f, 267.42f));
   EXPECT_EQ(one_line_text(oneline_texts(day)),

@@ -103,12 +103,11 @@ TEST_F(PickBoxTest, SetupListIsOneColumnAtColumn34WithHotLettersAndTheBar) {
     SCOPED_TRACE(i + 1);
     const int row = 8 + i;
     EXPECT_EQ(text_at(row, 33, 15), std::string(" ") + rows[i] + " ");
-    const std::vector<int> expected =
-        i == 1 ? std::vector<int>(13, kBar) : [] {
-          std::vector<int> a(13, kItem);
-          a[0] = kHot;
-          return a;
-        }();
+    const std::vector<int> expected = i == 1 ? std::vector<int>(13, kBar) : [] {
+      std::vector<int> a(13, kItem);
+      a[0] = kHot;
+      return a;
+    }();
     EXPECT_EQ(attrs_at(row, 34, 13), expected);
     // The interior's edge, blanked as a frame of blanks in the frame colour.
     EXPECT_EQ(video.attribute(0, row, 33), kFrame);
@@ -178,8 +177,8 @@ struct MoveCase {
 TEST_F(PickBoxTest, MovementTableWithWrapAndClamp) {
   // 10 items, 3 rows per column, 6 slots per page.
   const MoveCase cases[] = {
-      {5, kHome, 1},  {5, kEnd, 10},   {1, kPgUp, 10}, {3, kPgUp, 1},   {9, kPgUp, 3},
-      {10, kPgDn, 1}, {2, kPgDn, 8},   {8, kPgDn, 10}, {10, kRight, 1}, {2, kRight, 5},
+      {5, kHome, 1},   {5, kEnd, 10},  {1, kPgUp, 10}, {3, kPgUp, 1},   {9, kPgUp, 3},
+      {10, kPgDn, 1},  {2, kPgDn, 8},  {8, kPgDn, 10}, {10, kRight, 1}, {2, kRight, 5},
       {9, kRight, 10}, {1, kLeft, 10}, {5, kLeft, 2},  {2, kLeft, 1},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,10 @@
-#include "screen/picture_field.h"
 #include "text/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "screen/picture_field.h"
 
 namespace varnel {
 namespace {
@@ -109,7 +110,8 @@ TEST(Picformat, LaysNumbersOutThroughMasks) {
   };
   for (const auto& c : cases) {
     std::string out = "untouched";
-    EXPECT_EQ(format_picture(c.fill, c.number, c.mask, out), kPictureOk) << c.number << " " << c.mask;
+    EXPECT_EQ(format_picture(c.fill, c.number, c.mask, out), kPictureOk)
+        << c.number << " " << c.mask;
     EXPECT_EQ(out, c.field) << "'" << c.number << "' through " << c.mask;
   }
 }
@@ -192,21 +194,22 @@ namespace {
 // A mask read at compile time lays every number out as the same mask read
 // on each call: the same field, the same result, failures included.
 TEST(FixedPicture, LaysOutAsTheMaskReadOnEachCall) {
-  static constexpr FixedPicture kMasks[] = {"##",   "###.#", "+##.##", "#,###,###", "$$###",
-                                            "$##",  "###-",  "##.##+", "+",         "-",
-                                            "####################"};
-  constexpr std::string_view kTexts[] = {"##",   "###.#", "+##.##", "#,###,###", "$$###",
-                                         "$##",  "###-",  "##.##+", "+",         "-",
-                                         "####################"};
-  const std::string numbers[] = {" 5",  "-5.25", " 1234567", "",         " .5",
-                                 "-",   " 12.345", "-0",      " 99.99\0"s, std::string(21, '9')};
+  static constexpr FixedPicture kMasks[] = {
+      "##",     "###.#", "+##.##", "#,###,###",           "$$###", "$##", "###-",
+      "##.##+", "+",     "-",      "####################"};
+  constexpr std::string_view kTexts[] = {
+      "##",     "###.#", "+##.##", "#,###,###",           "$$###", "$##", "###-",
+      "##.##+", "+",     "-",      "####################"};
+  const std::string numbers[] = {" 5", "-5.25",   " 1234567", "",          " .5",
+                                 "-",  " 12.345", "-0",       " 99.99\0"s, std::string(21, '9')};
   for (std::size_t m = 0; m < std::size(kMasks); ++m) {
     EXPECT_EQ(kMasks[m].mask(), kTexts[m]);
     for (const std::string& number : numbers) {
       for (char fill : {' ', '0'}) {
         std::string fixed = "before";
         std::string read = "before";
-        EXPECT_EQ(format_picture(fill, number, kMasks[m], fixed), format_picture(fill, number, kTexts[m], read))
+        EXPECT_EQ(format_picture(fill, number, kMasks[m], fixed),
+                  format_picture(fill, number, kTexts[m], read))
             << kTexts[m] << " '" << number << "'";
         EXPECT_EQ(fixed, read) << kTexts[m] << " '" << number << "'";
       }

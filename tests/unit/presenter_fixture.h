@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/compute.h"
+#include "astro/day_result.h"
+#include "present/records.h"
+#include "present/results.h"
 #include "screen/screen.h"
 #include "screen/text_console.h"
 #include "screen/video_memory.h"
-#include "present/records.h"
-#include "astro/compute.h"
-#include "astro/day_result.h"
-#include "present/results.h"
 
 namespace varnel::testing_present {
 
@@ -63,10 +63,9 @@ class PresenterFixture {
     }
     for (int c = col; c < col + static_cast<int>(text.size()); ++c) {
       if (video.attribute(page, row, c) != attr) {
-        return ::testing::AssertionFailure()
-               << "row " << row << " col " << c << ": attribute "
-               << static_cast<int>(video.attribute(page, row, c)) << ", expected "
-               << static_cast<int>(attr);
+        return ::testing::AssertionFailure() << "row " << row << " col " << c << ": attribute "
+                                             << static_cast<int>(video.attribute(page, row, c))
+                                             << ", expected " << static_cast<int>(attr);
       }
     }
     return ::testing::AssertionSuccess();

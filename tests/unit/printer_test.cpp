@@ -1,13 +1,12 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -243,8 +242,8 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingTimesOutAndIsStopped) {
        "took nothing for 0.3 seconds"},
       {"one date's lines into a command that never reads", "|sleep 20", 300, false,
        "took nothing for 0.3 seconds"},
-      {"a command that reads everything and does not end", "|cat >/dev/null; sleep 20", 300,
-       false, "the command did not end within 0.3 seconds"},
+      {"a command that reads everything and does not end", "|cat >/dev/null; sleep 20", 300, false,
+       "the command did not end within 0.3 seconds"},
   };
   for (const StallCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,10 +296,15 @@ TEST(PrinterTimeout, EnvironmentShortensItOnlyWithAPositiveNumber) {
     const char* value;  // nullptr: unset
     double seconds;
   };
-  const TimeoutCase cases[] = {{nullptr, kPrinterTimeoutSeconds}, {"0.5", 0.5}, {"2", 2.0},
-                               {"", kPrinterTimeoutSeconds},      {"0", kPrinterTimeoutSeconds},
-                               {"-1", kPrinterTimeoutSeconds},    {"5s", kPrinterTimeoutSeconds},
-                               {"nan", kPrinterTimeoutSeconds},   {"inf", kPrinterTimeoutSeconds}};
+  const TimeoutCase cases[] = {{nullptr, kPrinterTimeoutSeconds},
+                               {"0.5", 0.5},
+                               {"2", 2.0},
+                               {"", kPrinterTimeoutSeconds},
+                               {"0", kPrinterTimeoutSeconds},
+                               {"-1", kPrinterTimeoutSeconds},
+                               {"5s", kPrinterTimeoutSeconds},
+                               {"nan", kPrinterTimeoutSeconds},
+                               {"inf", kPrinterTimeoutSeconds}};
   for (const TimeoutCase& c : cases) {
     if (c.value == nullptr) {
       unsetenv("VARNEL_PRINTER_TIMEOUT");

@@ -114,7 +114,8 @@ TEST_F(PrinterErrorBoxTest, ShowsTheMessageCentredOnRow15AndPutsTheScreenBack) {
     keys.seen.reset();
     keys.reads = 0;
 
-    EXPECT_EQ(handle_printer_error(c.status, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
+    EXPECT_EQ(handle_printer_error(c.status, output, screen, keyboard, console),
+              PrinterErrorAction::kGoOn);
 
     ASSERT_TRUE(keys.seen.has_value());
     const VideoMemory& shown = *keys.seen;
@@ -138,7 +139,8 @@ TEST_F(PrinterErrorBoxTest, ShowsTheMessageCentredOnRow15AndPutsTheScreenBack) {
 TEST_F(PrinterErrorBoxTest, NoKnownBitStillShowsTheBoxAndWaits) {
   TextConsole console(screen, nullptr);
   console.set_screen_mode(true);
-  EXPECT_EQ(handle_printer_error(0x06, output, screen, keyboard, console), PrinterErrorAction::kGoOn);
+  EXPECT_EQ(handle_printer_error(0x06, output, screen, keyboard, console),
+            PrinterErrorAction::kGoOn);
   ASSERT_TRUE(keys.seen.has_value());
   EXPECT_EQ(row_text(*keys.seen, 15, 23, 37), std::string(37, ' '));
   EXPECT_EQ(row_text(*keys.seen, 18, 29, 25), "Press any key to continue");
@@ -153,9 +155,8 @@ TEST(PrinterErrorBoxTypedAhead, AKeyTypedBeforeTheBoxDoesNotDismissIt) {
   FakeClock clock;
   ScriptedKeys script(&clock);
   bool box_up_at_wait = false;
-  ObservedKeys keys(script, [&] {
-    box_up_at_wait = row_text(video, 18, 29, 25) == "Press any key to continue";
-  });
+  ObservedKeys keys(
+      script, [&] { box_up_at_wait = row_text(video, 18, 29, 25) == "Press any key to continue"; });
   RecordingSound sound;
   Keyboard keyboard(keys, clock, sound);
   OutputState output;

@@ -1,5 +1,4 @@
 #include "present/printout.h"
-#include "tests/support/sample_results.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/sample_results.h"
 
 namespace varnel {
 namespace {
@@ -210,14 +211,27 @@ TEST(PrintoutLines, FieldsStandInTheirColumns) {
   const DateFields date = date_of_1992(4);
 
   const std::string sun = long_sun_line(t);
-  expect_fields(sun, {{1, "Sun     "}, {9, t.sun_ra_text}, {16, t.sun_dec_text}, {24, t.sunrise},
-                      {31, t.morning_twilight_text}, {38, t.sunrise_azimuth_text}, {45, t.sunset}, {52, t.evening_twilight_text},
-                      {60, t.sunset_azimuth_text}, {68, t.darkness_hours_text}, {73, t.equation_of_time_text}});
+  expect_fields(sun, {{1, "Sun     "},
+                      {9, t.sun_ra_text},
+                      {16, t.sun_dec_text},
+                      {24, t.sunrise},
+                      {31, t.morning_twilight_text},
+                      {38, t.sunrise_azimuth_text},
+                      {45, t.sunset},
+                      {52, t.evening_twilight_text},
+                      {60, t.sunset_azimuth_text},
+                      {68, t.darkness_hours_text},
+                      {73, t.equation_of_time_text}});
   EXPECT_EQ(sun.size(), 76u);
 
   const std::string moon = long_moon_line(t);
-  expect_fields(moon, {{9, t.moon_ra_text}, {16, t.moon_dec_text}, {24, t.moonrise}, {29, std::string(9, ' ')},
-                       {38, t.moonrise_azimuth_text}, {45, t.moonset}, {50, std::string(10, ' ')},
+  expect_fields(moon, {{9, t.moon_ra_text},
+                       {16, t.moon_dec_text},
+                       {24, t.moonrise},
+                       {29, std::string(9, ' ')},
+                       {38, t.moonrise_azimuth_text},
+                       {45, t.moonset},
+                       {50, std::string(10, ' ')},
                        {60, t.moonset_azimuth_text}});
   EXPECT_EQ(moon.size(), 64u);
 
@@ -225,9 +239,17 @@ TEST(PrintoutLines, FieldsStandInTheirColumns) {
   EXPECT_EQ(long_jd_line(date), "01/05/92   JD 2448627");
 
   const std::string line = short_line(date, t);
-  expect_fields(line, {{1, "01/05/92"}, {10, t.sun_ra_text}, {16, t.sun_dec_text}, {23, t.sunset},
-                       {29, t.evening_twilight_text}, {35, t.moon_ra_text}, {41, t.moon_dec_text}, {48, t.moon_age_text},
-                       {53, t.moon_phase_text}, {69, t.moonrise}, {75, t.moonset}});
+  expect_fields(line, {{1, "01/05/92"},
+                       {10, t.sun_ra_text},
+                       {16, t.sun_dec_text},
+                       {23, t.sunset},
+                       {29, t.evening_twilight_text},
+                       {35, t.moon_ra_text},
+                       {41, t.moon_dec_text},
+                       {48, t.moon_age_text},
+                       {53, t.moon_phase_text},
+                       {69, t.moonrise},
+                       {75, t.moonset}});
   EXPECT_EQ(line.size(), 79u);
 }
 
@@ -321,8 +343,9 @@ TEST(Printout, FailingSunLineLeavesOnlyTheJdLine) {
   EXPECT_EQ(outcome.status, 0x28);
   EXPECT_EQ(report.statuses, std::vector<std::uint16_t>{0x28});
   EXPECT_EQ(bench.output.print_mode, kNoPrintout);
-  const std::string header = "\x1b@VARNEL Version 3.6\n\rLatitude +33:49   Longitude  -84:21\n\r\n\r" +
-                             std::string(kLongHeadColumns) + "\n\r" + std::string(80, '-') + "\n\r";
+  const std::string header =
+      "\x1b@VARNEL Version 3.6\n\rLatitude +33:49   Longitude  -84:21\n\r\n\r" +
+      std::string(kLongHeadColumns) + "\n\r" + std::string(80, '-') + "\n\r";
   EXPECT_EQ(port.bytes, header + "01/01/92   JD 2448623\n\r");
   // No separator, no page count for the broken date.
   EXPECT_EQ(bench.page.page_count, 0);
@@ -336,7 +359,7 @@ std::vector<int> dates_per_page(const FakePort& port, bool long_printout) {
     if (s == "\x0c") {
       pages.push_back(0);
     } else if (long_printout ? s.find("   JD ") != std::string::npos
-                            : (s.size() > 2 && s[2] == '/' && s[5] == '/')) {
+                             : (s.size() > 2 && s[2] == '/' && s[5] == '/')) {
       ++pages.back();
     }
   }

@@ -3,6 +3,8 @@
 // after a run, the end), the mark the setup list leaves, the range frame's
 // key line and insert mode in a full field.
 
+#include "driver/program.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,12 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/setupscreen.h"
+#include "screen/formedit.h"
 #include "screen/images.h"
 #include "tests/support/testing.h"
-#include "driver/config.h"
-#include "screen/formedit.h"
-#include "driver/program.h"
-#include "driver/setupscreen.h"
 #include "tests/unit/screen_rig.h"
 
 namespace varnel {
@@ -78,7 +79,12 @@ class RunLoop : public testing_screens::ScreenRig {
   }
 
   int run_program() {
-    ProgramIO io{screen, console, keyboard, printer, [] {}, [](double) {},
+    ProgramIO io{screen,
+                 console,
+                 keyboard,
+                 printer,
+                 [] {},
+                 [](double) {},
                  [] { return std::string("03-05-1991"); }};
     Program program(io, options, run, site);
     const int status = program.run_main_program();
@@ -256,7 +262,8 @@ TEST_F(RunLoop, TitleSequenceShowsItsFourImagesOneWaitEach) {
   ASSERT_GE(seen.size(), 5u);
   EXPECT_TRUE(seen.front().title);
   EXPECT_FALSE(seen.front().frame);
-  const auto first_logo = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.logo; });
+  const auto first_logo =
+      std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.logo; });
   ASSERT_NE(first_logo, seen.end());
   EXPECT_FALSE(first_logo->title) << "the dissolve has replaced the title by the sky";
   EXPECT_TRUE(seen.back().frame);  // the date-entry frame at the F6 prompt

@@ -14,16 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "screen/pickbox.h"
-#include "screen/screen.h"
-#include "tests/support/testing.h"
-#include "screen/text_console.h"
-#include "screen/formedit.h"
 #include "driver/run_state.h"
 #include "driver/screen_context.h"
+#include "screen/formedit.h"
+#include "screen/pickbox.h"
+#include "screen/screen.h"
+#include "screen/text_console.h"
+#include "tests/support/testing.h"
 
 namespace varnel::testing_screens {
-
 
 class ScreenRig : public ::testing::Test {
  protected:

@@ -109,6 +109,7 @@ TEST(ScreenDrawbox, FramesOfEveryShape) {
     int style, row1, col1, row2, col2;
     std::vector<std::string> rows;
   };
+  // clang-format off
   const Case cases[] = {
       {"style 1 box", 1, 2, 2, 5, 6,
        {"............", ".\xDA\xC4\xC4\xC4\xBF......", ".\xB3   \xB3......",
@@ -132,6 +133,7 @@ TEST(ScreenDrawbox, FramesOfEveryShape) {
        {"***.........", "* *.........", "***.........", "............", "............",
         "............"}},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(frame_picture(c.style, 0x17, c.row1, c.col1, c.row2, c.col2), c.rows) << c.what;
 }
@@ -155,9 +157,10 @@ TEST(ScreenColrat, ComposesAttributes) {
     int fg, bg;
     std::uint8_t attr;
   };
-  const Case cases[] = {{14, 1, 30}, {30, 1, 158}, {7, 0, 7}, {15, 7, 127}, {16, 0, 128},
-                        {31, 7, 255}, {1, 7, 113}};
-  for (const auto& c : cases) EXPECT_EQ(colour_attribute(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
+  const Case cases[] = {{14, 1, 30},  {30, 1, 158}, {7, 0, 7},  {15, 7, 127},
+                        {16, 0, 128}, {31, 7, 255}, {1, 7, 113}};
+  for (const auto& c : cases)
+    EXPECT_EQ(colour_attribute(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
   // Out of range colour numbers give some byte, without overflow.
   (void)colour_attribute(INT_MAX, INT_MAX);
   (void)colour_attribute(INT_MIN, INT_MIN);
@@ -202,7 +205,8 @@ TEST_F(ScreenTest, BadRectanglesCopyNothing) {
   screen.save_rectangle(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, buffer);
   EXPECT_TRUE(buffer.empty());
   const auto before = snapshot(video);
-  screen.restore_rectangle(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX, std::vector<std::uint16_t>(4, 0x4141));
+  screen.restore_rectangle(80, INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+                           std::vector<std::uint16_t>(4, 0x4141));
   screen.restore_rectangle(80, 14, 22, 13, 24, std::vector<std::uint16_t>(4, 0x4141));
   EXPECT_EQ(snapshot(video), before);
   // A short buffer restores only the words it holds; far-off areas read as 0.
@@ -260,14 +264,16 @@ TEST(ScreenAdapter, ColourAndMonochromeStates) {
   SysInfo info = colour.system_info();
   EXPECT_EQ(info.delay_count, 1000);
   const CursorShapes c = colour.initial_cursor_shapes();
-  EXPECT_EQ((std::vector<int>{c.colour, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
-            (std::vector<int>{true, 6, 7, 4, 7}));
+  EXPECT_EQ(
+      (std::vector<int>{c.colour, c.normal_start, c.normal_end, c.insert_start, c.insert_end}),
+      (std::vector<int>{true, 6, 7, 4, 7}));
 
   Screen mono(video, true);
   EXPECT_EQ(mono.system_info().delay_count, 1000);
   const CursorShapes m = mono.initial_cursor_shapes();
-  EXPECT_EQ((std::vector<int>{m.colour, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
-            (std::vector<int>{false, 11, 13, 7, 13}));
+  EXPECT_EQ(
+      (std::vector<int>{m.colour, m.normal_start, m.normal_end, m.insert_start, m.insert_end}),
+      (std::vector<int>{false, 11, 13, 7, 13}));
   EXPECT_FALSE(mono.mono_images());
   mono.use_mono_images();
   EXPECT_TRUE(mono.mono_images());

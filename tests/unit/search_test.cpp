@@ -2,6 +2,8 @@
 // for the Sun, twilight and the Moon, and the search's own pieces on
 // synthetic tables where the answer is known in closed form.
 
+#include "astro/search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "astro/compute.h"
 #include "astro/constants.h"
-#include "astro/search.h"
 #include "tests/support/astro_test_support.h"
 
 namespace varnel::astro {
@@ -154,9 +155,9 @@ TEST(Search, TwilightAngleSetsTheDepth) {
   const Site site{60, 0, 0};
   const TwilightDay shallow = compute_day(day_at(site, "06-21-2000", 5)).twilight;
   EXPECT_EQ(shallow.events.status, EventStatus::kBothFound);
-  EXPECT_GT(shallow.morning, 0);       // morning, after midnight
-  EXPECT_LT(shallow.morning, 2.6042);  // before sunrise
-  EXPECT_GT(shallow.evening, 21.4735); // after sunset
+  EXPECT_GT(shallow.morning, 0);        // morning, after midnight
+  EXPECT_LT(shallow.morning, 2.6042);   // before sunrise
+  EXPECT_GT(shallow.evening, 21.4735);  // after sunset
 
   const TwilightDay deep = compute_day(day_at(site, "06-21-2000", 18)).twilight;
   EXPECT_EQ(deep.events.status, EventStatus::kAboveAllDay);
@@ -172,16 +173,18 @@ PositionTable fixed_equatorial_star() {
 // Sidereal time at the start midnight that puts the rising at the given hour.
 double theta_for_rising_at(double hour) { return -pi() / 2 - hour * kSiderealPerHour; }
 
-std::vector<Crossing> crossings_of(const PositionTable& table, double theta0, double latitude, double zenith,
-                                   EventStatus& status) {
+std::vector<Crossing> crossings_of(const PositionTable& table, double theta0, double latitude,
+                                   double zenith, EventStatus& status) {
   std::vector<Crossing> found;
-  status = search_crossings(table, theta0, latitude, zenith, [&found](const Crossing& c) { found.push_back(c); });
+  status = search_crossings(table, theta0, latitude, zenith,
+                            [&found](const Crossing& c) { found.push_back(c); });
   return found;
 }
 
 TEST(Search, FixedStarRisesDueEastAndSetsDueWest) {
   EventStatus status{-1};
-  const auto found = crossings_of(fixed_equatorial_star(), theta_for_rising_at(6.25), 0, pi() / 2, status);
+  const auto found =
+      crossings_of(fixed_equatorial_star(), theta_for_rising_at(6.25), 0, pi() / 2, status);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(status, EventStatus::kBothFound);
   EXPECT_EQ(found[0].kind, CrossingKind::kRising);
@@ -234,17 +237,18 @@ TEST(Search, CrossingFractionSolvesTheHourParabola) {
     double fraction;
   };
   const Case cases[] = {
-      {-1, 0, 1, true, 0.5},          // the values lie on a line: its own root
-      {-0.25, 0, 0.75, true, 0.5},    // E^2 - 1/4
-      {-0.5, 0, 1, true, 0.5},        // (E - 1/2)(E + 1), first root in the hour
-      {0.5, 0, -1, true, 0.5},        // -(E - 1/2)(E + 1), first root outside: the other one
-      {-1, 0, 0.5, true, 0.5},        // -(E - 1/2)(E - 2)
-      {1, 0.5, 1, false, 0},          // no real root
-      {1, 1, 1, false, 0},            // flat: no root at all
+      {-1, 0, 1, true, 0.5},        // the values lie on a line: its own root
+      {-0.25, 0, 0.75, true, 0.5},  // E^2 - 1/4
+      {-0.5, 0, 1, true, 0.5},      // (E - 1/2)(E + 1), first root in the hour
+      {0.5, 0, -1, true, 0.5},      // -(E - 1/2)(E + 1), first root outside: the other one
+      {-1, 0, 0.5, true, 0.5},      // -(E - 1/2)(E - 2)
+      {1, 0.5, 1, false, 0},        // no real root
+      {1, 1, 1, false, 0},          // flat: no root at all
   };
   for (const auto& c : cases) {
     double fraction = -1;
-    EXPECT_EQ(crossing_fraction(c.v0, c.v1, c.v2, fraction), c.solved) << c.v0 << " " << c.v1 << " " << c.v2;
+    EXPECT_EQ(crossing_fraction(c.v0, c.v1, c.v2, fraction), c.solved)
+        << c.v0 << " " << c.v1 << " " << c.v2;
     if (c.solved) {
       EXPECT_DOUBLE_EQ(fraction, c.fraction) << c.v0 << " " << c.v1 << " " << c.v2;
     }
@@ -258,7 +262,8 @@ TEST(Search, EventAzimuthAgreesWithTheFullCircleFormula) {
         const double dec = dec_degrees * kDR;
         const double phi = latitude * kDR;
         const double north = -std::cos(dec) * std::sin(hour_angle);
-        const double denominator = std::cos(phi) * std::sin(dec) - std::sin(phi) * std::cos(dec) * std::cos(hour_angle);
+        const double denominator =
+            std::cos(phi) * std::sin(dec) - std::sin(phi) * std::cos(dec) * std::cos(hour_angle);
         double expected = std::atan2(north, denominator) / kDR;
         if (expected < 0) expected += 360;
         const double azimuth = event_azimuth(hour_angle, dec, latitude);
@@ -278,10 +283,10 @@ TEST(Search, UnwrapMakesRightAscensionsIncrease) {
     double want1, want2;
   };
   const Case cases[] = {
-      {1, 2, 3, 2, 3},                                  // already increasing
+      {1, 2, 3, 2, 3},                                    // already increasing
       {6.2, 0.1, 0.2, 0.1 + kFullTurn, 0.2 + kFullTurn},  // wraps before noon
-      {6.0, 6.2, 0.05, 6.2, 0.05 + kFullTurn},          // wraps after noon
-      {1, 1, 1, 1 + kFullTurn, 1 + kFullTurn},          // equal counts as not increasing
+      {6.0, 6.2, 0.05, 6.2, 0.05 + kFullTurn},            // wraps after noon
+      {1, 1, 1, 1 + kFullTurn, 1 + kFullTurn},            // equal counts as not increasing
   };
   for (const auto& c : cases) {
     PositionTable table{EquatorialPosition{c.ra0, 0, 0}, EquatorialPosition{c.ra1, 0, 0},

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/testing.h"
 #include "driver/config.h"
+#include "tests/support/testing.h"
 #include "tests/unit/screen_rig.h"
 
 namespace varnel {
@@ -117,6 +117,7 @@ struct ZoneChoice {
 };
 
 TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
+  // clang-format off
   const ZoneChoice cases[] = {
       {"hot key P", {"p", kF10}, "33.82,-84.35,-8,1,1\r\n", "Pacific", 12},
       {"hot key C", {"C", kF10}, "33.82,-84.35,-6,1,1\r\n", "Central", 10},
@@ -128,6 +129,7 @@ TEST_F(SetupScreenTest, ZoneChosenByHotKeyOrArrows) {
       // Eastern again.
       {"hot key I", {"i", kF10}, "33.82,-84.35,-5,1,1\r\n", "Eastern", 13},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     load(kAtlanta);
@@ -188,12 +190,14 @@ TEST_F(SetupScreenTest, AnglesFromDegreesAndMinutes) {
     const char* typed;  // over the latitude field, from its first position
     const char* file;
   };
+  // clang-format off
   const AngleCase cases[] = {
       {"-0030", "-.5,-84.35,-5,1,1\r\n"},     {"+0030", ".5,-84.35,-5,1,1\r\n"},
       {"+3360", "34,-84.35,-5,1,1\r\n"},      {"+3300", "33,-84.35,-5,1,1\r\n"},
       {"- 510", "-5.17,-84.35,-5,1,1\r\n"},   {"+4001", "40.02,-84.35,-5,1,1\r\n"},
       {"-9000", "-90,-84.35,-5,1,1\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     load(kAtlanta);
@@ -225,6 +229,7 @@ TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
     const char* typed;  // over the Time Zone field ("-5" at first)
     const char* file;
   };
+  // clang-format off
   const ZoneCase cases[] = {
       {"-5.3", "33.82,-84.35,-5.5,1,1\r\n"},
       {"-5.25", "33.82,-84.35,-5,1,1\r\n"},
@@ -234,6 +239,7 @@ TEST_F(SetupScreenTest, InternationalZoneRoundsToTheNearestHalfHour) {
       {"+13", "33.82,-84.35,13,1,1\r\n"},  // Samoa, Tonga
       {"+14", "33.82,-84.35,14,1,1\r\n"},  // Kiribati's Line Islands
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     load(kAtlanta);
@@ -267,6 +273,7 @@ TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
     float zone;
     const char* text;
   };
+  // clang-format off
   const Start starts[] = {
       {"AST", -4, "-4"},   {"ADT", -4, "-4"},   {"EST", -5, "-5"}, {"EDT", -5, "-5"},
       {"CST", -6, "-6"},   {"CDT", -6, "-6"},   {"MST", -7, "-7"}, {"MDT", -7, "-7"},
@@ -275,6 +282,7 @@ TEST_F(SetupScreenTest, TimeZoneFieldStartsFromTheAbbreviation) {
       // Emptied by the date loop for an international zone: from the offset.
       {"", 5.5f, "+5.5"},  {"", -3, "-3"},      {"", 0, " 0"},
   };
+  // clang-format on
   for (const auto& s : starts) {
     SCOPED_TRACE(s.abbrev);
     EXPECT_EQ(zone_field_text(s.abbrev, s.zone), s.text);
@@ -303,15 +311,34 @@ TEST_F(SetupScreenTest, DaylightFieldStartsFromTheStoredFlag) {
     const char* shown;
     const char* file;
   } cases[] = {
-      {"Arizona", "33.45,-112.07,-7,0,8\r\n", {kEnter, kF10}, 21, 42, "N",
+      {"Arizona",
+       "33.45,-112.07,-7,0,8\r\n",
+       {kEnter, kF10},
+       21,
+       42,
+       "N",
        "33.45,-112.07,-7,0,1\r\n"},
-      {"Atlanta", "33.82,-84.35,-5,1,8\r\n", {kEnter, kF10}, 21, 42, "Y",
+      {"Atlanta",
+       "33.82,-84.35,-5,1,8\r\n",
+       {kEnter, kF10},
+       21,
+       42,
+       "Y",
        "33.82,-84.35,-5,1,1\r\n"},
-      {"Sydney", "-33.87,151.22,10,1,8\r\n", {kEnter, kF10}, 18, 73, "Y",
+      {"Sydney",
+       "-33.87,151.22,10,1,8\r\n",
+       {kEnter, kF10},
+       18,
+       73,
+       "Y",
        "-33.87,151.22,10,1,1\r\n"},
-      {"Tokyo", "35.68,139.77,9,0,8\r\n", {kEnter, kF10}, 18, 73, "N",
-       "35.68,139.77,9,0,1\r\n"},
-      {"Sydney choosing a named zone", "-33.87,151.22,10,1,8\r\n", {"p", kF10}, 21, 42, "Y",
+      {"Tokyo", "35.68,139.77,9,0,8\r\n", {kEnter, kF10}, 18, 73, "N", "35.68,139.77,9,0,1\r\n"},
+      {"Sydney choosing a named zone",
+       "-33.87,151.22,10,1,8\r\n",
+       {"p", kF10},
+       21,
+       42,
+       "Y",
        "-33.87,151.22,-8,1,1\r\n"},
       {"first run, named zone", "", {kEnter, kF10}, 21, 42, "Y", "33.82,-84.35,-5,1,1\r\n"},
       {"first run, International", "", {"i", kF10}, 18, 73, "N", "33.82,-84.35,-5,0,1\r\n"},
@@ -335,6 +362,7 @@ struct FailedCheck {
 };
 
 TEST_F(SetupScreenTest, FailedChecksReturnToTheirField) {
+  // clang-format off
   const FailedCheck cases[] = {
       {"latitude degrees above 90",
        {"+", "9", "5", "0", "0", kF10, "+", "4", "5", kF10}, 1, "45,-84.35,-5,1,1\r\n"},
@@ -359,6 +387,7 @@ TEST_F(SetupScreenTest, FailedChecksReturnToTheirField) {
         "4", kF10},
        2, "10.82,-84.35,-5,1,1\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     load(kAtlanta);
@@ -426,8 +455,7 @@ TEST_F(SetupScreenTest, ListColoursAndCursorByAdapter) {
     std::uint8_t item, hot, bar;
     int cursor_start, cursor_end;
   };
-  const Adapter adapters[] = {{true, 0x07, 0x03, 0x79, 6, 7},
-                              {false, 0x07, 0x0F, 0x78, 12, 13}};
+  const Adapter adapters[] = {{true, 0x07, 0x03, 0x79, 6, 7}, {false, 0x07, 0x0F, 0x78, 12, 13}};
   for (const auto& a : adapters) {
     SCOPED_TRACE(a.colour);
     load(kAtlanta);

@@ -2,6 +2,8 @@
 // functions they share. Expected figures are the worked values of the
 // engine's documentation unless a comment names another source.
 
+#include "astro/sun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
-#include "astro/sun.h"
 
 namespace varnel::astro {
 namespace {
@@ -25,12 +26,14 @@ TEST(Angles, ModrangeReducesIntoHalfOpenPeriod) {
   struct Case {
     double x, expected;
   };
+  // clang-format off
   const Case cases[] = {
       {360, 360}, {0, 360},  {-10, 350}, {725, 5},   {-360, 360}, {720, 360}, {359.5, 359.5},
       {-0.0, 360},
       // The Moon's mean longitudes at the ends of the accepted range.
       {1060000.25, 160.25}, {-870000.5, 119.5}, {1059840, 360},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(reduce_to_range(c.x, 360), c.expected) << c.x;
 }
 
@@ -48,13 +51,16 @@ TEST(Angles, Arctan2CoversTheFullCircle) {
   struct Case {
     double y, x, expected;
   };
+  // clang-format off
   const Case cases[] = {
       {1, -1, 3 * pi / 4}, {-1, 1, -pi / 4}, {1, 1, pi / 4}, {-1, -1, 5 * pi / 4},
       {0, -1, pi},
       // On the y axis, where the quotient does not exist.
       {1, 0, pi / 2},      {-1, 0, 3 * pi / 2}, {0, 0, 0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(arctan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_NEAR(arctan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
 }
 
 TEST(Sun, PositionAtJ2000) {
@@ -94,11 +100,13 @@ TEST(Sun, SiderealTimeAtGreenwichMidnightOfJ2000) {
 TEST(Sun, SiderealTimeAddsLongitudeAndSolarTime) {
   const double base = sidereal_time(100, 0, 0).theta;
   // A quarter turn east is six sidereal hours on.
-  EXPECT_NEAR(std::fmod(sidereal_time(100, 0, 0.25).theta - base + 6.2831853, 6.2831853), 6.2831853 / 4, 1e-9);
+  EXPECT_NEAR(std::fmod(sidereal_time(100, 0, 0.25).theta - base + 6.2831853, 6.2831853),
+              6.2831853 / 4, 1e-9);
   // Half a day of mean time advances the clock by 0.5 x 86636.6015625 s
   // (the single-precision rate), reduced by the whole turn.
   const double expected = std::fmod(0.5 * 86636.6015625 / 86400, 1.0) * 6.2831853;
-  EXPECT_NEAR(std::fmod(sidereal_time(100, 0.5, 0).theta - base + 6.2831853, 6.2831853), expected, 1e-9);
+  EXPECT_NEAR(std::fmod(sidereal_time(100, 0.5, 0).theta - base + 6.2831853, 6.2831853), expected,
+              1e-9);
   for (double d : {-65000.5, -1.0, 0.0, 30000.25, 80000.75}) {
     const double theta = sidereal_time(d, 0.2, -0.23).theta;
     EXPECT_GE(theta, 0) << d;
@@ -111,12 +119,15 @@ TEST(Sun, EquationOfTimeInMinutes) {
     std::int32_t julian_day;
     double minutes;
   };
+  // clang-format off
   const Case cases[] = {
       {2451545, -3.3005},  // 2000-01-01
       {2451852, 16.4677},  // 2000-11-03
       {2451904, -0.2689},  // 2000-12-25
   };
-  for (const auto& c : cases) EXPECT_NEAR(equation_of_time_minutes(c.julian_day), c.minutes, 5e-5) << c.julian_day;
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_NEAR(equation_of_time_minutes(c.julian_day), c.minutes, 5e-5) << c.julian_day;
 }
 
 TEST(Sun, EquationOfTimeGivesTheShownMinutesAndSeconds) {

@@ -3,21 +3,19 @@
 
 #include "terminal/terminal.h"
 
-#include "platform/key_decoding.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <set>
 #include <string>
 
+#include "platform/key_decoding.h"
 #include "text/cp437.h"
 
 namespace varnel {
 namespace {
 
 using namespace std::string_literals;
-
 
 // ------------------------------------------------------------- CP437
 
@@ -34,12 +32,14 @@ TEST(Cp437, EveryCodeHasItsOwnGlyphAndMapsBack) {
 }
 
 TEST(Cp437, KnownGlyphs) {
+  // clang-format off
   const std::pair<int, char32_t> known[] = {
       {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x0D, U'♪'}, {0x1F, U'▼'}, {0x41, U'A'},
       {0x7F, U'⌂'}, {0x82, U'é'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xBA, U'║'}, {0xC4, U'─'},
       {0xC9, U'╔'}, {0xCD, U'═'}, {0xD5, U'╒'}, {0xD6, U'╓'}, {0xDA, U'┌'}, {0xDB, U'█'},
       {0xE1, U'ß'}, {0xF8, U'°'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
+  // clang-format on
   for (auto [code, glyph] : known) {
     EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(code)), glyph) << std::hex << code;
   }
@@ -127,6 +127,7 @@ TEST(Colours, AttributeBytesToStyles) {
     s.blink = blink;
     return s;
   };
+  // clang-format off
   const StyleCase cases[] = {
       {0x07, ColourDepth::Sixteen, style(7, 0)},
       {0x1E, ColourDepth::Sixteen, style(11, 4)},          // yellow on blue
@@ -143,6 +144,7 @@ TEST(Colours, AttributeBytesToStyles) {
       {0x00, ColourDepth::Monochrome, mono(false, false, false, true)},
       {0x8F, ColourDepth::Monochrome, mono(true, false, false, false, true)},
   };
+  // clang-format on
   for (const StyleCase& c : cases) {
     EXPECT_EQ(cell_style(c.attribute, c.depth), c.expected)
         << "attribute " << int(c.attribute) << " depth " << int(c.depth);
@@ -151,7 +153,8 @@ TEST(Colours, AttributeBytesToStyles) {
 
 TEST(Colours, EveryAttributeGivesAValidColour) {
   for (int attribute = 0; attribute < 256; ++attribute) {
-    const CellStyle sixteen = cell_style(static_cast<std::uint8_t>(attribute), ColourDepth::Sixteen);
+    const CellStyle sixteen =
+        cell_style(static_cast<std::uint8_t>(attribute), ColourDepth::Sixteen);
     EXPECT_TRUE(sixteen.fg >= 0 && sixteen.fg < 16 && sixteen.bg >= 0 && sixteen.bg < 8);
     EXPECT_FALSE(sixteen.bold);
     const CellStyle eight = cell_style(static_cast<std::uint8_t>(attribute), ColourDepth::Eight);
@@ -163,6 +166,7 @@ TEST(Colours, EveryAttributeGivesAValidColour) {
 // -------------------------------------------------------------- keys
 
 TEST(Keys, NamesTheLibraryDecodes) {
+  // clang-format off
   const std::pair<const char*, std::string> cases[] = {
       {"KEY_F(1)", keys::kF1},   {"KEY_F(2)", keys::kF2},    {"KEY_F(10)", keys::kF10},
       {"KEY_F(11)", function_key(11)}, {"KEY_F(12)", function_key(12)},  {"KEY_UP", keys::kUp},
@@ -176,10 +180,12 @@ TEST(Keys, NamesTheLibraryDecodes) {
       {"KEY_F(1x)", ""},       {"KEY_F(123)", ""},       {"kLFT3", ""},
       {"", ""},
   };
+  // clang-format on
   for (const auto& [name, key] : cases) EXPECT_EQ(key_string_for_name(name), key) << name;
 }
 
 TEST(Keys, TypedCharacters) {
+  // clang-format off
   const std::pair<char32_t, std::string> cases[] = {
       {U'\r', "\r"},    {U'\n', "\r"}, {8, "\b"},   {127, "\b"},  {U'\t', "\t"},
       {27, "\x1b"},     {U'a', "a"},   {U'+', "+"}, {U'Y', "Y"},  {3, "\x03"},
@@ -188,6 +194,7 @@ TEST(Keys, TypedCharacters) {
       {0x85, ""},       // a C1 control
       {U'\u4E00', ""},
   };
+  // clang-format on
   for (const auto& [ch, key] : cases) {
     EXPECT_EQ(key_string_for_char(ch), key) << static_cast<unsigned long>(ch);
   }
@@ -200,6 +207,7 @@ struct EscapeCase {
 };
 
 TEST(Keys, WhatFollowsAnEscape) {
+  // clang-format off
   const EscapeCase cases[] = {
       {U"", "\x1b", 0},          // Esc alone
       {U"1", keys::kF1, 1},        // Alt+1 = F1
@@ -238,6 +246,7 @@ TEST(Keys, WhatFollowsAnEscape) {
       {U"[ q", "", 3},           // with an intermediate byte
       {U"[\x1b", "", 1},         // broken: the second Esc is read again
   };
+  // clang-format on
   for (const EscapeCase& c : cases) {
     const EscapeKey got = decode_escape(c.following);
     std::string printable;
@@ -256,7 +265,7 @@ TEST(Keys, EscapeDecodingStaysInsideAnyInput) {
     const EscapeKey got = decode_escape(input);
     ASSERT_LE(got.consumed, input.size());
     const bool well_formed = got.key.empty() || got.key == "\x1b" ||
-                            (got.key.size() == 2 && got.key[0] == '\0') || got.key == "\r";
+                             (got.key.size() == 2 && got.key[0] == '\0') || got.key == "\r";
     ASSERT_TRUE(well_formed);
     if (!got.key.empty() && got.key != "\x1b") {
       ASSERT_GT(got.consumed, 0u);

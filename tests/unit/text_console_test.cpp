@@ -23,7 +23,8 @@ class TextConsoleTest : public ::testing::Test {
     std::fflush(line_out_);
     std::rewind(line_out_);
     std::string text;
-    for (int c = std::fgetc(line_out_); c != EOF; c = std::fgetc(line_out_)) text += static_cast<char>(c);
+    for (int c = std::fgetc(line_out_); c != EOF; c = std::fgetc(line_out_))
+      text += static_cast<char>(c);
     return text;
   }
   std::string row_text(int row, int col, int count) const {

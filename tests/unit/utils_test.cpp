@@ -1,6 +1,3 @@
-#include "platform/files.h"
-#include "text/words.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
+#include "text/words.h"
 
 namespace varnel {
 namespace {
@@ -83,8 +83,8 @@ TEST(StringRoutines, StripcharsTrimstrRinstr) {
     std::string text, moved;
     int length;
   };
-  const TrimCase trims[] = {{"  C  ", "C  ", 1}, {"N", "N", 1}, {"   ", "   ", 0},
-                            {"", "", 0},         {" a b ", "a b ", 3}};
+  const TrimCase trims[] = {
+      {"  C  ", "C  ", 1}, {"N", "N", 1}, {"   ", "   ", 0}, {"", "", 0}, {" a b ", "a b ", 3}};
   for (const auto& c : trims) {
     std::string t = c.text;
     EXPECT_EQ(trim_leading_blanks(t), c.length) << "'" << c.text << "'";

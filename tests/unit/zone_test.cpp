@@ -36,17 +36,17 @@ TEST(Zone, DateOffsetIsTheOneAtLocalNoon) {
   for (const Case& c : std::vector<Case>{
            {"Europe/London", {2026, 1, 1}, 0, "GMT"},
            {"Europe/London", {2026, 7, 1}, 60, "BST"},
-           {"Europe/London", {2026, 3, 29}, 60, "BST"},   // changeover at 01:00 UTC
+           {"Europe/London", {2026, 3, 29}, 60, "BST"},  // changeover at 01:00 UTC
            {"Europe/London", {2026, 10, 25}, 0, "GMT"},
            {"Australia/Sydney", {2026, 1, 15}, 660, "AEDT"},
            {"Australia/Sydney", {2026, 7, 15}, 600, "AEST"},
            {"Australia/Sydney", {2026, 4, 5}, 600, "AEST"},
            {"America/New_York", {2027, 3, 14}, -240, "EDT"},
            {"America/New_York", {2027, 11, 7}, -300, "EST"},
-           {"America/New_York", {2150, 7, 1}, -240, "EDT"},  // beyond the file's table: its rule
+           {"America/New_York", {2150, 7, 1}, -240, "EDT"},   // beyond the file's table: its rule
            {"Australia/Sydney", {2199, 1, 15}, 660, "AEDT"},  // the rule across the year's end
            {"Australia/Sydney", {2199, 7, 15}, 600, "AEST"},
-           {"Europe/London", {1847, 11, 30}, -1, "LMT"},      // -0:01:15 to the minute
+           {"Europe/London", {1847, 11, 30}, -1, "LMT"},  // -0:01:15 to the minute
            {"Europe/London", {1847, 12, 2}, 0, "GMT"},
            {"America/New_York", {1850, 6, 1}, -296, "LMT"},  // -4:56:02 to the minute
            {"Asia/Kathmandu", {2026, 6, 1}, 345, "+0545"},
@@ -93,9 +93,9 @@ TEST(Zone, FixedOffsets) {
 }
 
 TEST(Zone, RefusedNamesSayWhy) {
-  for (const char* text : {"Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Europe//London",
-                           "Europe/./London", "Europe/London/", "zone.tab", "", "+15:00",
-                           "+05:60", "UTC+", "-5:3", "+123456"}) {
+  for (const char* text :
+       {"Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Europe//London", "Europe/./London",
+        "Europe/London/", "zone.tab", "", "+15:00", "+05:60", "UTC+", "-5:3", "+123456"}) {
     const ZoneOpen open = open_zone(text);
     EXPECT_FALSE(open.zone) << text;
     EXPECT_FALSE(open.error.empty()) << text;
