@@ -188,14 +188,14 @@ void DateEntryScreen::f4_short_printout() {
   Screen& screen = ctx_.screen;
   if (out.print_mode == kNoPrintout || out.print_mode == kLongPrintout) {
     out.pause_each = false;
-    imgstars29(screen);
+    draw_stars_over_pause_mark(screen);
     out.print_mode = kShortPrintout;
-    imgshortprint(screen);
+    draw_short_printout_mark(screen);
   } else {
     out.pause_each = true;
     out.print_mode = kNoPrintout;
-    imgstars13(screen);
-    imgpause(screen);
+    draw_stars_over_printout_mark(screen);
+    draw_pause_mark(screen);
   }
 }
 
@@ -205,13 +205,13 @@ void DateEntryScreen::f5_long_printout() {
   if (out.print_mode == kNoPrintout || out.print_mode == kShortPrintout) {
     out.print_mode = kLongPrintout;
     out.pause_each = false;
-    imgstars29(screen);
-    imglongprint(screen);
+    draw_stars_over_pause_mark(screen);
+    draw_long_printout_mark(screen);
   } else {
     out.print_mode = kNoPrintout;
     out.pause_each = true;
-    imgstars13(screen);
-    imgpause(screen);
+    draw_stars_over_printout_mark(screen);
+    draw_pause_mark(screen);
   }
 }
 
@@ -223,21 +223,21 @@ void DateEntryScreen::f8_range_with_pause() {
     out.pause_each = true;
     out.range_mode = true;
     field_count_ = kRangeFields;
-    imgdaterange(screen);
-    imgrangekeys(screen);
-    imgpause(screen);
+    draw_date_range_entry(screen);
+    draw_range_keys(screen);
+    draw_pause_mark(screen);
   } else if (out.print_mode == kShortPrintout) {
     out.pause_each = true;
     out.print_mode = kNoPrintout;
     field_count_ = kRangeFields;
-    imgstars13(screen);
-    imgrangekeys(screen);
-    imgpause(screen);
+    draw_stars_over_printout_mark(screen);
+    draw_range_keys(screen);
+    draw_pause_mark(screen);
   } else {
     out.pause_each = false;
     field_count_ = kOneDateFields;
-    imgdateentry(screen);
-    imgstars29(screen);
+    draw_single_date_entry(screen);
+    draw_stars_over_pause_mark(screen);
     out.range_mode = false;
   }
 }
@@ -249,25 +249,25 @@ void DateEntryScreen::f9_range_with_printout() {
   Screen& screen = ctx_.screen;
   if (!out.range_mode) {
     field_count_ = kRangeFields;
-    imgdaterange(screen);
+    draw_date_range_entry(screen);
     out.print_mode = kShortPrintout;
-    imgshortprint(screen);
+    draw_short_printout_mark(screen);
     out.range_mode = true;
   } else if (out.pause_each) {
     out.pause_each = false;
     out.print_mode = kShortPrintout;
     field_count_ = kRangeFields;
-    imgdaterange(screen);
-    imgstars29(screen);
-    imgshortprint(screen);
+    draw_date_range_entry(screen);
+    draw_stars_over_pause_mark(screen);
+    draw_short_printout_mark(screen);
   } else {
     field_count_ = kOneDateFields;
-    imgdateentry(screen);
+    draw_single_date_entry(screen);
     out.range_mode = false;
     out.print_mode = kNoPrintout;
-    imgstars13(screen);
+    draw_stars_over_printout_mark(screen);
     out.pause_each = false;
-    imgstars29(screen);
+    draw_stars_over_pause_mark(screen);
   }
 }
 
@@ -292,7 +292,7 @@ DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::i
   // F2 comes back here: a fresh screen on today's date, the modes kept.
   for (;;) {
     DateEntryScreen entry(ctx, today);
-    imgdateentry(ctx.screen);
+    draw_single_date_entry(ctx.screen);
     entry.set_field_count(kOneDateFields);
 
     bool restart = false;
@@ -313,8 +313,8 @@ DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::i
           float pause = 0;
           if (run_setup_screen(ctx, need_setup, pause) == SetupResult::kQuit)
             return DateEntryResult::kQuit;
-          imgstarfield(ctx.screen);
-          imglogo(ctx.screen);
+          draw_star_field(ctx.screen);
+          draw_logo(ctx.screen);
           restart = true;
           break;
         }

@@ -33,15 +33,18 @@ void show_pages(Screen& screen, Keyboard& keyboard, const PageSet& pages) {
 }  // namespace
 
 void show_input_help(Screen& screen, Keyboard& keyboard) {
-  show_pages(screen, keyboard, {imghelpinput1, imghelpinput2, imghelpinput3});
+  show_pages(screen, keyboard,
+             {draw_input_help_page_1, draw_input_help_page_2, draw_input_help_page_3});
 }
 
 void show_setup_help(Screen& screen, Keyboard& keyboard) {
-  show_pages(screen, keyboard, {imghelpsetup1, imghelpsetup2, imghelpsetup3});
+  show_pages(screen, keyboard,
+             {draw_setup_help_page_1, draw_setup_help_page_2, draw_setup_help_page_3});
 }
 
 void definitions(Screen& screen, Keyboard& keyboard) {
-  show_pages(screen, keyboard, {imgdefs1, imgdefs2, imgdefs3});
+  show_pages(screen, keyboard,
+             {draw_definitions_page_1, draw_definitions_page_2, draw_definitions_page_3});
 }
 
 }  // namespace varnel

@@ -73,11 +73,11 @@ void Program::show_title(float& pause) {
   buffer.clear(0, 0);  // a zero word leaves the screen's cell as it is
   console.color(c.normal_bg, c.normal_bg);
 
-  imgtitle(screen);
+  draw_title_screen(screen);
   io_.keyboard.wait_for_key_or_seconds(pause);
 
   screen.set_image_target(&buffer);
-  imgstarfield(screen);
+  draw_star_field(screen);
   screen.set_image_target(nullptr);
   int cells = 0;
   screen.dissolve(buffer, info.delay_count, [&](int) {
@@ -88,9 +88,9 @@ void Program::show_title(float& pause) {
   });
   io_.keyboard.wait_for_key_or_seconds(pause);
 
-  imglogo(screen);
+  draw_logo(screen);
   io_.keyboard.wait_for_key_or_seconds(pause);
-  imgframe(screen);
+  draw_empty_frame(screen);
   io_.keyboard.wait_for_key_or_seconds(pause);
 
   console.color(c.normal_fg, c.normal_bg);
@@ -124,8 +124,8 @@ void Program::show_results_help() {
 }
 
 void Program::starfield_and_logo() {
-  imgstarfield(io_.screen);
-  imglogo(io_.screen);
+  draw_star_field(io_.screen);
+  draw_logo(io_.screen);
 }
 
 Program::RunEnd Program::run_dates() {

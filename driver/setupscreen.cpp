@@ -152,9 +152,9 @@ Form starting_form(bool international, bool first_run, const SiteConfig& site) {
 
 void draw_panel(ScreenContext& ctx, bool international, const Form& form) {
   if (international)
-    imgsetupintl(ctx.screen);
+    draw_international_zone_panel(ctx.screen);
   else
-    imgsetupus(ctx.screen);
+    draw_listed_zone_panel(ctx.screen);
   for (std::size_t i = 0; i < form.texts.size(); ++i) {
     ctx.screen.write_text(form.texts[i], kScreenPage, form.rows[i], form.columns[i],
                           ctx.console.attribute());
@@ -370,7 +370,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
     // The zone list.
     SiteConfig entry = ctx.site;
     entry.international_zone = false;
-    imgsetup(screen);
+    draw_setup_screen(screen);
     const ListColours list = list_colours(colour_adapter(run));
     if (!colour_adapter(run)) {
       run.colors.cursor_start = 12;

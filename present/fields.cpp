@@ -310,7 +310,7 @@ void ResultsFormatter::show_moon_crossing(const astro::Crossing& crossing, int c
   int row = rising ? kMoonriseRow : kMoonsetRow;
   if (count > 1) {
     row += kSecondEventRowOffset;
-    if (draws()) imgcolon(*screen_, row, kSecondEventColonCol);
+    if (draws()) draw_second_event_colon(*screen_, row, kSecondEventColonCol);
   }
   if (rising) {
     // The moonrise is the one rise/set field that does not report formatting errors.
@@ -439,12 +439,12 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
   switch (status) {
     case EventStatus::kNoRising:
       rise = rise_azimuth = kNoEvent;
-      if (draws()) imgdoesnotrise(*screen_, rise_row, kNoticeCol);
+      if (draws()) draw_does_not_rise_notice(*screen_, rise_row, kNoticeCol);
       break;
     case EventStatus::kNoSetting:
       set = set_azimuth = kNoEvent;
       if (draws()) {
-        imgdoesnotset(*screen_, set_row, does_not_set_col);
+        draw_does_not_set_notice(*screen_, set_row, does_not_set_col);
         // Drawn one column left of the Sun's, the notice ends one column
         // short of the Moon's azimuth field, whose degree sign is one column
         // further right: blank the cells up to that sign in the notice's
@@ -462,9 +462,9 @@ void ResultsFormatter::show_no_event(Body body, astro::EventStatus status) {
       rise = rise_azimuth = set = set_azimuth = kNoEvent;
       if (draws()) {
         if (status == EventStatus::kBelowAllDay) {
-          imgdownallday(*screen_, rise_row, kNoticeCol);
+          draw_down_all_day_notice(*screen_, rise_row, kNoticeCol);
         } else {
-          imgupallday(*screen_, rise_row, kNoticeCol);
+          draw_up_all_day_notice(*screen_, rise_row, kNoticeCol);
         }
       }
       break;
@@ -491,9 +491,9 @@ void ResultsFormatter::show_no_twilight(astro::EventStatus status) {
   // "Does not Occur". No evening twilight, or the Sun never that deep: "Does not End".
   constexpr int kTwilightNoticeRow = 8, kTwilightNoticeCol = 58;
   if (status == EventStatus::kNoRising || status == EventStatus::kBelowAllDay) {
-    imgnooccur(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+    draw_does_not_occur_notice(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
   } else {
-    imgnoend(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+    draw_does_not_end_notice(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
   }
 }
 

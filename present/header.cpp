@@ -30,13 +30,13 @@ constexpr std::size_t kRuleLength = 76;
 
 void draw_bottom_line(Screen& screen, const OutputState& output) {
   if (output.pause_each) {
-    imgbarcontinue(screen);
+    draw_continue_bar(screen);
   } else if (output.range_mode) {
-    imgstars13(screen);
-    imgbarstars(screen);
+    draw_stars_over_printout_mark(screen);
+    draw_star_bar(screen);
   } else {
-    imgstars13(screen);
-    imgbarhelp(screen);
+    draw_stars_over_printout_mark(screen);
+    draw_help_bar(screen);
   }
 }
 
@@ -84,7 +84,7 @@ void ResultsFormatter::set_text_colors() { console_.color(colors_.normal_fg, col
 void ResultsFormatter::show_header(std::int32_t julian_day) {
   if (!draws()) return;
   set_text_colors();
-  imgresults(*screen_);
+  draw_results_frame(*screen_);
   draw_bottom_line(*screen_, output_);
   screen_->write_text(long_date_text(date_), kPage, kHeaderRow, kDateLineCol,
                       text_attribute(colors_));

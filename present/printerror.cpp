@@ -53,7 +53,7 @@ PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState&
 
   std::vector<std::uint16_t> saved(kSavedWords);
   screen.save_rectangle(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
-  imgmsgbox(screen);
+  draw_message_box(screen);
   screen.write_text(message, 0, kMessageRow, printer_error_column(message), colour);
   console.bell();
   // Only a key pressed once the box is up dismisses it: one typed just

@@ -12,7 +12,7 @@
 namespace varnel {
 
 struct CatalogueImage {
-  std::string_view name;                 // the entry's name, "imgresults"
+  std::string_view name;                 // the entry's name, "draw_results_frame"
   std::span<const std::uint8_t> record;  // its coded record
   void (*draw)(Screen& screen, int row, int col);
 };

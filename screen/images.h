@@ -1,5 +1,7 @@
 #pragma once
-// The catalogue of stored screen images. Each entry draws its image with
+// The catalogue of stored screen images, one "void draw_NAME(Screen& ..."
+// declaration per image: the image compiler (tools/imgc) reads these lines,
+// and the art sources name their images the same. Each entry draws its image with
 // draw_image: row and col 0 mean the image's stored place, and each is taken
 // separately (an image can be moved to another row at its stored column).
 // Drawing goes to wherever the image group points (the screen, or the
@@ -9,41 +11,77 @@
 
 namespace varnel {
 
-void imgtitle(Screen& screen, int row = 0, int col = 0);
-void imgstarfield(Screen& screen, int row = 0, int col = 0);
-void imglogo(Screen& screen, int row = 0, int col = 0);
-void imgframe(Screen& screen, int row = 0, int col = 0);
-void imgdateentry(Screen& screen, int row = 0, int col = 0);
-void imgdaterange(Screen& screen, int row = 0, int col = 0);
-void imgrangekeys(Screen& screen, int row = 0, int col = 0);
-void imgsetup(Screen& screen, int row = 0, int col = 0);
-void imgsetupus(Screen& screen, int row = 0, int col = 0);
-void imgsetupintl(Screen& screen, int row = 0, int col = 0);
-void imghelpinput1(Screen& screen, int row = 0, int col = 0);
-void imghelpinput2(Screen& screen, int row = 0, int col = 0);
-void imghelpinput3(Screen& screen, int row = 0, int col = 0);
-void imghelpsetup1(Screen& screen, int row = 0, int col = 0);
-void imghelpsetup2(Screen& screen, int row = 0, int col = 0);
-void imghelpsetup3(Screen& screen, int row = 0, int col = 0);
-void imgdefs1(Screen& screen, int row = 0, int col = 0);
-void imgdefs2(Screen& screen, int row = 0, int col = 0);
-void imgdefs3(Screen& screen, int row = 0, int col = 0);
-void imgresults(Screen& screen, int row = 0, int col = 0);
-void imgupallday(Screen& screen, int row = 0, int col = 0);
-void imgdownallday(Screen& screen, int row = 0, int col = 0);
-void imgdoesnotrise(Screen& screen, int row = 0, int col = 0);
-void imgdoesnotset(Screen& screen, int row = 0, int col = 0);
-void imgnooccur(Screen& screen, int row = 0, int col = 0);
-void imgnoend(Screen& screen, int row = 0, int col = 0);
-void imgcolon(Screen& screen, int row = 0, int col = 0);
-void imgbarhelp(Screen& screen, int row = 0, int col = 0);
-void imgbarcontinue(Screen& screen, int row = 0, int col = 0);
-void imgbarstars(Screen& screen, int row = 0, int col = 0);
-void imgshortprint(Screen& screen, int row = 0, int col = 0);
-void imglongprint(Screen& screen, int row = 0, int col = 0);
-void imgstars13(Screen& screen, int row = 0, int col = 0);
-void imgpause(Screen& screen, int row = 0, int col = 0);
-void imgstars29(Screen& screen, int row = 0, int col = 0);
-void imgmsgbox(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgtitle`.
+void draw_title_screen(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgstarfield`.
+void draw_star_field(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imglogo`.
+void draw_logo(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgframe`.
+void draw_empty_frame(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdateentry`.
+void draw_single_date_entry(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdaterange`.
+void draw_date_range_entry(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgrangekeys`.
+void draw_range_keys(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgsetup`.
+void draw_setup_screen(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgsetupus`.
+void draw_listed_zone_panel(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgsetupintl`.
+void draw_international_zone_panel(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpinput1`.
+void draw_input_help_page_1(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpinput2`.
+void draw_input_help_page_2(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpinput3`.
+void draw_input_help_page_3(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpsetup1`.
+void draw_setup_help_page_1(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpsetup2`.
+void draw_setup_help_page_2(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imghelpsetup3`.
+void draw_setup_help_page_3(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdefs1`.
+void draw_definitions_page_1(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdefs2`.
+void draw_definitions_page_2(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdefs3`.
+void draw_definitions_page_3(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgresults`.
+void draw_results_frame(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgupallday`.
+void draw_up_all_day_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdownallday`.
+void draw_down_all_day_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdoesnotrise`.
+void draw_does_not_rise_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgdoesnotset`.
+void draw_does_not_set_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgnooccur`.
+void draw_does_not_occur_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgnoend`.
+void draw_does_not_end_notice(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgcolon`.
+void draw_second_event_colon(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgbarhelp`.
+void draw_help_bar(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgbarcontinue`.
+void draw_continue_bar(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgbarstars`.
+void draw_star_bar(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgshortprint`.
+void draw_short_printout_mark(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imglongprint`.
+void draw_long_printout_mark(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgstars13`.
+void draw_stars_over_printout_mark(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgpause`.
+void draw_pause_mark(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgstars29`.
+void draw_stars_over_pause_mark(Screen& screen, int row = 0, int col = 0);
+// The issues call this `imgmsgbox`.
+void draw_message_box(Screen& screen, int row = 0, int col = 0);
 
 }  // namespace varnel

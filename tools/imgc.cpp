@@ -1,6 +1,7 @@
 // imgc: the image compiler, run by the build. It reads the art sources of the
 // stored screen images, checks them against the catalogue declared in
-// screen/images.h (every declared image drawn exactly once, nothing else),
+// screen/images.h (its "void draw_NAME(Screen& ..." lines: every declared
+// image drawn exactly once, nothing else),
 // codes each image as a record and writes a C++ source holding the records
 // as constant data and the catalogue's drawing entries.
 //
@@ -17,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/image_art.h"
@@ -46,31 +48,55 @@ bool read_file(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-// The catalogue entries: lines "void imgNAME(Screen& ...".
-std::vector<Declaration> read_declarations(const std::string& text) {
+constexpr std::string_view kReturnType = "void ";
+constexpr std::string_view kNamePrefix = "draw_";
+constexpr std::string_view kEntryParameters = "(Screen&";
+
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The catalogue entries: lines "void draw_NAME(Screen& ...". Any other
+// function of a Screen& declared there is refused rather than skipped, so a
+// misnamed entry cannot drop out of the catalogue unnoticed.
+std::vector<Declaration> read_declarations(const std::string& text, const std::string& path,
+                                           std::vector<std::string>& errors) {
   std::vector<Declaration> out;
   std::istringstream in(text);
   int line_no = 0;
   for (std::string line; std::getline(in, line);) {
     ++line_no;
-    std::size_t pos = line.find_first_not_of(" \t");
-    if (pos == std::string::npos || line.compare(pos, 8, "void img") != 0) continue;
-    pos += 5;
-    std::size_t end = pos;
-    while (end < line.size() &&
-           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
-      ++end;
+    const std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string::npos || line.compare(pos, 2, "//") == 0) continue;
+    const std::string_view code = std::string_view(line).substr(pos);
+    if (code.starts_with(kReturnType) && code.substr(kReturnType.size()).starts_with(kNamePrefix)) {
+      const std::size_t start = kReturnType.size();
+      std::size_t end = start;
+      while (end < code.size() && is_name_char(code[end])) ++end;
+      if (code.substr(end).starts_with(kEntryParameters)) {
+        out.push_back({std::string(code.substr(start, end - start)), line_no});
+        continue;
+      }
     }
-    if (line.compare(end, 8, "(Screen&") == 0)
-      out.push_back({line.substr(pos, end - pos), line_no});
+    if (code.find(kEntryParameters) != std::string_view::npos) {
+      errors.push_back(path + ":" + std::to_string(line_no) +
+                       ": an image entry is declared as \"void draw_NAME(Screen& ...\"");
+    }
   }
   return out;
 }
 
+// The record constant of an entry: draw_results_frame -> kResultsFrameRecord.
 std::string constant_name(const std::string& image) {
-  std::string name = "k" + image + "Record";
-  name[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
-  return name;
+  std::string name = "k";
+  bool upper = true;
+  for (char c : std::string_view(image).substr(kNamePrefix.size())) {
+    if (c == '_') {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return name + "Record";
 }
 
 std::string generate(const std::vector<Declaration>& declarations,
@@ -150,7 +176,7 @@ int main(int argc, char** argv) {
     std::cerr << declarations_path << ": cannot be read\n";
     return 1;
   }
-  const std::vector<Declaration> declarations = read_declarations(text);
+  const std::vector<Declaration> declarations = read_declarations(text, declarations_path, errors);
   if (declarations.empty()) errors.push_back(declarations_path + ":1: no image entries declared");
 
   std::map<std::string, Declaration> declared;

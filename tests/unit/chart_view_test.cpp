@@ -24,8 +24,8 @@ class ChartViewTest : public testing_screens::ScreenRig {
     bool missing = false;
     float pause = 0;
     ASSERT_TRUE(load_config(run.config_path, site, pause, missing).ok());
-    imgstarfield(screen);
-    imglogo(screen);
+    draw_star_field(screen);
+    draw_logo(screen);
     // The screen at every wait for a key.
     on_wait = [this] { pages.emplace_back(video.data(), video.data() + VideoMemory::kPageBytes); };
   }

@@ -32,8 +32,8 @@ class DateEntryTest : public testing_screens::ScreenRig {
     float pause = 0;
     ASSERT_TRUE(load_config(run.config_path, site, pause, missing).ok());
     // What the program shows before the date-entry screen.
-    imgstarfield(screen);
-    imglogo(screen);
+    draw_star_field(screen);
+    draw_logo(screen);
   }
 
   DateEntryResult enter(const std::vector<std::string>& typed,
@@ -149,7 +149,7 @@ TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};
-    imgstarfield(screen);
+    draw_star_field(screen);
     std::vector<std::string> typed;
     for (int n : c.function_keys) typed.push_back(F(n));
     typed.push_back(F(10));
@@ -162,13 +162,13 @@ TEST_F(DateEntryTest, ModeKeysSetTheModesAndDrawTheirMarks) {
 
     VideoMemory expected;
     Screen expected_screen{expected};
-    imgstarfield(expected_screen);
-    if (c.frame == Frame::kOneDate) imgdateentry(expected_screen);
-    if (c.frame != Frame::kOneDate) imgdaterange(expected_screen);
-    if (c.frame == Frame::kRangeWithKeys) imgrangekeys(expected_screen);
-    if (c.at13 == Mark::kShort) imgshortprint(expected_screen);
-    if (c.at13 == Mark::kLong) imglongprint(expected_screen);
-    if (c.at29 == Mark::kPause) imgpause(expected_screen);
+    draw_star_field(expected_screen);
+    if (c.frame == Frame::kOneDate) draw_single_date_entry(expected_screen);
+    if (c.frame != Frame::kOneDate) draw_date_range_entry(expected_screen);
+    if (c.frame == Frame::kRangeWithKeys) draw_range_keys(expected_screen);
+    if (c.at13 == Mark::kShort) draw_short_printout_mark(expected_screen);
+    if (c.at13 == Mark::kLong) draw_long_printout_mark(expected_screen);
+    if (c.at29 == Mark::kPause) draw_pause_mark(expected_screen);
     EXPECT_EQ(cells(video, 25, 1, 80), cells(expected, 25, 1, 80));
     EXPECT_EQ(cells(video, 16, 10, 72), cells(expected, 16, 10, 72));
     EXPECT_EQ(cells(video, 23, 10, 72), cells(expected, 23, 10, 72));
@@ -275,7 +275,7 @@ TEST_F(DateEntryTest, HelpAndDefinitionsGiveTheScreenBackWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     run.output = OutputState{};
-    imgstarfield(screen);
+    draw_star_field(screen);
     std::vector<std::vector<int>> screens;
     std::vector<std::string> titles;
     on_wait = [&] {

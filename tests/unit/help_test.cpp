@@ -79,12 +79,12 @@ TEST_F(HelpTest, PagingForwardBackAndOut) {
 }
 
 TEST_F(HelpTest, InputHelpLeavesItsLastPageUpOutsideTheFrameAreaUntouched) {
-  imgstarfield(screen);
-  imgdaterange(screen);
+  draw_star_field(screen);
+  draw_date_range_entry(screen);
   VideoMemory before;
   Screen before_screen{before};
-  imgstarfield(before_screen);
-  imgdaterange(before_screen);
+  draw_star_field(before_screen);
+  draw_date_range_entry(before_screen);
   pages_for(show_input_help, {kPgDn, kEsc});
   // The caller puts its own frame back: no one-date frame is drawn here.
   EXPECT_EQ(title(), kIn2);

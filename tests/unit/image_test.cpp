@@ -334,7 +334,7 @@ const char* const kGoodArt =
     "colour w = 07\n"
     "colour Y = 0E  # yellow\n"
     "\n"
-    "image imgone\n"
+    "image draw_one\n"
     "place 2 3\n"
     "size 4 2\n"
     "chars\n"
@@ -344,7 +344,7 @@ const char* const kGoodArt =
     "|wwwY|\n"
     "|YwwB|\n"
     "colour B = 1F\n"
-    "image imgtwo\r\n"
+    "image draw_two\r\n"
     "place 25 1\r\n"
     "size 3 1\r\n"
     "chars\r\n"
@@ -356,7 +356,7 @@ TEST(ArtReader, ReadsCharactersColoursAndTheirPlace) {
   ASSERT_EQ(r.errors.size(), 1u) << "the colour line comes after its use";
   ASSERT_EQ(r.images.size(), 1u);
   const ArtImage& two = r.images[0];
-  EXPECT_EQ(two.name, "imgtwo");
+  EXPECT_EQ(two.name, "draw_two");
   EXPECT_EQ(two.line, 15);
   EXPECT_EQ(two.cells.row, 25);
   EXPECT_EQ(two.cells.col, 1);
@@ -384,7 +384,7 @@ struct ArtFault {
 };
 
 std::string art_of(const std::string& size, const std::string& rows, const std::string& colours) {
-  return "colour w = 07\nimage imgx\nplace 1 1\nsize " + size + "\nchars\n" + rows + colours;
+  return "colour w = 07\nimage draw_x\nplace 1 1\nsize " + size + "\nchars\n" + rows + colours;
 }
 
 TEST(ArtReader, RefusesMalformedArtWithFileAndLine) {
@@ -406,24 +406,24 @@ TEST(ArtReader, RefusesMalformedArtWithFileAndLine) {
        "bad.img:6: cell 2: character U+2603 has no CP437 code"},
       {"invalid UTF-8", art_of("2 1", "|a\xC3|\n", "colours all w\n"),
        "bad.img:6: invalid UTF-8 at cell 2"},
-      {"no colours", art_of("2 1", "|ab|\n", ""), "bad.img:2: image imgx has no \"colours\" section"},
-      {"no chars", "colour w = 07\nimage imgx\nplace 1 1\nsize 1 1\ncolours all w\n",
-       "bad.img:2: image imgx has no \"chars\" section"},
-      {"no place", "colour w = 07\nimage imgx\nsize 1 1\nchars\n|a|\ncolours all w\n",
-       "bad.img:2: image imgx has no \"place\" section"},
-      {"chars before size", "image imgx\nplace 1 1\nchars\n|a|\n",
+      {"no colours", art_of("2 1", "|ab|\n", ""), "bad.img:2: image draw_x has no \"colours\" section"},
+      {"no chars", "colour w = 07\nimage draw_x\nplace 1 1\nsize 1 1\ncolours all w\n",
+       "bad.img:2: image draw_x has no \"chars\" section"},
+      {"no place", "colour w = 07\nimage draw_x\nsize 1 1\nchars\n|a|\ncolours all w\n",
+       "bad.img:2: image draw_x has no \"place\" section"},
+      {"chars before size", "image draw_x\nplace 1 1\nchars\n|a|\n",
        "bad.img:3: \"size\" must come before the chars section"},
       {"size twice", art_of("1 1\nsize 1 1", "|a|\n", "colours all w\n"),
-       "bad.img:5: \"size\" given twice in image imgx"},
-      {"place out of range", "image imgx\nplace 26 1\n",
+       "bad.img:5: \"size\" given twice in image draw_x"},
+      {"place out of range", "image draw_x\nplace 26 1\n",
        "bad.img:2: the place must be a row 1-25 and a column 1-80"},
-      {"size out of range", "image imgx\nsize 81 1\n",
+      {"size out of range", "image draw_x\nsize 81 1\n",
        "bad.img:2: the size must be a width 1-80 and a height 1-25"},
-      {"off the screen", "colour w = 07\nimage imgx\nplace 25 80\nsize 2 1\nchars\n|ab|\ncolours all w\n",
-       "bad.img:2: image imgx does not fit the screen at its place"},
+      {"off the screen", "colour w = 07\nimage draw_x\nplace 25 80\nsize 2 1\nchars\n|ab|\ncolours all w\n",
+       "bad.img:2: image draw_x does not fit the screen at its place"},
       {"bad colour line", "colour ww = 07\n", "bad.img:1: a colour line reads \"colour KEY = HEX\""},
       {"bad attribute", "colour w = 1G\n", "bad.img:1: \"1G\" is not an attribute byte in hexadecimal"},
-      {"unknown directive", "image imgx\nshape 1 1\n", "bad.img:2: unknown directive \"shape\""},
+      {"unknown directive", "image draw_x\nshape 1 1\n", "bad.img:2: unknown directive \"shape\""},
       {"stray text", "hello\n", "bad.img:1: expected \"image\" or \"colour\", found \"hello\""},
   };
   // clang-format on

@@ -117,42 +117,42 @@ struct CatalogueEntry {
 
 // clang-format off
 const CatalogueEntry kCatalogue[] = {
-    {"imgtitle", imgtitle, 1, 1, 80, 25},
-    {"imgstarfield", imgstarfield, 1, 1, 80, 25},
-    {"imglogo", imglogo, 4, 29, 21, 4},
-    {"imgframe", imgframe, 8, 10, 63, 17},
-    {"imgdateentry", imgdateentry, 8, 10, 63, 17},
-    {"imgdaterange", imgdaterange, 8, 10, 63, 17},
-    {"imgrangekeys", imgrangekeys, 23, 11, 61, 1},
-    {"imgsetup", imgsetup, 1, 1, 80, 25},
-    {"imgsetupus", imgsetupus, 16, 1, 80, 10},
-    {"imgsetupintl", imgsetupintl, 16, 1, 80, 10},
-    {"imghelpinput1", imghelpinput1, 8, 10, 63, 17},
-    {"imghelpinput2", imghelpinput2, 8, 10, 63, 17},
-    {"imghelpinput3", imghelpinput3, 8, 10, 63, 17},
-    {"imghelpsetup1", imghelpsetup1, 8, 10, 63, 17},
-    {"imghelpsetup2", imghelpsetup2, 8, 10, 63, 17},
-    {"imghelpsetup3", imghelpsetup3, 8, 10, 63, 17},
-    {"imgdefs1", imgdefs1, 8, 10, 63, 17},
-    {"imgdefs2", imgdefs2, 8, 10, 63, 17},
-    {"imgdefs3", imgdefs3, 8, 10, 63, 17},
-    {"imgresults", imgresults, 2, 10, 63, 23},
-    {"imgupallday", imgupallday, 8, 17, 29, 3},
-    {"imgdownallday", imgdownallday, 8, 17, 29, 3},
-    {"imgdoesnotrise", imgdoesnotrise, 10, 17, 29, 1},
-    {"imgdoesnotset", imgdoesnotset, 8, 18, 28, 1},
-    {"imgnooccur", imgnooccur, 8, 58, 5, 3},
-    {"imgnoend", imgnoend, 8, 58, 4, 3},
-    {"imgcolon", imgcolon, 12, 25, 1, 1},
-    {"imgbarhelp", imgbarhelp, 25, 1, 80, 1},
-    {"imgbarcontinue", imgbarcontinue, 25, 1, 80, 1},
-    {"imgbarstars", imgbarstars, 25, 1, 80, 1},
-    {"imgshortprint", imgshortprint, 25, 13, 14, 1},
-    {"imglongprint", imglongprint, 25, 13, 14, 1},
-    {"imgstars13", imgstars13, 25, 13, 14, 1},
-    {"imgpause", imgpause, 25, 29, 5, 1},
-    {"imgstars29", imgstars29, 25, 29, 5, 1},
-    {"imgmsgbox", imgmsgbox, 13, 22, 39, 7},
+    {"draw_title_screen", draw_title_screen, 1, 1, 80, 25},
+    {"draw_star_field", draw_star_field, 1, 1, 80, 25},
+    {"draw_logo", draw_logo, 4, 29, 21, 4},
+    {"draw_empty_frame", draw_empty_frame, 8, 10, 63, 17},
+    {"draw_single_date_entry", draw_single_date_entry, 8, 10, 63, 17},
+    {"draw_date_range_entry", draw_date_range_entry, 8, 10, 63, 17},
+    {"draw_range_keys", draw_range_keys, 23, 11, 61, 1},
+    {"draw_setup_screen", draw_setup_screen, 1, 1, 80, 25},
+    {"draw_listed_zone_panel", draw_listed_zone_panel, 16, 1, 80, 10},
+    {"draw_international_zone_panel", draw_international_zone_panel, 16, 1, 80, 10},
+    {"draw_input_help_page_1", draw_input_help_page_1, 8, 10, 63, 17},
+    {"draw_input_help_page_2", draw_input_help_page_2, 8, 10, 63, 17},
+    {"draw_input_help_page_3", draw_input_help_page_3, 8, 10, 63, 17},
+    {"draw_setup_help_page_1", draw_setup_help_page_1, 8, 10, 63, 17},
+    {"draw_setup_help_page_2", draw_setup_help_page_2, 8, 10, 63, 17},
+    {"draw_setup_help_page_3", draw_setup_help_page_3, 8, 10, 63, 17},
+    {"draw_definitions_page_1", draw_definitions_page_1, 8, 10, 63, 17},
+    {"draw_definitions_page_2", draw_definitions_page_2, 8, 10, 63, 17},
+    {"draw_definitions_page_3", draw_definitions_page_3, 8, 10, 63, 17},
+    {"draw_results_frame", draw_results_frame, 2, 10, 63, 23},
+    {"draw_up_all_day_notice", draw_up_all_day_notice, 8, 17, 29, 3},
+    {"draw_down_all_day_notice", draw_down_all_day_notice, 8, 17, 29, 3},
+    {"draw_does_not_rise_notice", draw_does_not_rise_notice, 10, 17, 29, 1},
+    {"draw_does_not_set_notice", draw_does_not_set_notice, 8, 18, 28, 1},
+    {"draw_does_not_occur_notice", draw_does_not_occur_notice, 8, 58, 5, 3},
+    {"draw_does_not_end_notice", draw_does_not_end_notice, 8, 58, 4, 3},
+    {"draw_second_event_colon", draw_second_event_colon, 12, 25, 1, 1},
+    {"draw_help_bar", draw_help_bar, 25, 1, 80, 1},
+    {"draw_continue_bar", draw_continue_bar, 25, 1, 80, 1},
+    {"draw_star_bar", draw_star_bar, 25, 1, 80, 1},
+    {"draw_short_printout_mark", draw_short_printout_mark, 25, 13, 14, 1},
+    {"draw_long_printout_mark", draw_long_printout_mark, 25, 13, 14, 1},
+    {"draw_stars_over_printout_mark", draw_stars_over_printout_mark, 25, 13, 14, 1},
+    {"draw_pause_mark", draw_pause_mark, 25, 29, 5, 1},
+    {"draw_stars_over_pause_mark", draw_stars_over_pause_mark, 25, 29, 5, 1},
+    {"draw_message_box", draw_message_box, 13, 22, 39, 7},
 };
 // clang-format on
 
@@ -186,7 +186,7 @@ TEST_F(ImagesTest, EveryImageDecodesToItsSizeAndCoversExactlyItsStoredPlace) {
       }
     }
   }
-  EXPECT_EQ(find_image("imgnothing"), nullptr);
+  EXPECT_EQ(find_image("draw_nothing"), nullptr);
 }
 
 // --- the results frame and its overlays ---
@@ -240,7 +240,7 @@ TEST_F(ImagesTest, ResultsFrameMatchesItsTableCellByCell) {
   want.fill(24, 72, 1, 188, kGrey);
   for (const Label& l : kResultsLabels) want.put(l.row, l.col, l.text, l.attr);
 
-  fresh(imgresults);
+  fresh(draw_results_frame);
   expect_cells(want, 2, 10, 24, 72);
 }
 
@@ -267,7 +267,7 @@ TEST_F(ImagesTest, ResultsFrameLeavesEveryValueFieldBlank) {
       {22, 23, 2}, {22, 26, 2}, {22, 36, 3}, {22, 40, 2}, {22, 49, 15},  // Moon RA, DEC, phase
   };
   // clang-format on
-  fresh(imgresults);
+  fresh(draw_results_frame);
   for (const Gap& g : gaps) expect_blank(g.row, g.col, g.count);
 }
 
@@ -280,19 +280,19 @@ TEST_F(ImagesTest, NoticesSayTheirWordsInYellowOnBlanks) {
   };
   // clang-format off
   const Notice notices[] = {
-      {imgdoesnotrise, 8, 17, {" Does not rise               "}, {{8, 18, 13}}},
-      {imgdoesnotrise, 18, 17, {" Does not rise               "}, {{18, 18, 13}}},
-      {imgdoesnotset, 10, 18, {"Does not set                "}, {{10, 18, 12}}},
-      {imgdoesnotset, 20, 17, {"Does not set                "}, {{20, 17, 12}}},
-      {imgdownallday, 8, 17,
+      {draw_does_not_rise_notice, 8, 17, {" Does not rise               "}, {{8, 18, 13}}},
+      {draw_does_not_rise_notice, 18, 17, {" Does not rise               "}, {{18, 18, 13}}},
+      {draw_does_not_set_notice, 10, 18, {"Does not set                "}, {{10, 18, 12}}},
+      {draw_does_not_set_notice, 20, 17, {"Does not set                "}, {{20, 17, 12}}},
+      {draw_down_all_day_notice, 8, 17,
        {std::string(29, ' '), "       Down all day          ", std::string(29, ' ')},
        {{9, 24, 12}}},
-      {imgupallday, 18, 17,
+      {draw_up_all_day_notice, 18, 17,
        {std::string(29, ' '), "       Up all day            ", std::string(29, ' ')},
        {{19, 24, 10}}},
-      {imgnooccur, 8, 58, {"Does ", "not  ", "Occur"}, {{8, 58, 4}, {9, 58, 3}, {10, 58, 5}}},
-      {imgnoend, 8, 58, {"Does", "not ", "End "}, {{8, 58, 4}, {9, 58, 3}, {10, 58, 3}}},
-      {imgcolon, 19, 25, {":"}, {{19, 25, 1}}},
+      {draw_does_not_occur_notice, 8, 58, {"Does ", "not  ", "Occur"}, {{8, 58, 4}, {9, 58, 3}, {10, 58, 5}}},
+      {draw_does_not_end_notice, 8, 58, {"Does", "not ", "End "}, {{8, 58, 4}, {9, 58, 3}, {10, 58, 3}}},
+      {draw_second_event_colon, 19, 25, {":"}, {{19, 25, 1}}},
   };
   // clang-format on
   for (const Notice& n : notices) {
@@ -309,16 +309,16 @@ TEST_F(ImagesTest, NoticesSayTheirWordsInYellowOnBlanks) {
 }
 
 TEST_F(ImagesTest, DoesNotRiseMovedToRowTwentyKeepsItsStoredColumn) {
-  fresh(imgdoesnotrise, 20, 0);
+  fresh(draw_does_not_rise_notice, 20, 0);
   expect_text(20, 18, "Does not rise", kYellow);
   expect_blank(20, 17, 1);
   expect_blank(10, 17, 29);
 }
 
 TEST_F(ImagesTest, ColonRestoresTheSunsRightAscensionSeparator) {
-  fresh(imgresults);
+  fresh(draw_results_frame);
   video_.set_cell(0, 12, 25, ' ', kGrey);
-  draw(imgcolon);
+  draw(draw_second_event_colon);
   expect_text(12, 25, ":", kYellow);
 }
 
@@ -359,12 +359,12 @@ TEST_F(ImagesTest, BottomRowImagesKeepTheSkysStarPattern) {
   };
   // clang-format off
   const Bar bars[] = {
-      {imgbarstars, {}},
-      {imgstarfield, {}},
-      {imgbarhelp, {{25, 22, "F3 - Definitions", kGrey}, {25, 48, "F10 - Another", kGrey}}},
-      {imgbarcontinue,
+      {draw_star_bar, {}},
+      {draw_star_field, {}},
+      {draw_help_bar, {{25, 22, "F3 - Definitions", kGrey}, {25, 48, "F10 - Another", kGrey}}},
+      {draw_continue_bar,
        {{25, 21, "<Esc> - End", kGrey}, {25, 36, "Any Other Key to Continue", kGrey}}},
-      {imgtitle, {{25, 70, "Version 3.6", kCyan}}},
+      {draw_title_screen, {{25, 70, "Version 3.6", kCyan}}},
   };
   // clang-format on
   for (const Bar& b : bars) {
@@ -385,13 +385,13 @@ TEST_F(ImagesTest, MarksAndTheirEraserLeaveTheRowAsTheStarsAlone) {
   };
   // clang-format off
   const Mark marks[] = {
-      {imgpause, 29, "Pause", imgstars29},
-      {imgshortprint, 13, "Short Printout", imgstars13},
-      {imglongprint, 13, "Long Printout ", imgstars13},
+      {draw_pause_mark, 29, "Pause", draw_stars_over_pause_mark},
+      {draw_short_printout_mark, 13, "Short Printout", draw_stars_over_printout_mark},
+      {draw_long_printout_mark, 13, "Long Printout ", draw_stars_over_printout_mark},
   };
   // clang-format on
   for (const Mark& m : marks) {
-    for (DrawFn under : {imgbarstars, imgstarfield}) {
+    for (DrawFn under : {draw_star_bar, draw_star_field}) {
       fresh(under);
       draw(m.mark);
       expect_text(25, m.col, m.text, kGrey);
@@ -416,7 +416,7 @@ TEST_F(ImagesTest, EmptyFrameIsASingleLineBox) {
   want.fill(24, 10, 1, 0xC0, kGrey);
   want.fill(24, 11, 61, 0xC4, kGrey);
   want.fill(24, 72, 1, 0xD9, kGrey);
-  fresh(imgframe);
+  fresh(draw_empty_frame);
   expect_cells(want, 8, 10, 24, 72);
 }
 
@@ -427,7 +427,7 @@ const char* const kTableBottom = "└─────────┴────�
 const char* const kKeyLine = "F1 - Help  F2 - Defaults  F3 - Definitions  F4-F5 - Printout";
 
 TEST_F(ImagesTest, DateEntryFrameHasItsLabelsAndBlankEntryCells) {
-  fresh(imgdateentry);
+  fresh(draw_single_date_entry);
   expect_text(8, 10, "┌", kGrey);
   expect_text(24, 72, "┘", kGrey);
   expect_text(9, 28, "Enter date:", kGrey);
@@ -457,7 +457,7 @@ TEST_F(ImagesTest, DateEntryFrameHasItsLabelsAndBlankEntryCells) {
 }
 
 TEST_F(ImagesTest, DateRangeFrameHasBeginAndEndRowsWithTheCenturyFilledIn) {
-  fresh(imgdaterange);
+  fresh(draw_date_range_entry);
   expect_text(8, 10, "┌", kWhite);
   expect_text(16, 10, "│", kWhite);
   expect_text(24, 72, "┘", kWhite);
@@ -491,8 +491,8 @@ TEST_F(ImagesTest, DateRangeFrameHasBeginAndEndRowsWithTheCenturyFilledIn) {
 }
 
 TEST_F(ImagesTest, RangeKeyLineReplacesTheWholeKeyLineOfTheRangeFrame) {
-  fresh(imgdaterange);
-  draw(imgrangekeys);
+  fresh(draw_date_range_entry);
+  draw(draw_range_keys);
   // Every cell between the borders is the sub-menu's: nothing of the range
   // frame's own line is left beside it.
   expect_text(23, 10, "│", kWhite);
@@ -505,7 +505,7 @@ TEST_F(ImagesTest, RangeKeyLineReplacesTheWholeKeyLineOfTheRangeFrame) {
 // --- setup ---
 
 TEST_F(ImagesTest, SetupScreenHasTheWordTheListFrameAndTheBar) {
-  fresh(imgsetup);
+  fresh(draw_setup_screen);
   std::set<std::uint8_t> letters;
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -536,13 +536,13 @@ TEST_F(ImagesTest, SetupPanelsHaveTheirLabelsAndBlankFieldCells) {
   };
   // clang-format off
   const Panel panels[] = {
-      {imgsetupus,
+      {draw_listed_zone_panel,
        {{16, 27, "Your latitude:", kLightCyan}, {16, 45, ":", kLightCyan},
         {18, 26, "Your longitude:", kLightCyan}, {18, 46, ":", kLightCyan},
         {20, 16, "Is Daylight Savings Time", kLightCyan},
         {21, 19, "Observed in your area: Y", kLightCyan}},
        {{16, 42, 3}, {16, 46, 2}, {18, 42, 4}, {18, 47, 2}}},
-      {imgsetupintl,
+      {draw_international_zone_panel,
        {{18, 12, "Your latitude:", kLightCyan}, {18, 30, ":", kLightCyan},
         {18, 40, "Daylight Savings Time in effect:", kLightCyan},
         {21, 10, "Your longitude:", kLightCyan}, {21, 30, ":", kLightCyan},
@@ -572,19 +572,19 @@ struct HelpPage {
 
 // clang-format off
 const HelpPage kHelpPages[] = {
-    {imghelpinput1, "HELP FOR THE INPUT SCREEN - 1", {}},
-    {imghelpinput2, "HELP FOR THE INPUT SCREEN - 2", {"AUTOMATICALLY ADJUSTS"}},
-    {imghelpinput3, "HELP FOR THE INPUT SCREEN - 3", {}},
-    {imghelpsetup1,
+    {draw_input_help_page_1, "HELP FOR THE INPUT SCREEN - 1", {}},
+    {draw_input_help_page_2, "HELP FOR THE INPUT SCREEN - 2", {"AUTOMATICALLY ADJUSTS"}},
+    {draw_input_help_page_3, "HELP FOR THE INPUT SCREEN - 3", {}},
+    {draw_setup_help_page_1,
      "HELP FOR THE SETUP SCREEN - I",
      {"International", "DO NOT", "OMIT THE SIGN", "ALL",
       "LOCATIONS IN THE CONTINENTAL UNITED STATES HAVE A NEGATIVE", "(-) LONGITUDE",
       "FOR LOCATIONS INSIDE THE UNITED STATES"}},
-    {imghelpsetup2, "HELP FOR THE SETUP SCREEN - II", {"FOR LOCATIONS OUTSIDE THE UNITED STATES"}},
-    {imghelpsetup3, "HELP FOR THE SETUP SCREEN - III", {"NOTE"}},
-    {imgdefs1, "D E F I N I T I O N S - 1", {"JULIAN DATE", "RA", "DEC", "AGE", "PHASE"}},
-    {imgdefs2, "D E F I N I T I O N S - 2", {"ASTRONOMICAL TWILIGHT", "EQUATION OF TIME"}},
-    {imgdefs3, "D E F I N I T I O N S - 3", {"COLONGITUDE"}},
+    {draw_setup_help_page_2, "HELP FOR THE SETUP SCREEN - II", {"FOR LOCATIONS OUTSIDE THE UNITED STATES"}},
+    {draw_setup_help_page_3, "HELP FOR THE SETUP SCREEN - III", {"NOTE"}},
+    {draw_definitions_page_1, "D E F I N I T I O N S - 1", {"JULIAN DATE", "RA", "DEC", "AGE", "PHASE"}},
+    {draw_definitions_page_2, "D E F I N I T I O N S - 2", {"ASTRONOMICAL TWILIGHT", "EQUATION OF TIME"}},
+    {draw_definitions_page_3, "D E F I N I T I O N S - 3", {"COLONGITUDE"}},
 };
 // clang-format on
 
@@ -659,14 +659,14 @@ TEST_F(ImagesTest, MessageBoxIsYellowOnBlueWithBlankMessageRows) {
   line(17, "╟", "─", "╢");
   line(19, "╙", "─", "╜");
   want.put(18, 29, "Press any key to continue", kBrightOnBlue);
-  fresh(imgmsgbox);
+  fresh(draw_message_box);
   expect_cells(want, 1, 1, 25, 80);
 }
 
 // --- the sky, the title and the logo ---
 
 TEST_F(ImagesTest, StarFieldHoldsItsCountOfStarsAndColours) {
-  fresh(imgstarfield);
+  fresh(draw_star_field);
   std::map<std::uint8_t, int> chars, colours;
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -688,9 +688,9 @@ TEST_F(ImagesTest, StarFieldHoldsItsCountOfStarsAndColours) {
 }
 
 TEST_F(ImagesTest, TitleIsTheSkyWithTheBannerInThreeBands) {
-  fresh(imgstarfield);
+  fresh(draw_star_field);
   const VideoMemory sky = video_;
-  fresh(imgtitle);
+  fresh(draw_title_screen);
   std::map<int, int> blocks_per_band;
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -719,7 +719,7 @@ TEST_F(ImagesTest, TitleIsTheSkyWithTheBannerInThreeBands) {
 
 TEST_F(ImagesTest, LogoIsWhiteDoubleLineLetters) {
   const std::string allowed = cp("═║╔╗╚╝╦╩╠╣ ");
-  fresh(imglogo);
+  fresh(draw_logo);
   int lines = 0;
   for (int r = 4; r <= 7; ++r) {
     for (int c = 29; c <= 49; ++c) {
@@ -734,14 +734,14 @@ TEST_F(ImagesTest, LogoIsWhiteDoubleLineLetters) {
 
 TEST_F(ImagesTest, MonochromeTurnsBarsBlackOnGreyAndTheRestGreyOnBlack) {
   screen_.use_mono_images();
-  fresh(imgsetup);
+  fresh(draw_setup_screen);
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(attr(25, c), 0x70) << c;
   EXPECT_EQ(attr(2, 40), kWhite) << "light cyan keeps its intensity";
-  fresh(imghelpinput2);
+  fresh(draw_input_help_page_2);
   EXPECT_EQ(attr(8, 10), kWhite);
   EXPECT_EQ(attr(9, 30), kGrey);
   EXPECT_EQ(attr(23, 28), 0x70);
-  fresh(imgresults);
+  fresh(draw_results_frame);
   EXPECT_EQ(attr(8, 25), kWhite) << "yellow stays bright";
   EXPECT_EQ(attr(8, 17), kGrey);
 }

@@ -169,7 +169,7 @@ TEST_F(RunLoop, ResultsBottomLineOfASingleDateOffersDefinitionsAndAnother) {
   EXPECT_EQ(run_program(), 0);
   VideoMemory expected;
   Screen expected_screen{expected};
-  imgbarhelp(expected_screen);
+  draw_help_bar(expected_screen);
   EXPECT_EQ(bottom, cells(expected, 25, 1, 80));
   EXPECT_EQ(text_of(video, 25, 22, 16), std::string(16, ' ')) << "the end clears the row";
 }
@@ -190,7 +190,7 @@ TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   ASSERT_EQ(bottom_at_waits.size(), 10u);
   VideoMemory expected;
   Screen expected_screen{expected};
-  imgbarcontinue(expected_screen);
+  draw_continue_bar(expected_screen);
   EXPECT_EQ(bottom_at_waits[7], cells(expected, 25, 1, 80));
   EXPECT_EQ(bottom_at_waits[8], cells(expected, 25, 1, 80));
   EXPECT_EQ(header_at_waits[7], "Tuesday, March 5, 1991    ");
@@ -199,7 +199,7 @@ TEST_F(RunLoop, PausedRangeChirpsAfterEachDateAndComesBackWithoutAKey) {
   // the modes, so row 25 is the bare star pattern.
   VideoMemory sky;
   Screen sky_screen{sky};
-  imgstarfield(sky_screen);
+  draw_star_field(sky_screen);
   EXPECT_EQ(bottom_at_waits[9], cells(sky, 25, 1, 80));
   EXPECT_FALSE(run.output.range_mode);
   EXPECT_FALSE(run.output.pause_each);
@@ -310,7 +310,7 @@ TEST_F(SetupMark, AHotKeyAfterMovingTheBarLeavesTheMovedToRowBarred) {
 TEST(RangeFrame, RangeFrameKeyLineStartsAtColumnEleven) {
   VideoMemory video;
   Screen screen{video};
-  imgdaterange(screen);
+  draw_date_range_entry(screen);
   EXPECT_EQ(text_of(video, 23, 11, 60),
             "F6 - Cancel  F8 Multiple(Pause) F9 - Single Date F10 - Enter");
   for (int c = 60; c <= 70; ++c) EXPECT_EQ(video.attribute(0, 23, c), 0x0F) << c;
