@@ -1,10 +1,7 @@
 #include "astro/calendar.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace varnel::astro {
 namespace {
@@ -12,16 +9,6 @@ namespace {
 // Every quotient is formed in double and floored.
 double floor_quotient(double numerator, double denominator) {
   return std::floor(numerator / denominator);
-}
-
-// The value's digits (after a "-" when negative), zeros put before them up
-// to two characters.
-void append_two_digits(std::string& text, std::int64_t value) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<std::size_t>(end - digits);
-  if (length < 2) text.append(2 - length, '0');
-  text.append(digits, length);
 }
 
 }  // namespace
@@ -44,9 +31,7 @@ std::int32_t julian_day_number(std::int32_t m, std::int32_t d, std::int32_t y) {
   return static_cast<std::int32_t>(std::nearbyint(sum));
 }
 
-std::string text_of_julian_day(std::int32_t julian_day) {
-  // 64-bit products: the same figures as 32-bit ones over every accepted day
-  // number, and no overflow for a day number far outside it.
+CalendarDate calendar_date_of(std::int32_t julian_day) {
   const std::int64_t j = julian_day;
   const std::int64_t t = 4 * (j - 1721119);
   const auto y = static_cast<std::int64_t>(floor_quotient(double(t - 1), 146097));
@@ -55,31 +40,9 @@ std::string text_of_julian_day(std::int32_t julian_day) {
   d = static_cast<std::int64_t>(floor_quotient(double(4 * d - 1461 * j3 + 3 + 4), 4));
   const auto m = static_cast<std::int64_t>(floor_quotient(double(5 * d - 3), 153));
   const auto day = static_cast<std::int64_t>(floor_quotient(double(5 * d - 153 * m - 3 + 5), 5));
-  std::int64_t year = 100 * y + j3;
-  std::int64_t month = 0;
-  if (m < 10) {
-    month = m + 3;
-  } else {
-    month = m - 9;
-    year = year + 1;
-  }
-
-  // The year as a number with its sign place (a blank when not negative),
-  // of which the last four characters are kept.
-  char year_text[24];
-  year_text[0] = year < 0 ? '-' : ' ';
-  const char* const year_end =
-      std::to_chars(year_text + 1, year_text + sizeof year_text, year < 0 ? -year : year).ptr;
-  const char* const year_start = year_end - year_text > 4 ? year_end - 4 : year_text;
-
-  std::string text;
-  text.reserve(10);
-  append_two_digits(text, month);
-  text += '-';
-  append_two_digits(text, day);
-  text += '-';
-  text.append(year_start, static_cast<std::size_t>(year_end - year_start));
-  return text;
+  const std::int64_t year = 100 * y + j3;
+  if (m < 10) return {m + 3, day, year};
+  return {m - 9, day, year + 1};
 }
 
 double julian_date_of(double year, double month, double day) {

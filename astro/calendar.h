@@ -1,9 +1,8 @@
 #pragma once
-// Julian day numbers and calendar texts (mm-dd-yyyy; reading one is
+// Julian day numbers and calendar dates (their texts, mm-dd-yyyy, are
 // present/date_text.h).
 
 #include <cstdint>
-#include <string>
 
 namespace varnel::astro {
 
@@ -14,8 +13,15 @@ inline constexpr double kJ2000 = 2451545.0;
 // days outside their range count on into the next ones). Every quotient is
 // formed in double and floored.
 std::int32_t julian_day_number(std::int32_t month, std::int32_t day, std::int32_t year);
-// The issues call this `jdtodate`.
-std::string text_of_julian_day(std::int32_t julian_day);
+struct CalendarDate {
+  std::int64_t month;
+  std::int64_t day;
+  std::int64_t year;
+};
+// The calendar date of a Julian day number. Every quotient is formed in
+// double and floored; 64-bit products give the same figures as 32-bit ones
+// over every accepted day number, and no overflow for one far outside it.
+CalendarDate calendar_date_of(std::int32_t julian_day);
 // The issues call this `ymdtojd`.
 double julian_date_of(double year, double month, double day);
 

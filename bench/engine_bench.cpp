@@ -11,6 +11,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "present/date_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<DayInput> every_date(double latitude, double longitude, float zone) 
   std::vector<DayInput> days;
   days.reserve(kLastDay - kFirstDay + 1);
   for (std::int32_t j = kFirstDay; j <= kLastDay; ++j) {
-    const std::string text = varnel::astro::text_of_julian_day(j);
+    const std::string text = varnel::text_of_julian_day(j);
     DayInput in;
     in.latitude = latitude;
     in.longitude = longitude;

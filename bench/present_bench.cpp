@@ -15,6 +15,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "present/date_text.h"
 #include "present/records.h"
 #include "present/results.h"
 #include "screen/screen.h"
@@ -38,7 +39,7 @@ std::vector<BenchDay> every_date(double latitude, double longitude, float zone) 
   std::vector<BenchDay> days;
   days.reserve(kLastDay - kFirstDay + 1);
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
-    const std::string text = astro::text_of_julian_day(jd);
+    const std::string text = text_of_julian_day(jd);
     BenchDay day;
     day.date.month_text = text.substr(0, 2);
     day.date.day_text = text.substr(3, 2);

@@ -16,6 +16,7 @@
 #include "astro/compute.h"
 #include "bench/bench_support.h"
 #include "platform/printer.h"
+#include "present/date_text.h"
 #include "present/printout.h"
 #include "tests/support/sample_results.h"
 
@@ -30,7 +31,7 @@ std::vector<DateFields> every_date() {
   std::vector<DateFields> dates;
   dates.reserve(kLastDay - kFirstDay + 1);
   for (std::int32_t jd = kFirstDay; jd <= kLastDay; ++jd) {
-    const std::string text = astro::text_of_julian_day(jd);  // mm-dd-yyyy
+    const std::string text = text_of_julian_day(jd);  // mm-dd-yyyy
     DateFields date;
     date.month_text = text.substr(0, 2);
     date.day_text = text.substr(3, 2);

@@ -1,6 +1,5 @@
 #include "driver/chart_run.h"
 
-#include "astro/calendar.h"
 #include "driver/cli_options.h"
 #include "driver/output_file.h"
 #include "present/chart_command.h"
@@ -10,7 +9,7 @@ namespace varnel {
 namespace {
 
 CalendarDate calendar_date(std::int32_t julian_day) {
-  const std::string text = astro::text_of_julian_day(julian_day);  // mm-dd-yyyy
+  const std::string text = text_of_julian_day(julian_day);  // mm-dd-yyyy
   return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
 }
 

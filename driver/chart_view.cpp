@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "astro/calendar.h"
 #include "driver/chart_run.h"
 #include "driver/zone.h"
 #include "present/chart_screen.h"
+#include "present/date_text.h"
 #include "screen/video_memory.h"
 
 namespace varnel {
 
 void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today) {
-  const std::string date = astro::text_of_julian_day(julian_day);  // mm-dd-yyyy
+  const std::string date = text_of_julian_day(julian_day);  // mm-dd-yyyy
   const int year = std::stoi(date.substr(6));
   if (!chart::chart_year_valid(year)) return;
   // The zone of --tz when the screens run in one, else the configuration's rule.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "astro/calendar.h"
+#include "present/date_text.h"
 #include "present/names.h"
 #include "text/numtext.h"
 
@@ -89,7 +89,7 @@ bool dst_in_effect(int month, int day, int year) {
 }
 
 void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date) {
-  const std::string text = astro::text_of_julian_day(date.current_jd);
+  const std::string text = text_of_julian_day(date.current_jd);
   date.month = text_value(date_part(text, 1, 2));
   date.day = text_value(date_part(text, 4, 2));
   date.year = text_value(date_part(text, 7, 4));

@@ -115,7 +115,7 @@ struct CalendarDate {
 };
 
 CalendarDate calendar_date(std::int32_t julian_day) {
-  const std::string text = astro::text_of_julian_day(julian_day);  // mm-dd-yyyy
+  const std::string text = text_of_julian_day(julian_day);  // mm-dd-yyyy
   return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
 }
 

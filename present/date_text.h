@@ -1,7 +1,8 @@
 #pragma once
-// Reading a date text (mm-dd-yyyy) as a Julian day number.
+// Date texts (mm-dd-yyyy) and Julian day numbers, both ways.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace varnel {
@@ -13,5 +14,12 @@ namespace varnel {
 // fields are 0.
 // The issues call this `datetojd`.
 std::int32_t julian_day_of_text(std::string_view date_text);
+
+// The date of a Julian day number as mm-dd-yyyy: month and day of at least
+// two digits (zeros before them), the year as a number with a sign place
+// (a blank when it is not negative) of which the last four characters are
+// kept, so 999 is " 999".
+// The issues call this `jdtodate`.
+std::string text_of_julian_day(std::int32_t julian_day);
 
 }  // namespace varnel

@@ -39,11 +39,8 @@ void expect_same_day(const DayResult& a, const DayResult& b, const std::string& 
 }
 
 DayInput input_of(double latitude, double longitude, float zone, std::int32_t jd) {
-  const std::string date = text_of_julian_day(jd);
-  DayInput in = testing::day_at({latitude, longitude, zone}, date);
-  in.julian_day = jd;
-  in.day_count = day_count_at_date_end(jd, zone);
-  return in;
+  const CalendarDate date = calendar_date_of(jd);
+  return testing::day_at({latitude, longitude, zone}, date.month, date.day, date.year);
 }
 
 TEST(MidnightPositions, KeptEndsGiveTheResultsOfEachDateAlone) {
@@ -68,7 +65,7 @@ TEST(MidnightPositions, KeptEndsGiveTheResultsOfEachDateAlone) {
       const DayResult alone = compute_day(in);
       const DayResult chained = compute_day(in, midnight);
       expect_same_day(chained, alone,
-                      text_of_julian_day(step.jd) + " at " + std::to_string(site.latitude));
+                      "day " + std::to_string(step.jd) + " at " + std::to_string(site.latitude));
       EXPECT_TRUE(midnight.kept);
     }
   }

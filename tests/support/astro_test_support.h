@@ -21,8 +21,27 @@ struct Site {
 // the event times by about 1e-4 hour.
 inline constexpr Site kAtlanta{33 + 49.0 / 60, -84.35, -5};
 
-// The inputs of one date (mm-dd-yyyy) at a site, as the driver sets them; the
-// day count D is the local midnight that ends the date, formed in double.
+// The inputs of one date (month, day, year) at a site, as the driver sets
+// them; the day count D is the local midnight that ends the date, formed in
+// double.
+inline DayInput day_at(const Site& site, std::int64_t month, std::int64_t day, std::int64_t year,
+                       std::int16_t twilight_angle = 18) {
+  DayInput in;
+  in.latitude = site.latitude;
+  in.longitude = site.longitude;
+  in.zone = site.zone;
+  in.twilight_angle = twilight_angle;
+  in.month = static_cast<double>(month);
+  in.day = static_cast<double>(day);
+  in.year = static_cast<double>(year);
+  in.julian_day =
+      julian_day_number(static_cast<std::int32_t>(month), static_cast<std::int32_t>(day),
+                        static_cast<std::int32_t>(year));
+  in.day_count = day_count_at_date_end(in.julian_day, site.zone);
+  return in;
+}
+
+// The same for a date text (mm-dd-yyyy), its fields read as numbers.
 inline DayInput day_at(const Site& site, const std::string& date,
                        std::int16_t twilight_angle = 18) {
   DayInput in;

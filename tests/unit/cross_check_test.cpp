@@ -23,6 +23,7 @@
 #include "driver/day.h"
 #include "driver/dst.h"
 #include "driver/run_state.h"
+#include "present/date_text.h"
 #include "present/oneline.h"
 #include "present/printout.h"
 #include "present/records.h"
@@ -808,7 +809,7 @@ TEST(CrossCheck, ScreenRunTextsAndCellsAgreeWithTheSecondImplementation) {
     for (std::int32_t jd = kFirstDay; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
       const second::Texts r = second::day(s.site, jd, 18);
-      const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd);
+      const std::string where = std::string(s.label) + " " + text_of_julian_day(jd);
       expect_day_agrees(p, r, where);
       // The printout lines are made from the kept texts as they stand.
       EXPECT_EQ(long_sun_line(p.texts),
@@ -831,7 +832,7 @@ TEST(CrossCheck, OneLineOutputAgreesWithTheSecondImplementation) {
     for (std::int32_t jd = kFirstDay + 17; jd <= kLastDay && failures < 3; jd += kStride) {
       program.day(jd, 18, p);
       const second::Texts r = second::day(s.site, jd, 18);
-      EXPECT_EQ(p.nline, r.nline) << s.label << " " << astro::text_of_julian_day(jd);
+      EXPECT_EQ(p.nline, r.nline) << s.label << " " << text_of_julian_day(jd);
       if (::testing::Test::HasFailure()) ++failures;
     }
   }
@@ -845,8 +846,8 @@ TEST(CrossCheck, OtherTwilightAnglesAgreeWithTheSecondImplementation) {
       for (std::int32_t jd = kFirstDay + 5 * angle; jd <= kLastDay; jd += 7 * kStride) {
         program.day(jd, angle, p);
         const second::Texts r = second::day(s.site, jd, angle);
-        const std::string where = std::string(s.label) + " " + astro::text_of_julian_day(jd) +
-                                  " angle " + std::to_string(angle);
+        const std::string where =
+            std::string(s.label) + " " + text_of_julian_day(jd) + " angle " + std::to_string(angle);
         EXPECT_EQ(p.texts.morning_twilight_text, r.morning_twilight_text) << where;
         EXPECT_EQ(p.texts.evening_twilight_text, r.evening_twilight_text) << where;
         EXPECT_EQ(p.texts.darkness_hours_text, r.darkness_hours_text) << where;

@@ -11,6 +11,7 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
+#include "present/date_text.h"
 #include "present/export_record.h"
 #include "presenter_fixture.h"
 
@@ -80,7 +81,7 @@ TEST(ExportScreen, EveryValueEqualsTheResultsScreen) {
   int compared = 0;
   for (const Site& site : kSites) {
     for (std::int32_t jd = kFirstDay; jd <= kLastDay; jd += kStride) {
-      const std::string date = astro::text_of_julian_day(jd);  // mm-dd-yyyy
+      const std::string date = text_of_julian_day(jd);  // mm-dd-yyyy
       const int month = std::stoi(date.substr(0, 2));
       const int day = std::stoi(date.substr(3, 2));
       const int year = std::stoi(date.substr(6, 4));
