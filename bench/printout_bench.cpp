@@ -59,7 +59,7 @@ void sweep_printout(benchmark::State& state, int print_mode) {
     file.empty();
     state.ResumeTiming();
     OutputState output;
-    output.print_mode = print_mode;
+    output.print_mode = static_cast<OutputMode>(print_mode);
     output.range_mode = true;
     page.header_printed = false;
     for (const DateFields& date : dates) {
@@ -134,7 +134,7 @@ void sweep_engine(benchmark::State& state, int print_mode) {
     file.empty();
     state.ResumeTiming();
     OutputState output;
-    output.print_mode = print_mode;
+    output.print_mode = static_cast<OutputMode>(print_mode);
     output.range_mode = true;
     page.header_printed = false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
