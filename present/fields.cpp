@@ -81,10 +81,27 @@ std::string left_justified(std::string text, std::size_t width) {
   return text;
 }
 
-std::string upper_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+// A text in capitals, kept on the stack when it is as short as a zone
+// abbreviation: it is made for every time field.
+class UpperCased {
+ public:
+  explicit UpperCased(std::string_view text) {
+    char* out = buffer_;
+    if (text.size() > sizeof buffer_) {
+      heap_.assign(text);
+      out = heap_.data();
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+      out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    size_ = text.size();
+  }
+  std::string_view text() const { return heap_.empty() ? std::string_view(buffer_, size_) : heap_; }
+
+ private:
+  char buffer_[16];
+  std::size_t size_ = 0;
+  std::string heap_;
+};
 
 std::string rounded(std::string text, int decimals) {
   round_number_text(text, decimals);
@@ -276,7 +293,7 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
   write_laid_out(screen_, place.row, kTimeHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(upper_case(site_.zone_abbrev), kPage, place.row,
+    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, place.row,
                         kTimeHoursCol + kZoneOffset, value_attr());
   }
   const LaidOut azimuth = lay_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#");
@@ -330,8 +347,8 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   write_laid_out(screen_, row, kTwilightHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, kTwilightHoursCol + kZoneOffset,
-                        value_attr());
+    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, row,
+                        kTwilightHoursCol + kZoneOffset, value_attr());
   }
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
