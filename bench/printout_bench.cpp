@@ -45,7 +45,7 @@ std::vector<DateFields> every_date() {
   return dates;
 }
 
-void sweep_printout(benchmark::State& state, int print_mode) {
+void sweep_printout(benchmark::State& state, OutputMode print_mode) {
   const std::vector<DateFields> dates = every_date();
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();
@@ -106,7 +106,7 @@ void BM_ShortPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, 
 void BM_LongPrintoutEveryDate(benchmark::State& state) { sweep_printout(state, kLongPrintout); }
 
 // The engine over every date, each date followed by its printout (or not).
-void sweep_engine(benchmark::State& state, int print_mode) {
+void sweep_engine(benchmark::State& state, OutputMode print_mode) {
   const std::vector<DateFields> dates = every_date();
   const DayTexts texts = samples::synthetic_texts();
   const SiteConfig site = samples::atlanta();

@@ -81,10 +81,27 @@ std::string left_justified(std::string text, std::size_t width) {
   return text;
 }
 
-std::string upper_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+// A text in capitals, kept on the stack when it is as short as a zone
+// abbreviation: it is made for every time field.
+class UpperCased {
+ public:
+  explicit UpperCased(std::string_view text) {
+    char* out = buffer_;
+    if (text.size() > sizeof buffer_) {
+      heap_.assign(text);
+      out = heap_.data();
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+      out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    size_ = text.size();
+  }
+  std::string_view text() const { return heap_.empty() ? std::string_view(buffer_, size_) : heap_; }
+
+ private:
+  char buffer_[16];
+  std::size_t size_ = 0;
+  std::string heap_;
+};
 
 std::string rounded(std::string text, int decimals) {
   round_number_text(text, decimals);
@@ -116,12 +133,14 @@ namespace {
 // layout fails (as the kept text then is).
 struct LaidOut {
   int code = kPictureOk;
-  std::string field;
+  PictureField cells;
+
+  std::string_view field() const { return code == kPictureOk ? cells.view() : std::string_view(); }
 };
 
 LaidOut lay_out(char fill, std::string_view number, const FixedPicture& mask) {
   LaidOut out;
-  out.code = format_picture(fill, number, mask, out.field);
+  out.code = picture_field(fill, number, mask, out.cells);
   return out;
 }
 
@@ -129,7 +148,7 @@ LaidOut lay_out(char fill, std::string_view number, const FixedPicture& mask) {
 // nothing without a screen.
 void write_laid_out(Screen* screen, int row, int col, std::uint8_t attr, const LaidOut& laid_out) {
   if (screen != nullptr && laid_out.code == kPictureOk) {
-    screen->write_text(laid_out.field, kPage, row, col, attr);
+    screen->write_text(laid_out.field(), kPage, row, col, attr);
   }
 }
 
@@ -139,10 +158,13 @@ std::string darkness_text(float hours) {
 }
 
 // "hh:mm", the kept form of a time or a right ascension.
-std::string joined_time(std::string hours, std::string_view minutes) {
-  hours += ':';
-  hours += minutes;
-  return hours;
+std::string joined_time(std::string_view hours, std::string_view minutes) {
+  std::string text;
+  text.reserve(hours.size() + 1 + minutes.size());
+  text += hours;
+  text += ':';
+  text += minutes;
+  return text;
 }
 
 // " in <routine>", the end of a formatting error message, kept on the stack:
@@ -276,13 +298,13 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
   write_laid_out(screen_, place.row, kTimeHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(upper_case(site_.zone_abbrev), kPage, place.row,
+    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, place.row,
                         kTimeHoursCol + kZoneOffset, value_attr());
   }
   const LaidOut azimuth = lay_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#");
   write_laid_out(screen_, place.row, place.azimuth_col, value_attr(), azimuth);
   if (!printout()) return;
-  azimuth_text = azimuth.field;
+  azimuth_text = azimuth.field();
   const RoutineSuffix suffix(routine);
   // The minutes are checked before the hours, so a report of both comes in
   // that order.
@@ -292,7 +314,7 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
     if (time.hours.code != kPictureOk)
       report_format_error("error ", time.hours.code, suffix.text());
   }
-  time_text = joined_time(time.hours.field, time.minutes.field);
+  time_text = joined_time(time.hours.field(), time.minutes.field());
 }
 
 void ResultsFormatter::show_sun_crossing(const astro::Crossing& crossing) {
@@ -330,14 +352,14 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   write_laid_out(screen_, row, kTwilightHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(upper_case(site_.zone_abbrev), kPage, row, kTwilightHoursCol + kZoneOffset,
-                        value_attr());
+    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, row,
+                        kTwilightHoursCol + kZoneOffset, value_attr());
   }
   if (printout()) {
     // Only the hours are checked here, and this message has its own wording.
     if (time.hours.code != kPictureOk)
       report_format_error("Error ", time.hours.code, "in showtwilite");
-    text = joined_time(time.hours.field, time.minutes.field);
+    text = joined_time(time.hours.field(), time.minutes.field());
   }
 }
 
@@ -355,13 +377,13 @@ void ResultsFormatter::write_ra(int row, double ra, std::string& text) {
   const LaidOut minutes_cells = lay_out('0', t.minutes, "##");
   write_laid_out(screen_, row, kTimeHoursCol, value_attr(), hours_cells);
   write_laid_out(screen_, row, kTimeHoursCol + kMinutesOffset, value_attr(), minutes_cells);
-  if (printout()) text = joined_time(hours_cells.field, minutes_cells.field);
+  if (printout()) text = joined_time(hours_cells.field(), minutes_cells.field());
 }
 
 void ResultsFormatter::write_declination(int row, int col, double dec, std::string& text) {
   const LaidOut field = lay_out(' ', rounded(number_text(dec), 2), "+##.##");
   write_laid_out(screen_, row, col, value_attr(), field);
-  if (printout()) text = field.field;
+  if (printout()) text = field.field();
 }
 
 void ResultsFormatter::show_sun_position(double ra, double dec) {
@@ -375,7 +397,7 @@ void ResultsFormatter::show_moon_position(double ra, double dec, float age) {
   if (age != 0) {
     const LaidOut field = lay_out(' ', rounded(number_text(age), 1), "##.#");
     write_laid_out(screen_, kAgeRow, kAgeCol, value_attr(), field);
-    texts_.moon_age_text = field.field;
+    texts_.moon_age_text = field.field();
   } else {
     // A new moon's age is written as three characters, not laid out.
     if (draws()) screen_->write_text("0.0", kPage, kAgeRow, kAgeCol, value_attr());
@@ -398,7 +420,7 @@ void ResultsFormatter::show_colongitude(double colongitude) {
   write_laid_out(screen_, kColongRow, kColongCol, value_attr(), field);
   if (printout()) {
     if (field.code != kPictureOk) report_format_error("error ", field.code, " in showcolong");
-    texts_.colongitude_text = field.field;
+    texts_.colongitude_text = field.field();
   }
 }
 
@@ -420,7 +442,11 @@ void ResultsFormatter::show_equation_of_time(float minutes) {
     if (seconds_cells.code != kPictureOk) {
       report_format_error("error ", seconds_cells.code, " in etntime");
     }
-    texts_.equation_of_time_text = minutes_cells.field + "m " + seconds_cells.field + "s";
+    std::string& text = texts_.equation_of_time_text;
+    text.assign(minutes_cells.field());
+    text += "m ";
+    text += seconds_cells.field();
+    text += 's';
   }
 }
 

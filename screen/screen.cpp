@@ -141,9 +141,10 @@ void Screen::write_text(std::string_view text, int page, int row, int col, std::
   if (!valid_page(page) || text.empty()) return;
   Offset start = cell_offset(page, row, col);
   IndexRange range = inside_video(start, static_cast<Offset>(text.size()), 2);
-  for (Offset i = range.first; i < range.last; ++i)
-    put_cell(video_, start + 2 * i, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]),
-             attr);
+  if (range.first >= range.last) return;
+  // The range holds only cells whose character byte is in video memory.
+  video_.put_text(static_cast<std::size_t>(start + 2 * range.first), text.data() + range.first,
+                  static_cast<std::size_t>(range.last - range.first), attr);
 }
 
 void Screen::paint_attributes(int page, int row, int col, std::uint8_t attr, int count) {

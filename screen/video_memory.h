@@ -8,6 +8,7 @@
 // dropped and a read outside gives 0, so no caller can corrupt memory with a
 // bad coordinate.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,23 @@ class VideoMemory {
       bytes_[offset(page, row, col) + 1] = attr;
       ++generation_;
     }
+  }
+
+  // A run of characters from off on, each in its cell with attr: a byte
+  // beyond the memory is dropped. One bounds check and one change of the
+  // generation for the whole run.
+  void put_text(std::size_t off, const char* chars, std::size_t count, std::uint8_t attr) {
+    if (count == 0 || off >= kSize) return;
+    const std::size_t whole_cells = std::min(count, (kSize - off) / 2);
+    std::uint8_t* cell = bytes_.data() + off;
+    for (std::size_t i = 0; i < whole_cells; ++i, cell += 2) {
+      cell[0] = static_cast<std::uint8_t>(chars[i]);
+      cell[1] = attr;
+    }
+    // A last character in the last byte has no room for its attribute.
+    if (whole_cells < count && off + 2 * whole_cells < kSize)
+      *cell = static_cast<std::uint8_t>(chars[whole_cells]);
+    ++generation_;
   }
 
   // Fills every page with one character and attribute.

@@ -20,20 +20,20 @@ struct Digits {
   int point = 0;
 };
 
-// The digits of a scientific text "d.ddde+xx" (no sign) and its exponent.
+// The digits of a scientific text and its exponent, as to_chars writes it
+// for a positive value: "d", then "." and more digits when there are any,
+// then "e", a sign and two or three exponent digits.
 void read_scientific(const char* text, const char* end, Digits& out) {
-  out.count = 0;
-  const char* p = text;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') out.digits[out.count++] = *p;
-  }
+  const char* e = end - 4;  // "e" stands at least four from the end
+  while (*e != 'e') --e;
+  out.digits[0] = text[0];
+  int count = 1;
+  for (const char* p = text + 2; p < e; ++p) out.digits[count++] = *p;
   int exponent = 0;
-  bool negative = false;
-  if (p != end) ++p;  // 'e'
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
-  out.point = (negative ? -exponent : exponent) + 1;
-  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+  for (const char* p = e + 2; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  out.point = (e[1] == '-' ? -exponent : exponent) + 1;
+  while (count > 1 && out.digits[count - 1] == '0') --count;
+  out.count = count;
 }
 
 // The shortest digits rounded to max_digits (fewer than they have), half

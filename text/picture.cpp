@@ -183,4 +183,9 @@ int picture_field(char fill, std::string_view number, std::string_view mask, Pic
   return format_field(fill, number, mask, field);
 }
 
+int picture_field(char fill, std::string_view number, const FixedPicture& mask,
+                  PictureField& field) {
+  return format_planned(fill, number, mask.mask(), mask.plan(), field);
+}
+
 }  // namespace varnel

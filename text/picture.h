@@ -90,5 +90,7 @@ struct PictureField {
 // format_picture into a PictureField (same result codes; on failure field is
 // left as it was).
 int picture_field(char fill, std::string_view number, std::string_view mask, PictureField& field);
+int picture_field(char fill, std::string_view number, const FixedPicture& mask,
+                  PictureField& field);
 
 }  // namespace varnel
