@@ -68,6 +68,22 @@ float hours_of_darkness(EventStatus status, float morning, float evening) {
   return morning + 24.0f - evening;
 }
 
+DayInput day_input_at(double latitude, double longitude, float zone, std::int16_t twilight_angle,
+                      std::int32_t julian_day) {
+  const CalendarDate date = calendar_date_of(julian_day);
+  DayInput in;
+  in.latitude = latitude;
+  in.longitude = longitude;
+  in.zone = zone;
+  in.twilight_angle = twilight_angle;
+  in.year = static_cast<double>(date.year);
+  in.month = static_cast<double>(date.month);
+  in.day = static_cast<double>(date.day);
+  in.julian_day = julian_day;
+  in.day_count = day_count_at_date_end(julian_day, zone);
+  return in;
+}
+
 DayResult compute_day(const DayInput& in) {
   MidnightPositions none;
   return compute_day(in, none);

@@ -19,6 +19,11 @@ struct DayInput {
   double day_count = 0;                    // D: days from 1980 January 0.0 UT of the Moon's instant
 };
 
+// The inputs of the date julian_day at a site, on a clock zone hours ahead of
+// UT: its calendar fields and the day count of the local midnight that ends it.
+DayInput day_input_at(double latitude, double longitude, float zone, std::int16_t twilight_angle,
+                      std::int32_t julian_day);
+
 // Computes every result of one date.
 DayResult compute_day(const DayInput& in);
 

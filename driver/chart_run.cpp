@@ -6,14 +6,6 @@
 #include "present/date_text.h"
 
 namespace varnel {
-namespace {
-
-CalendarDate calendar_date(std::int32_t julian_day) {
-  const std::string text = text_of_julian_day(julian_day);  // mm-dd-yyyy
-  return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
-}
-
-}  // namespace
 
 chart::ChartRequest chart_request(double latitude, double longitude, const TimeZone& zone, int year,
                                   std::int16_t twilight_angle, const std::string& today_text) {
@@ -22,7 +14,7 @@ chart::ChartRequest chart_request(double latitude, double longitude, const TimeZ
   request.site = {latitude, longitude, zone.name()};
   request.twilight_angle = twilight_angle;
   request.offset_on = [&zone](std::int32_t julian_day) {
-    return zone.date_offset(calendar_date(julian_day)).hours;
+    return zone.date_offset(date_of_julian_day(julian_day)).hours;
   };
   if (today_text.size() == 10) request.today_julian_day = julian_day_of_text(today_text);
   return request;

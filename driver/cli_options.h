@@ -93,6 +93,11 @@ bool date_in_range(const CalendarDate& date);
 // Days from 1970-01-01 (negative before), and back.
 std::int64_t days_since_1970(const CalendarDate& date);
 CalendarDate date_of_days_since_1970(std::int64_t days);
+// The Julian day number of 1970-01-01, and the calendar date of a day number.
+inline constexpr std::int32_t kUnixEpochJulianDay = 2440588;
+inline CalendarDate date_of_julian_day(std::int32_t julian_day) {
+  return date_of_days_since_1970(julian_day - kUnixEpochJulianDay);
+}
 // "2027-03-14".
 std::string iso_date_text(const CalendarDate& date);
 

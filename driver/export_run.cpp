@@ -281,17 +281,10 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
                          const DateZone& zone, std::mutex& zone_lock,
                          astro::MidnightPositions& midnight) {
   const ZoneOffset& date_offset = zone.offset;
-  astro::DayInput in;
-  in.latitude = run.site.latitude;
-  in.longitude = run.site.longitude;
-  in.zone = date_offset.hours;
-  in.twilight_angle = run.site.twilight_angle;
-  in.year = date.year;
-  in.month = date.month;
-  in.day = date.day;
-  in.julian_day = julian_day;
-  in.day_count = astro::day_count_at_date_end(julian_day, date_offset.hours);
-  const astro::DayResult result = astro::compute_day(in, midnight);
+  const astro::DayResult result = astro::compute_day(
+      astro::day_input_at(run.site.latitude, run.site.longitude, date_offset.hours,
+                          run.site.twilight_angle, julian_day),
+      midnight);
 
   ExportRecord record = export_record(result);
   record.date = iso_date_text(date);

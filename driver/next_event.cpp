@@ -1,12 +1,12 @@
 #include "driver/next_event.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "astro/angles.h"
+#include "driver/cli_options.h"
 
 namespace varnel {
 namespace {
@@ -29,8 +29,6 @@ constexpr std::array<NamedEvent, 8> kEventNames = {{
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerDay = 86400;
-// The Julian day number of 1970-01-01, the first day of the Unix epoch.
-constexpr std::int32_t kUnixEpochJulianDay = 2440588;
 
 // The search and the crossing kind behind an event.
 struct EventSource {
@@ -200,12 +198,11 @@ std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
 }
 
 std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
-  using namespace std::chrono;
   const std::int64_t local = instant + offset;
   const std::int32_t julian_day = julian_day_at(instant, offset);
   const std::int64_t of_day =
       local - (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay;
-  const year_month_day date{sys_days{days{julian_day - kUnixEpochJulianDay}}};
+  const CalendarDate date = date_of_julian_day(julian_day);
   // A zone's offset is less than a day, a time of day less than 86400 s.
   const int magnitude = static_cast<int>(std::llabs(offset) % kSecondsPerDay);
   const int seconds_of_day = static_cast<int>(of_day);
@@ -218,8 +215,7 @@ std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
                   magnitude / 60 % 60, magnitude % 60);
   }
   char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d%s", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%s", date.year, date.month, date.day,
                 seconds_of_day / 3600, seconds_of_day / 60 % 60, zone);
   return text;
 }

@@ -8,7 +8,6 @@
 
 #include "astro/calendar.h"
 #include "astro/compute.h"
-#include "present/date_text.h"
 
 namespace varnel::chart {
 namespace {
@@ -110,30 +109,11 @@ std::vector<SkySpan> sky_spans(const std::vector<HourSpan>& sun,
   return spans;
 }
 
-struct CalendarDate {
-  int year = 0, month = 0, day = 0;
-};
-
-CalendarDate calendar_date(std::int32_t julian_day) {
-  const std::string text = text_of_julian_day(julian_day);  // mm-dd-yyyy
-  return {std::stoi(text.substr(6)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2))};
-}
-
-std::int32_t first_of_year(int year) { return julian_day_of_text("01-01-" + std::to_string(year)); }
+std::int32_t first_of_year(int year) { return astro::julian_day_number(1, 1, year); }
 
 astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_day, float offset) {
-  const CalendarDate date = calendar_date(julian_day);
-  astro::DayInput in;
-  in.latitude = request.site.latitude;
-  in.longitude = request.site.longitude;
-  in.zone = offset;
-  in.twilight_angle = request.twilight_angle;
-  in.year = date.year;
-  in.month = date.month;
-  in.day = date.day;
-  in.julian_day = julian_day;
-  in.day_count = astro::day_count_at_date_end(julian_day, offset);
-  return astro::compute_day(in);
+  return astro::compute_day(astro::day_input_at(request.site.latitude, request.site.longitude,
+                                                offset, request.twilight_angle, julian_day));
 }
 
 }  // namespace
