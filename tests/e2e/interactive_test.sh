@@ -318,8 +318,8 @@ pane_lacks '<Esc> - End' || fail "a range without pause shows the continue promp
 tmx send-keys -t t Escape
 wait_for_date_entry
 expect_screen "$date_entry" "Esc in a range did not return to a fresh date-entry screen"
-printout_ends() { [ "$(tail -c 5 "$printer" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "0a0d0c1b40" ]; }
-poll 10 "the printout to end with LF CR, form feed, Esc @" printout_ends
+printout_ends() { [ "$(tail -c 3 "$printer" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "0c1b40" ]; }
+poll 10 "the printout to end with a form feed and Esc @" printout_ends
 [ "$(head -c 2 "$printer" | od -An -tx1 | tr -d ' \n')" = "1b40" ] || fail "the printout does not start with Esc @"
 ok
 lines=$(tr -d '\r' <"$printer")
@@ -329,6 +329,13 @@ first=$(grep -m1 -E '^[0-9]{2}/[0-9]{2}/[0-9]{2} ' <<<"$lines")
 [[ $first == '01/01/00 '* ]] || fail "the first printed date is [$first]"
 dates=$(grep -cE '^[0-9]{2}/[0-9]{2}/[0-9]{2} ' <<<"$lines")
 ((dates >= 1 && dates < 146462)) || fail "$dates dates printed: Esc did not stop the range"
+ok
+# A page of the short printout holds 50 dates after its first; when the last
+# date printed fills one, the page's own form feed comes before the run's.
+expected_tail=0a0d0c1b40
+(((dates - 1) % 50 == 0 && dates > 1)) && expected_tail=0a0d0c0c1b40
+[ "$(tail -c $((${#expected_tail} / 2)) "$printer" | od -An -tx1 | tr -d ' \n')" = "$expected_tail" ] ||
+  fail "after $dates dates the printout ends with $(tail -c 6 "$printer" | od -An -tx1), not $expected_tail"
 ok
 printer=''
 tmx send-keys -t t Escape
