@@ -510,11 +510,22 @@ bool can_save_at(const std::string& path) {
 
 }  // namespace
 
+bool is_system_program_directory(const std::string& dir) {
+  // Where the system's programs live: root can write there, but a site file
+  // belongs to its user, not beside the package's files.
+  static constexpr std::string_view kSystemDirectories[] = {
+      "/bin/", "/sbin/", "/usr/bin/", "/usr/sbin/", "/usr/local/bin/", "/usr/local/sbin/"};
+  const std::string folder = with_slash(dir);
+  return std::find(std::begin(kSystemDirectories), std::end(kSystemDirectories), folder) !=
+         std::end(kSystemDirectories);
+}
+
 ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& env) {
   const std::string home_file = existing_file(home_dir);
   const std::string user_dir = user_config_directory(env);
   const std::string user_file = user_dir.empty() ? std::string() : existing_file(user_dir);
   const bool home_writable =
+      !(is_system_program_directory(home_dir) && !user_dir.empty()) &&
       can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file);
   ConfigPaths paths;
   if (home_writable || user_dir.empty()) {

@@ -40,10 +40,15 @@ struct ConfigEnvironment {
 // or ~/.config/varnel/; "" when neither is known.
 std::string user_config_directory(const ConfigEnvironment& env);
 
+// A folder of the system's programs (/usr/bin, /usr/local/bin and the like):
+// an installed program never keeps its site there, even when run as root.
+bool is_system_program_directory(const std::string& dir);
+
 // Where the configuration file is read and where a save goes. In a folder
 // the file is "varnel.cfg", else an old "VARNEL.CFG", and it is written back
 // under the name it was found by.
-//   save: the program's folder home_dir when a file can be saved there, else
+//   save: the program's folder home_dir when a file can be saved there and it
+//         is not a system folder (is_system_program_directory), else
 //         the per-user folder user_config_directory(env) (home_dir again when that is
 //         unknown).
 //   read: the file in the program's folder where there is one, even when that

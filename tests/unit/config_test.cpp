@@ -477,6 +477,23 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
   EXPECT_EQ(paths.save, program_file);
 }
 
+// Root can write /usr/bin, but an installed program keeps its site in the
+// user's folder all the same.
+TEST_F(ConfigFiles, SystemProgramDirectorySavesToTheUserDirectory) {
+  for (const char* dir : {"/usr/bin/", "/usr/bin", "/usr/local/bin/", "/bin/"}) {
+    EXPECT_TRUE(is_system_program_directory(dir)) << dir;
+  }
+  for (const char* dir : {"", "/usr/bin/varnel/", "/opt/varnel/bin/", "/usr/", "build/driver/"}) {
+    EXPECT_FALSE(is_system_program_directory(dir)) << dir;
+  }
+  const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
+  EXPECT_EQ(config_paths("/usr/bin/", env).save, dir_ + "xdg/varnel/varnel.cfg");
+  EXPECT_EQ(config_paths("/usr/local/bin/", {"", dir_ + "home"}).save,
+            dir_ + "home/.config/varnel/varnel.cfg");
+  // With no user folder known, the program's folder is all there is.
+  EXPECT_EQ(config_paths("/usr/bin/", {"", ""}).save, "/usr/bin/varnel.cfg");
+}
+
 // A symbolic link stays a link: the file it points to gets the new line
 // (its temporary file is made beside that file). A file with other hard
 // links is rewritten where it is, so every name sees the new site.
