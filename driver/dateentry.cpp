@@ -9,6 +9,7 @@
 #include "driver/chart_view.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
+#include "driver/zone.h"
 #include "present/date_text.h"
 #include "screen/images.h"
 #include "screen/video_memory.h"
@@ -52,6 +53,10 @@ DaylightLine daylight_line(bool observed, bool international) {
   if (international) return {"savings time IS NOT in effect.", 42, {{{42, 13}, {61, 11}}}};
   return {"IS NOT in effect.", 54, {{{60, 11}, {0, 0}}}};
 }
+// With --tz the zone's own rules decide, whatever the file says.
+constexpr DaylightLine kTzDaylightLine{"time follows the --tz zone.", 42, {{{42, 5}, {68, 1}}}};
+// The zone's name ends at the frame's right edge.
+constexpr std::size_t kZoneNameWidth = kFrameRight - 44;
 
 // "03" gives "3 ": a leading "0" dropped, left-justified in two characters.
 std::string two_character_field(std::string_view digits) {
@@ -126,12 +131,16 @@ void DateEntryScreen::show_defaults() {
   screen.write_text(site.latitude_text, page(), 17, 25, highlight);
   screen.write_text(site.longitude_text, page(), 19,
                     31 - static_cast<int>(site.longitude_text.size()), highlight);
-  screen.write_text(site.zone_name, page(), 17, 44, highlight);
+  const TimeZone* zone = ctx_.run.zone;
+  screen.write_text(zone != nullptr ? zone->name().substr(0, kZoneNameWidth) : site.zone_name,
+                    page(), 17, 44, highlight);
 
   // F7 sits on the frame's bottom edge, clear of the two key lines.
   screen.write_text(kChartKeyLabel, page(), 24, 54, 0x07);
 
-  const DaylightLine line = daylight_line(site.dst_observed, site.international_zone);
+  const DaylightLine line = zone != nullptr
+                                ? kTzDaylightLine
+                                : daylight_line(site.dst_observed, site.international_zone);
   screen.write_text(line.text, page(), 19, line.column, highlight);
   const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
   for (const auto& [column, count] : line.plain_cells) {

@@ -82,6 +82,18 @@ screen_case screen_tz_winter '51.5,-0.12,0,0,8' 2026-01-01 --tz Europe/London
 grep -q 'Rises .* GMT' "$work/screen_tz_winter.screen" || fail "--tz: the screen does not show GMT"
 ok
 screen_args=''
+# The date-entry screen names the --tz zone, not the file's (Eastern here),
+# cut at the frame's edge.
+for zone in Europe/London America/Argentina/ComodRivadavia; do
+  runs=$((runs + 1))
+  tmx send-keys -t t "clear; cd '$work/atlanta' && ./varnel /L --tz $zone; echo \"run-$runs-ended-\$?\"" Enter
+  wait_for_format '#{alternate_on}' 1
+  wait_for_date_entry
+  expect_text 17 44 "$(printf '%-28.28s' "$zone")"
+  expect_text 19 33 'Daylight time follows the --tz zone.   '
+  tmx send-keys -t t Escape
+  wait_for_end
+done
 # A zone the database does not know ends the screen run before it starts.
 set +e
 "$work/atlanta/varnel" --tz Europe/Atlantis /L >"$work/out" 2>"$work/err"
