@@ -16,7 +16,9 @@ struct Palette {
   std::array<int, kMoonLevels> moon_twilight, moon_darkness;
 };
 constexpr Palette k256Palette{222, 25, 17, {67, 110, 153}, {242, 248, 255}};
-constexpr Palette k16Palette{11, 4, 0, {8, 7, 15}, {8, 7, 15}};
+// Sixteen colours: the Moon over twilight in blues and cyans, over darkness
+// in greys, so the two stay apart as in the 256-colour palette.
+constexpr Palette k16Palette{11, 4, 0, {12, 6, 14}, {8, 7, 15}};
 
 struct InkStyle {
   int fg;

@@ -151,6 +151,13 @@ TEST(ChartTerminal, ColourCellsAreHalfBlocksInThePalette) {
     EXPECT_NE(twilight, dark);
     EXPECT_NE(dark, moon);
     EXPECT_NE(moon, day);
+    // Moonlight over twilight is not moonlight over darkness, at every level.
+    for (std::uint8_t level = 1; level <= kMoonLevels; ++level) {
+      const int over_twilight = tone_colour({Sky::kTwilight, level}, colours);
+      EXPECT_NE(over_twilight, tone_colour({Sky::kDarkness, level}, colours)) << int{level};
+      EXPECT_NE(over_twilight, twilight) << int{level};
+      EXPECT_NE(over_twilight, day) << int{level};
+    }
   }
 }
 
