@@ -46,7 +46,7 @@ void put_halves(Screen& screen, int page, int row, int col, int top, int bottom)
     fg = bottom;
     bg = top;
   } else if (bottom >= 8) {
-    bg = bottom == 8 ? 0 : 7;  // both bright: the nearest dark colour below
+    bg = bottom - 8;  // both bright: the lower half in its dark colour
   }
   screen.video().set_cell(page, row, col, ch, static_cast<std::uint8_t>((bg << 4) | fg));
 }
@@ -64,9 +64,14 @@ std::uint8_t mono_shade(const GridCell& cell) {
 }  // namespace
 
 int screen_colour(Tone tone) {
-  static constexpr std::array<int, kMoonLevels> kMoon{8, 7, 15};
+  // The Moon over twilight in blues and cyans, over darkness in greys.
+  static constexpr std::array<int, kMoonLevels> kMoonOverTwilight{9, 3, 11};
+  static constexpr std::array<int, kMoonLevels> kMoonOverDarkness{8, 7, 15};
   if (tone.sky == Sky::kDaylight) return 6;  // brown: the dark yellow of the PC
-  if (tone.moon != 0) return kMoon[static_cast<std::size_t>(tone.moon - 1)];
+  if (tone.moon != 0) {
+    const auto level = static_cast<std::size_t>(tone.moon - 1);
+    return tone.sky == Sky::kTwilight ? kMoonOverTwilight[level] : kMoonOverDarkness[level];
+  }
   return tone.sky == Sky::kTwilight ? 1 : 0;
 }
 

@@ -78,6 +78,23 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   EXPECT_EQ(chart.attribute(0, 23, 5) & 0x0F, chart::screen_colour({chart::Sky::kDaylight, 0}));
 }
 
+// The PC's sixteen colours still tell every tone apart, the Moon over
+// twilight from the Moon over darkness included.
+TEST(ChartScreenColours, EveryToneHasItsOwnColour) {
+  using chart::Sky;
+  std::vector<int> seen;
+  for (const Sky sky : {Sky::kDaylight, Sky::kTwilight, Sky::kDarkness}) {
+    const std::uint8_t levels = sky == Sky::kDaylight ? 0 : chart::kMoonLevels;
+    for (std::uint8_t moon = 0; moon <= levels; ++moon) {
+      const int colour = chart::screen_colour({sky, moon});
+      EXPECT_TRUE(colour >= 0 && colour < 16) << colour;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), colour), 0)
+          << "sky " << static_cast<int>(sky) << ", Moon level " << int{moon};
+      seen.push_back(colour);
+    }
+  }
+}
+
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
   run.output.colour_display = false;
   type({"x"});
