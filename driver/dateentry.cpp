@@ -138,9 +138,8 @@ void DateEntryScreen::show_defaults() {
   // F7 sits on the frame's bottom edge, clear of the two key lines.
   screen.write_text(kChartKeyLabel, page(), 24, 54, 0x07);
 
-  const DaylightLine line = zone != nullptr
-                                ? kTzDaylightLine
-                                : daylight_line(site.dst_observed, site.international_zone);
+  const DaylightLine line =
+      zone != nullptr ? kTzDaylightLine : daylight_line(site.dst_observed, site.international_zone);
   screen.write_text(line.text, page(), 19, line.column, highlight);
   const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
   for (const auto& [column, count] : line.plain_cells) {

@@ -1,6 +1,7 @@
 #include "driver/event_site.h"
 
 #include "astro/compute.h"
+#include "driver/civil_date.h"
 #include "driver/cli_options.h"
 
 namespace varnel {
@@ -15,12 +16,15 @@ EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<co
   EventSite site;
   site.compute = [=](std::int32_t julian_day) {
     const ZoneOffset offset = zone->date_offset(date_of_julian_day(julian_day));
-    ZonedDay day;
-    day.result = astro::compute_day(
+    const astro::DayResult result = astro::compute_day(
         astro::day_input_at(latitude, longitude, offset.hours, twilight_angle, julian_day));
-    day.midnight = (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -
-                   static_cast<std::int64_t>(offset.minutes) * 60;
-    return day;
+    const std::int64_t midnight =
+        (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -
+        static_cast<std::int64_t>(offset.minutes) * 60;
+    // A changeover night's events come from the date's own civil hours, as
+    // in the exports, so none falls between two dates.
+    CivilDate civil = civil_date(result, midnight, *zone, {latitude, longitude, twilight_angle});
+    return ZonedDay{std::move(civil.result), civil.midnight_utc};
   };
   site.offset_at = [zone](std::int64_t instant) {
     // The local date: the UTC date moved by its own offset; then the offset

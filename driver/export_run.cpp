@@ -16,6 +16,7 @@
 #include "astro/calendar.h"
 #include "astro/compute.h"
 #include "driver/chart_run.h"
+#include "driver/civil_date.h"
 #include "driver/cli_options.h"
 #include "driver/config.h"
 #include "driver/event_run.h"
@@ -286,7 +287,20 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
                           run.site.twilight_angle, julian_day),
       midnight);
 
-  ExportRecord record = export_record(result);
+  // A date whose clocks change in the night keeps the events of its own
+  // civil hours, counted from the midnight that starts it.
+  std::int64_t events_midnight = zone.midnight_utc;
+  ExportRecord record;
+  if (zone.same_offset) {
+    record = export_record(result);
+  } else {
+    std::lock_guard<std::mutex> lock(zone_lock);
+    const CivilDate civil =
+        civil_date(result, zone.midnight_utc, *run.zone,
+                   {run.site.latitude, run.site.longitude, run.site.twilight_angle});
+    record = export_record(civil.result);
+    events_midnight = civil.midnight_utc;
+  }
   record.date = iso_date_text(date);
   record.weekday =
       day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
@@ -298,7 +312,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, zone.midnight_utc, date, date_offset, *run.zone, zone.same_offset);
+    set_event(*event, events_midnight, date, date_offset, *run.zone, zone.same_offset);
   }
   return record;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "astro/angles.h"
+#include "driver/civil_date.h"
 #include "driver/cli_options.h"
 
 namespace varnel {
@@ -55,14 +56,6 @@ EventSource source_of(const astro::DayResult& result, SkyEvent event) {
       return {&result.moon.events, CrossingKind::kSetting};
   }
   return {&result.sun.events, CrossingKind::kRising};
-}
-
-// The seconds after local midnight of a crossing time as the screen shows
-// it: whole hours by floor, then the whole minutes of the fraction.
-std::int64_t shown_seconds(float time) {
-  const auto hours = static_cast<std::int64_t>(std::floor(time));
-  const auto minutes = static_cast<std::int64_t>(astro::whole_minutes_of(time));
-  return hours * kSecondsPerHour + minutes * kSecondsPerMinute;
 }
 
 bool two_digits(std::string_view text, std::size_t at, int& value) {

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Compares one date's JSON export with the results screen of the same date.
 
-usage: cli_screen_compare.py SCREEN-TEXT JSON-LINE
+usage: cli_screen_compare.py SCREEN-TEXT JSON-LINE [FIELD,FIELD...]
 
 SCREEN-TEXT is the plain capture of the 80 x 25 results screen. Each value of
 the JSON line must be the one the screen shows in its field; an event's time
 is first expressed at the offset the date was computed with (the screen shows
 every event at that offset), so a changeover night's event compares too.
+The FIELDs named after the files ("moonset", "moonset azimuth") are left out:
+the export's civil date holds an event there that the screen's 24 hours at
+one offset do not.
 """
 import datetime
 import json
@@ -47,7 +50,11 @@ def main():
     offset = day["site"]["offset"]
     problems = []
 
+    export_only = {field for arg in sys.argv[3:] for field in arg.split(",") if field}
+
     def same(what, shown, exported):
+        if what in export_only:
+            return
         if shown != exported:
             problems.append(f"{what}: screen {shown!r}, export {exported!r}")
 

@@ -44,7 +44,7 @@ screen_case() {
   wait_for_end
   "$dir/varnel" --date "$date" "$@" --format json >"$work/$name.json" ||
     fail "$name: the export failed"
-  "$python" "$here/cli_screen_compare.py" "$work/$name.screen" "$work/$name.json" ||
+  "$python" "$here/cli_screen_compare.py" "$work/$name.screen" "$work/$name.json" ${export_only:+"$export_only"} ||
     fail "$name: the export of $date differs from the results screen"
   ok
 }
@@ -64,7 +64,13 @@ screen_case two_moonrises '70,20,1,0,8' 2026-05-15 --tz +01:00
 # in the export), London and Sydney against international zones with the
 # offset in effect at the date's noon.
 screen_case new_york_spring '40.71,-74.01,-5,1,8' 2027-03-14 --tz America/New_York
-screen_case new_york_autumn '40.71,-74.01,-5,1,8' 2027-11-07 --tz America/New_York
+# The Moon sets at 0:51 a.m. EDT on November 7, in the hour the clocks then
+# repeat. The screen searches the 24 hours from midnight EST and cannot show
+# it; the export's civil date holds it (and November 6 does not).
+export_only='moonset,moonset azimuth' screen_case new_york_autumn '40.71,-74.01,-5,1,8' 2027-11-07 --tz America/New_York
+[ "$(jq -r '.moon.set.time + " " + .moon.state' "$work/new_york_autumn.json")" = "2027-11-07T00:51-04:00 rises_and_sets" ] ||
+  fail "the moonset of the repeated hour: $(jq -c .moon "$work/new_york_autumn.json")"
+ok
 screen_case london_spring '51.5,-0.12,0,1,8' 2026-03-29 --tz Europe/London
 screen_case london_autumn '51.5,-0.12,0,0,8' 2026-10-25 --tz Europe/London
 screen_case sydney_autumn '-33.87,151.21,10,0,8' 2026-04-05 --tz Australia/Sydney

@@ -1,0 +1,195 @@
+// A changeover night's events in the exports and the event search: each
+// on its own civil date, none lost in the hour the clocks repeat, none
+// shown twice from the hour before the clocks skip.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/cli_options.h"
+#include "driver/zone.h"
+#include "tests/unit/cli_output.h"
+
+namespace varnel {
+namespace {
+
+using nlohmann::json;
+
+struct Site {
+  const char* latitude;
+  const char* longitude;
+  const char* zone;
+};
+constexpr Site kNewYork{"40.71", "-74.01", "America/New_York"};
+constexpr Site kSantiago{"-33.45", "-70.67", "America/Santiago"};     // changes at 24:00
+constexpr Site kLordHowe{"-31.55", "159.08", "Australia/Lord_Howe"};  // half an hour
+
+// One JSON object per date of the range.
+std::vector<json> export_days(const Site& site, const char* zone, const std::string& from,
+                              const std::string& to) {
+  const std::string text =
+      cli_output({"--lat", site.latitude, "--lon", site.longitude, "--tz", zone, "--from",
+                  from.c_str(), "--to", to.c_str(), "--format", "json"},
+                 1);
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "status 0") << site.zone << " " << from;
+  std::vector<json> days;
+  while (std::getline(lines, line)) days.push_back(json::parse(line));
+  return days;
+}
+
+std::string moonsets(const json& day) {
+  std::string text;
+  for (const char* key : {"set", "set2"}) {
+    if (!day["moon"][key].is_null()) text += day["moon"][key]["time"].get<std::string>() + " ";
+  }
+  return text + day["moon"]["state"].get<std::string>();
+}
+
+TEST(ChangeoverNight, EachMoonsetOnItsOwnDateOnce) {
+  struct Case {
+    Site site;
+    const char* date;
+    const char* moonsets;  // of the date, then its state
+  };
+  const Case cases[] = {
+      // Clocks back at 2 a.m.: the moonset of the repeated hour was on no date.
+      {kNewYork, "2027-11-06", "no_set"},
+      {kNewYork, "2027-11-07", "2027-11-07T00:51-04:00 rises_and_sets"},
+      // Clocks forward at 2 a.m.: the moonset before midnight was on both dates.
+      {kNewYork, "2030-03-09", "2030-03-09T23:35-05:00 rises_and_sets"},
+      {kNewYork, "2030-03-10", "no_set"},
+      // Clocks back at 24:00: the repeated hour ends the date.
+      {kSantiago, "2028-04-01", "2028-04-01T23:04-04:00 rises_and_sets"},
+      {kSantiago, "2028-04-02", "no_set"},
+      // Clocks forward at 24:00.
+      {kSantiago, "2027-09-04", "2027-09-04T23:09-04:00 rises_and_sets"},
+      {kSantiago, "2027-09-05", "no_set"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<json> days = export_days(c.site, c.site.zone, c.date, c.date);
+    ASSERT_EQ(days.size(), 1u) << c.date;
+    EXPECT_EQ(moonsets(days[0]), c.moonsets) << c.site.zone << " " << c.date;
+  }
+}
+
+TEST(ChangeoverNight, NextEventFindsTheRepeatedHoursMoonset) {
+  const std::string text =
+      cli_output({"--lat", kNewYork.latitude, "--lon", kNewYork.longitude, "--tz", kNewYork.zone,
+                  "--date", "2027-11-06", "--next", "moonset"},
+                 1);
+  EXPECT_EQ(text, "status 0\n2027-11-07T00:51-04:00\n");
+}
+
+// "2027-11-07T00:51-04:00" as seconds from 1970-01-01T00:00Z.
+std::int64_t instant_of(const std::string& time) {
+  const CalendarDate date{std::atoi(time.substr(0, 4).c_str()),
+                          std::atoi(time.substr(5, 2).c_str()),
+                          std::atoi(time.substr(8, 2).c_str())};
+  const std::int64_t clock = days_since_1970(date) * 86400 +
+                             std::atoi(time.substr(11, 2).c_str()) * 3600 +
+                             std::atoi(time.substr(14, 2).c_str()) * 60;
+  if (time.size() < 22) return clock;  // "Z"
+  const int sign = time[16] == '-' ? -1 : 1;
+  const int offset = sign * (std::atoi(time.substr(17, 2).c_str()) * 3600 +
+                             std::atoi(time.substr(20, 2).c_str()) * 60);
+  return clock - offset;
+}
+
+// The local date of an instant at an offset of so many minutes: "2027-11-07".
+std::string local_iso_day(std::int64_t instant, int offset_minutes) {
+  const std::int64_t local = instant + std::int64_t{offset_minutes} * 60;
+  std::int64_t days = local / 86400;
+  if (local % 86400 < 0) --days;
+  return iso_date_text(date_of_days_since_1970(days));
+}
+
+struct Event {
+  std::string kind;
+  std::string time;
+};
+
+// The events the date's object holds (the Sun keeps one of each kind, the
+// Moon up to two), twilight only when both its times are given.
+std::vector<Event> events_of(const json& day) {
+  std::vector<Event> events;
+  auto add = [&](const char* kind, const json& event) {
+    if (!event.is_null()) events.push_back({kind, event["time"].get<std::string>()});
+  };
+  add("sunrise", day["sun"]["rise"]);
+  add("sunset", day["sun"]["set"]);
+  add("moonrise", day["moon"]["rise"]);
+  add("moonrise", day["moon"]["rise2"]);
+  add("moonset", day["moon"]["set"]);
+  add("moonset", day["moon"]["set2"]);
+  add("dawn", day["twilight"]["begin"]);
+  add("dusk", day["twilight"]["end"]);
+  return events;
+}
+
+// Against the same years computed in UTC, whose dates have no changeover:
+// on each changeover date of the zone, every event is of that local date,
+// and every event the UTC dates find on that local date is there (to the
+// minute the two hourly searches may differ by).
+TEST(ChangeoverNight, NoEventLostOrShownOnAnotherDate) {
+  for (const Site& site : {kNewYork, kSantiago, kLordHowe}) {
+    const std::unique_ptr<TimeZone> zone = open_zone(site.zone).zone;
+    ASSERT_TRUE(zone) << site.zone;
+    int changeovers = 0, compared = 0;
+    for (int year = 2000; year <= 2030; ++year) {
+      const std::string from = std::to_string(year) + "-01-01",
+                        to = std::to_string(year) + "-12-31";
+      const std::vector<json> local = export_days(site, site.zone, from, to);
+      const std::vector<json> utc = export_days(site, "UTC", from, to);
+      ASSERT_EQ(local.size(), utc.size());
+      for (std::size_t i = 1; i + 1 < local.size(); ++i) {
+        const std::string offset = local[i]["site"]["offset"];
+        if (local[i - 1]["site"]["offset"] == offset && local[i + 1]["site"]["offset"] == offset) {
+          continue;
+        }
+        ++changeovers;
+        const std::string date = local[i]["date"];
+        const std::vector<Event> mine = events_of(local[i]);
+        for (const Event& e : mine) {
+          EXPECT_EQ(e.time.substr(0, 10), date) << site.zone << ": " << e.kind << " " << e.time;
+        }
+        const bool twilight_times = local[i]["twilight"]["state"] == "rises_and_sets";
+        for (std::size_t k = i - 1; k <= i + 1; ++k) {
+          for (const Event& found : events_of(utc[k])) {
+            const std::int64_t at = instant_of(found.time);
+            const CalendarDate any{2000, 1, 1};
+            const ZoneOffset shown = zone->event_offset(at, any, zone->date_offset(any));
+            if (local_iso_day(at, shown.minutes) != date) continue;
+            const bool sun = found.kind == "sunrise" || found.kind == "sunset";
+            const bool twilight = found.kind == "dawn" || found.kind == "dusk";
+            if (twilight && !twilight_times) continue;
+            bool present = false, same_kind = false;
+            for (const Event& e : mine) {
+              if (e.kind != found.kind) continue;
+              same_kind = true;
+              present = present || std::llabs(instant_of(e.time) - at) <= 60;
+            }
+            // The Sun's fields keep the last of each kind only.
+            if (sun && same_kind && !present) continue;
+            ++compared;
+            EXPECT_TRUE(present) << site.zone << " " << date << ": " << found.kind << " at "
+                                 << found.time << " (UTC) is missing";
+          }
+        }
+      }
+    }
+    // Two dates around each change (Chile kept its summer time through 2015).
+    EXPECT_GT(changeovers, 100) << site.zone;
+    EXPECT_GT(compared, changeovers * 4) << site.zone;
+  }
+}
+
+}  // namespace
+}  // namespace varnel

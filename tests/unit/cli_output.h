@@ -1,0 +1,38 @@
+#pragma once
+// Runs the command line for scripts inside a test, as the program would.
+
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/export_run.h"
+
+namespace varnel {
+
+// The run's whole output on standard output (a temporary file).
+inline std::string cli_output(const std::vector<const char*>& args, int threads) {
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return "(no temporary file)";
+  CliEnvironment env;
+  env.config_path = "/nonexistent/varnel.cfg";
+  env.today = "03-14-2027";
+  env.out = out;
+  env.threads = threads;
+  // The run ignores SIGPIPE, as the program does; the other tests of this
+  // process expect the default back.
+  struct sigaction pipe_action {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
+  const int status = run_cli(args, env);
+  sigaction(SIGPIPE, &pipe_action, nullptr);
+  std::string text = "status " + std::to_string(status) + "\n";
+  std::rewind(out);
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
+}  // namespace varnel
