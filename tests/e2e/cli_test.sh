@@ -95,8 +95,8 @@ for zone in Europe/London America/Argentina/ComodRivadavia; do
   tmx send-keys -t t "clear; cd '$work/atlanta' && ./varnel /L --tz $zone; echo \"run-$runs-ended-\$?\"" Enter
   wait_for_format '#{alternate_on}' 1
   wait_for_date_entry
-  expect_text 17 44 "$(printf '%-28.28s' "$zone")"
-  expect_text 19 33 'Daylight time follows the --tz zone.   '
+  wait_for_cells 17 44 "$(printf '%-28.28s' "$zone")"
+  wait_for_cells 19 33 'Daylight time follows the --tz zone.   '
   tmx send-keys -t t Escape
   wait_for_end
 done
