@@ -20,13 +20,6 @@ std::int64_t clock_midnight(std::int32_t julian_day) {
   return static_cast<std::int64_t>(julian_day - kUnixEpochJulianDay) * kSecondsPerDay;
 }
 
-std::int32_t local_julian_day(std::int64_t instant, std::int64_t offset_seconds) {
-  const std::int64_t local = instant + offset_seconds;
-  std::int64_t days = local / kSecondsPerDay;
-  if (local % kSecondsPerDay < 0) --days;  // floor, for instants before 1970
-  return static_cast<std::int32_t>(days + kUnixEpochJulianDay);
-}
-
 // The date computed with the 24 hours searched beginning at window_start.
 astro::DayResult computed_from(std::int64_t window_start, std::int32_t julian_day,
                                const CivilSite& site) {
@@ -109,7 +102,7 @@ std::int64_t civil_midnight(const TimeZone& zone, std::int32_t julian_day) {
         day == julian_day ? date_offset : zone.date_offset(date_of_julian_day(day));
     const std::int64_t candidate = clock_midnight(julian_day) - std::int64_t{offset.minutes} * 60;
     const ZoneOffset shown = zone.event_offset(candidate, date, date_offset);
-    if (local_julian_day(candidate, std::int64_t{shown.minutes} * 60) == julian_day &&
+    if (julian_day_at(candidate, std::int64_t{shown.minutes} * 60) == julian_day &&
         (!first || candidate < *first)) {
       first = candidate;
     }

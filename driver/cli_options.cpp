@@ -202,6 +202,15 @@ CalendarDate date_of_days_since_1970(std::int64_t days) {
           static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
+std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  const std::int64_t local = instant + offset;
+  // Floor division: instants before 1970 count back from the epoch's day.
+  std::int64_t days = local / kSecondsPerDay;
+  if (local % kSecondsPerDay < 0) --days;
+  return static_cast<std::int32_t>(days + kUnixEpochJulianDay);
+}
+
 std::string iso_date_text(const CalendarDate& d) {
   // Written by hand: this text is made several times for every date of a range.
   const auto digits = [](std::string& out, int value, int width) {

@@ -98,6 +98,9 @@ inline constexpr std::int32_t kUnixEpochJulianDay = 2440588;
 inline CalendarDate date_of_julian_day(std::int32_t julian_day) {
   return date_of_days_since_1970(julian_day - kUnixEpochJulianDay);
 }
+// The Julian day number of the civil date that holds the instant (seconds
+// from 1970-01-01T00:00Z) at an offset of so many seconds.
+std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset);
 // "2027-03-14".
 std::string iso_date_text(const CalendarDate& date);
 

@@ -182,14 +182,6 @@ SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t inst
   return SkyState::kNight;
 }
 
-std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
-  const std::int64_t local = instant + offset;
-  // Floor division: instants before 1970 count back from the epoch's day.
-  std::int64_t days = local / kSecondsPerDay;
-  if (local % kSecondsPerDay < 0) --days;
-  return static_cast<std::int32_t>(days + kUnixEpochJulianDay);
-}
-
 std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
   const std::int64_t local = instant + offset;
   const std::int32_t julian_day = julian_day_at(instant, offset);

@@ -83,7 +83,4 @@ SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t inst
 // "+HH:MM:SS".
 std::string local_iso_time(std::int64_t instant, std::int64_t offset);
 
-// The Julian day number of the civil date that holds the instant at the offset.
-std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset);
-
 }  // namespace varnel

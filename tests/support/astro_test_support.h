@@ -26,37 +26,17 @@ inline constexpr Site kAtlanta{33 + 49.0 / 60, -84.35, -5};
 // double.
 inline DayInput day_at(const Site& site, std::int64_t month, std::int64_t day, std::int64_t year,
                        std::int16_t twilight_angle = 18) {
-  DayInput in;
-  in.latitude = site.latitude;
-  in.longitude = site.longitude;
-  in.zone = site.zone;
-  in.twilight_angle = twilight_angle;
-  in.month = static_cast<double>(month);
-  in.day = static_cast<double>(day);
-  in.year = static_cast<double>(year);
-  in.julian_day =
+  return day_input_at(
+      site.latitude, site.longitude, site.zone, twilight_angle,
       julian_day_number(static_cast<std::int32_t>(month), static_cast<std::int32_t>(day),
-                        static_cast<std::int32_t>(year));
-  in.day_count = day_count_at_date_end(in.julian_day, site.zone);
-  return in;
+                        static_cast<std::int32_t>(year)));
 }
 
-// The same for a date text (mm-dd-yyyy), its fields read as numbers.
+// The same for a date text (mm-dd-yyyy).
 inline DayInput day_at(const Site& site, const std::string& date,
                        std::int16_t twilight_angle = 18) {
-  DayInput in;
-  in.latitude = site.latitude;
-  in.longitude = site.longitude;
-  in.zone = site.zone;
-  in.twilight_angle = twilight_angle;
-  in.month = std::stod(date.substr(0, 2));
-  in.day = std::stod(date.substr(3, 2));
-  in.year = std::stod(date.substr(6, 4));
-  in.julian_day =
-      julian_day_number(static_cast<std::int32_t>(in.month), static_cast<std::int32_t>(in.day),
-                        static_cast<std::int32_t>(in.year));
-  in.day_count = day_count_at_date_end(in.julian_day, site.zone);
-  return in;
+  return day_at(site, std::stoll(date.substr(0, 2)), std::stoll(date.substr(3, 2)),
+                std::stoll(date.substr(6, 4)), twilight_angle);
 }
 
 }  // namespace varnel::astro::testing

@@ -103,14 +103,6 @@ std::int64_t instant_of(const std::string& time) {
   return clock - offset;
 }
 
-// The local date of an instant at an offset of so many minutes: "2027-11-07".
-std::string local_iso_day(std::int64_t instant, int offset_minutes) {
-  const std::int64_t local = instant + std::int64_t{offset_minutes} * 60;
-  std::int64_t days = local / 86400;
-  if (local % 86400 < 0) --days;
-  return iso_date_text(date_of_days_since_1970(days));
-}
-
 struct Event {
   std::string kind;
   std::string time;
@@ -166,7 +158,8 @@ TEST(ChangeoverNight, NoEventLostOrShownOnAnotherDate) {
             const std::int64_t at = instant_of(found.time);
             const CalendarDate any{2000, 1, 1};
             const ZoneOffset shown = zone->event_offset(at, any, zone->date_offset(any));
-            if (local_iso_day(at, shown.minutes) != date) continue;
+            const std::int32_t day = julian_day_at(at, std::int64_t{shown.minutes} * 60);
+            if (iso_date_text(date_of_julian_day(day)) != date) continue;
             const bool sun = found.kind == "sunrise" || found.kind == "sunset";
             const bool twilight = found.kind == "dawn" || found.kind == "dusk";
             if (twilight && !twilight_times) continue;

@@ -30,6 +30,16 @@ EventSite classic_site(const SiteConfig& site, std::int16_t angle) {
   return zoned_event_site(site.latitude, site.longitude, classic_zone(site), angle);
 }
 
+// Longyearbyen, 78 N, an international zone of +1 without daylight time.
+SiteConfig svalbard_site() {
+  SiteConfig site;
+  site.latitude = 78.22;
+  site.longitude = 15.65;
+  site.standard_zone = site.zone_in_effect = 1;
+  site.international_zone = true;
+  return site;
+}
+
 std::int32_t jd(const char* mm_dd_yyyy) { return julian_day_of_text(mm_dd_yyyy); }
 
 // The instant of a local time "YYYY-MM-DDTHH:MM" at a whole-hour offset.
@@ -149,11 +159,7 @@ TEST(FindNextEvent, SameDayNextDayOffsetsAndTheChangeover) {
 }
 
 TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
-  SiteConfig svalbard;
-  svalbard.latitude = 78.22;
-  svalbard.longitude = 15.65;
-  svalbard.standard_zone = svalbard.zone_in_effect = 1;
-  svalbard.international_zone = true;
+  const SiteConfig svalbard = svalbard_site();
   const EventSite site = classic_site(svalbard, 18);
   // Midsummer: the Sun next sets in late August, two months on.
   const std::int64_t midsummer = instant(2027, 6, 21, 12, 0, 1);
@@ -204,11 +210,7 @@ TEST(SkyState, DayTwilightAndNightThroughTheDate) {
 }
 
 TEST(SkyState, PolarDayAndPolarNight) {
-  SiteConfig svalbard;
-  svalbard.latitude = 78.22;
-  svalbard.longitude = 15.65;
-  svalbard.standard_zone = svalbard.zone_in_effect = 1;
-  svalbard.international_zone = true;
+  const SiteConfig svalbard = svalbard_site();
   const EventSite site = classic_site(svalbard, 18);
   EXPECT_EQ(sky_state_at(site, jd("06-21-2027"), instant(2027, 6, 21, 0, 30, 1)), SkyState::kDay);
   // Midwinter noon: the Sun stays 11° down, above the 18° of twilight.
