@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,40 +52,24 @@ double deg_per_rad() { return 45 / std::atan(1.0); }
 struct Ymd {
   int month, day, year;
 };
+// The calendar through the standard library's civil calendar, not the
+// program's day-number formulas: the Julian day number 2440588 is 1970-01-01.
+constexpr std::int32_t kJulianDayOf1970 = 2440588;
 Ymd text_of_julian_day(std::int32_t j) {
-  const std::int32_t t = 4 * (j - 1721119);
-  const auto y = static_cast<std::int32_t>(std::floor(double(t - 1) / 146097));
-  auto d = static_cast<std::int32_t>(std::floor(double(t - 146097 * y - 1) / 4));
-  const auto j3 = static_cast<std::int32_t>(std::floor(double(4 * d + 3) / 1461));
-  d = static_cast<std::int32_t>(std::floor(double(4 * d - 1461 * j3 + 3 + 4) / 4));
-  const auto m = static_cast<std::int32_t>(std::floor(double(5 * d - 3) / 153));
-  const auto day = static_cast<std::int32_t>(std::floor(double(5 * d - 153 * m - 3 + 5) / 5));
-  std::int32_t year = 100 * y + j3;
-  std::int32_t month = m + 3;
-  if (m >= 10) {
-    month = m - 9;
-    year = year + 1;
-  }
-  return {month, day, year};
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days{std::chrono::days{j - kJulianDayOf1970}}};
+  return {static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(date.year())};
 }
+// The Julian date of a calendar day and its fraction (Gregorian dates only,
+// which is the program's whole range): 0h UT of a date is its day number - 0.5.
 double julian_date_of(double y, double m, double d) {
-  const double g = y < 1582 ? 0 : 1;
-  const double di = std::floor(d);
-  double f = d - di - 0.5;
-  const double a = -std::floor(7 * (std::floor((m + 9) / 12) + y) / 4);
-  double b = 0;
-  if (g != 0) {
-    const double s = m - 9 > 0 ? 1 : (m - 9 < 0 ? -1 : 0);
-    b = std::floor(std::floor(std::fabs(m - 9) / 7) * s + y);
-    b = -std::floor((std::floor(b / 100) * 3 + 3) / 4);
-  }
-  double j = std::floor(275 * m / 9) + a + di + g * b;
-  j = j + 1721027 + 2 * g + 367 * y;
-  if (f < 0) {
-    f = f + 1;
-    j = j - 1;
-  }
-  return j + f;
+  const double whole_day = std::floor(d);
+  const std::chrono::sys_days date{std::chrono::year{static_cast<int>(y)} /
+                                   std::chrono::month{static_cast<unsigned>(m)} /
+                                   std::chrono::day{static_cast<unsigned>(whole_day)}};
+  return static_cast<double>(date.time_since_epoch().count()) + (kJulianDayOf1970 - 0.5) +
+         (d - whole_day);
 }
 int weekday(int month, int day, int year) {
   static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
