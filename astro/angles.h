@@ -10,11 +10,9 @@ double revolutions_to_radians(double revolutions);
 double arctan2(double y, double x);
 
 // x reduced into (0, p]: exact multiples of p, 0 included, give p.
-// The issues call this `modrange`.
 double reduce_to_range(double x, double p);
 
 // The whole minutes in the fractional part of x: |trunc(frac(x) * 60)|.
-// The issues call this `minutesof`.
 float whole_minutes_of(double x);
 
 }  // namespace varnel::astro

@@ -22,7 +22,6 @@ struct CalendarDate {
 // double and floored; 64-bit products give the same figures as 32-bit ones
 // over every accepted day number, and no overflow for one far outside it.
 CalendarDate calendar_date_of(std::int32_t julian_day);
-// The issues call this `ymdtojd`.
 double julian_date_of(double year, double month, double day);
 
 // The day count D of a date: the instant for which the Moon's age, phase and

@@ -7,7 +7,6 @@
 namespace varnel::astro {
 
 // d: days from J2000.0. Distance in Earth radii.
-// The issues call this `moonpos`.
 EquatorialPosition moon_position(double d);
 
 struct MoonLongitude {
@@ -17,11 +16,9 @@ struct MoonLongitude {
 
 // sun_longitude, sun_anomaly: sun_ecliptic_longitude at the same instant (degrees);
 // day_count: days from 1980 January 0.0 UT.
-// The issues call this `moonlong`.
 MoonLongitude moon_ecliptic_longitude(double sun_longitude, double sun_anomaly, double day_count);
 
 // Selenographic longitude of the morning terminator, degrees in (0, 360].
-// The issues call this `colong`.
 double moon_colongitude(double sun_longitude, double moon_longitude);
 
 }  // namespace varnel::astro

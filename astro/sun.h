@@ -16,7 +16,6 @@ struct EquatorialPosition {
 };
 
 // d: days from J2000.0.
-// The issues call this `sunpos`.
 EquatorialPosition sun_position(double d);
 
 struct SunLongitude {
@@ -26,7 +25,6 @@ struct SunLongitude {
 };
 
 // day_count: days from 1980 January 0.0 UT.
-// The issues call this `sunlong`.
 SunLongitude sun_ecliptic_longitude(double day_count);
 
 struct SiderealTime {
@@ -36,12 +34,10 @@ struct SiderealTime {
 
 // d: days from J2000.0 at 0h UT of the date; ut: the wanted moment in days
 // after that 0h UT; lon: east longitude in turns (degrees / 360).
-// The issues call this `sidtime`.
 SiderealTime sidereal_time(double d, double ut, double lon);
 
 // The equation of time at 12h UT of the date, in minutes of time, positive
 // when the apparent Sun is ahead of the mean Sun.
-// The issues call this `eqntime`.
 float equation_of_time_minutes(std::int32_t julian_day);
 
 }  // namespace varnel::astro

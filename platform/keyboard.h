@@ -52,22 +52,18 @@ class Keyboard {
  public:
   Keyboard(KeySource& keys, Clock& clock, SoundSink& sound);
   // The key string of the waiting key, or "" at once when there is none.
-  // The issues call this `MHINKEY`.
   std::string poll_key();
   // Throws away everything typed ahead.
-  // The issues call this `KBCLEAR`.
   void clear_typeahead();
   // Waits |seconds| (0 = no limit) or until a key; returns the last
   // character of that key ("" on time-out). A positive seconds is set to 0
   // on return; zero or negative keeps its value.
-  // The issues call this `WAITASEC`.
   std::string wait_for_key_or_seconds(float& seconds);
   // The two tones of error_buzz: timer divisors 1331 and 1587 of the PC's
   // 1 193 182 Hz clock, each a quarter of a clock tick.
   static constexpr Tone kBuzzTones[2] = {{896, 0.25}, {752, 0.25}};
   // The two-tone buzz of a refused keystroke (about 896 Hz then 752 Hz),
   // one sound event.
-  // The issues call this `ERRBUZZ`.
   void error_buzz();
   // Blocks until a key comes and returns its key string.
   std::string wait_key();

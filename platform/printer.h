@@ -68,7 +68,6 @@ struct LptResult {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // The issues call this `lptsend`.
   virtual LptResult send_to_printer(int printer_number, std::string_view text) = 0;
   // Ends the current job (closes the device or file, closes the spooler's
   // input and waits for it). Returns 0, or the status of a failure that

@@ -7,10 +7,8 @@
 namespace varnel {
 
 // Full month name, "" when month is not 1..12.
-// The issues call this `monthname`.
 std::string month_name(std::int16_t month);
 // Full weekday name (1 = Sunday ... 7 = Saturday), "" when out of range.
-// The issues call this `dayname`.
 std::string day_name(std::int16_t weekday_number);
 // Weekday number of a date (1 = Sunday), for the valid dates of years
 // 1800..2200. A month outside 1..12 gives 0.

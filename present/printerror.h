@@ -26,7 +26,6 @@ std::uint8_t printer_error_colour(bool colour_display);
 // The column of row 15 where a message of this length starts.
 int printer_error_column(std::string_view message);
 
-// The issues call this `printerror`.
 
 PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState& output,
                                         Screen& screen, Keyboard& keyboard, TextConsole& console);

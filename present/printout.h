@@ -74,11 +74,9 @@ std::string long_moon_line(const DayTexts& texts);
 std::string long_age_line(const DayTexts& texts);
 std::string short_line(const DateFields& date, const DayTexts& texts);
 
-// The issues call this `printheader`.
 
 HeaderOutcome print_header(PrintState& page, int print_mode, const SiteConfig& site,
                            PrinterLink& link);
-// The issues call this `printday`.
 PrintOutcome print_day(const PrintoutRecords& records, PrinterLink& link);
 
 // The end of a run with a printout: form feed, then printer reset, each

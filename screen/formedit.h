@@ -80,7 +80,6 @@ class FormEditor {
   // Edits one field whose first cell is at the console's cursor. Returns the
   // key that ended the editing; `text` comes back without trailing blanks
   // and `cursor` holds the final position (1-based).
-  // The issues call this `fieldedit`.
   std::string edit_field(std::string& text, std::string_view mask, int& cursor);
 
  private:

@@ -25,7 +25,6 @@ constexpr std::uint8_t mono_attribute(std::uint8_t attr) {
 // goes on into the next screen row, as on the adapter; cells that would fall
 // outside the 80 x 25 page are dropped. The cursor does not move. Returns
 // false, drawing nothing, when the record does not decode.
-// The issues call this `drawimage`.
 bool draw_image(Screen& screen, std::span<const std::uint8_t> record, int row, int col);
 
 }  // namespace varnel

@@ -11,77 +11,41 @@
 
 namespace varnel {
 
-// The issues call this `imgtitle`.
 void draw_title_screen(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgstarfield`.
 void draw_star_field(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imglogo`.
 void draw_logo(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgframe`.
 void draw_empty_frame(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdateentry`.
 void draw_single_date_entry(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdaterange`.
 void draw_date_range_entry(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgrangekeys`.
 void draw_range_keys(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgsetup`.
 void draw_setup_screen(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgsetupus`.
 void draw_listed_zone_panel(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgsetupintl`.
 void draw_international_zone_panel(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpinput1`.
 void draw_input_help_page_1(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpinput2`.
 void draw_input_help_page_2(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpinput3`.
 void draw_input_help_page_3(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpsetup1`.
 void draw_setup_help_page_1(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpsetup2`.
 void draw_setup_help_page_2(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imghelpsetup3`.
 void draw_setup_help_page_3(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdefs1`.
 void draw_definitions_page_1(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdefs2`.
 void draw_definitions_page_2(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdefs3`.
 void draw_definitions_page_3(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgresults`.
 void draw_results_frame(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgupallday`.
 void draw_up_all_day_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdownallday`.
 void draw_down_all_day_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdoesnotrise`.
 void draw_does_not_rise_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgdoesnotset`.
 void draw_does_not_set_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgnooccur`.
 void draw_does_not_occur_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgnoend`.
 void draw_does_not_end_notice(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgcolon`.
 void draw_second_event_colon(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgbarhelp`.
 void draw_help_bar(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgbarcontinue`.
 void draw_continue_bar(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgbarstars`.
 void draw_star_bar(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgshortprint`.
 void draw_short_printout_mark(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imglongprint`.
 void draw_long_printout_mark(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgstars13`.
 void draw_stars_over_printout_mark(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgpause`.
 void draw_pause_mark(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgstars29`.
 void draw_stars_over_pause_mark(Screen& screen, int row = 0, int col = 0);
-// The issues call this `imgmsgbox`.
 void draw_message_box(Screen& screen, int row = 0, int col = 0);
 
 }  // namespace varnel

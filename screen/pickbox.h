@@ -52,7 +52,6 @@ struct PickBoxResult {
 
 // Shows the list and returns when a list-ending key is pressed. With no
 // items it returns at once without drawing.
-// The issues call this `PICKBOX`.
 PickBoxResult pick_from_list(Screen& screen, Keyboard& keyboard, PickBoxState& state,
                              const PickBoxParams& params);
 

@@ -11,7 +11,6 @@ namespace varnel {
 
 // The field format_picture lays out, written at (row, col) of page in attr; the
 // result code of the layout (nothing is written on failure).
-// The issues call this `picwrite`.
 int write_picture(Screen& screen, int page, int row, int col, std::uint8_t attr, char fill,
                   std::string_view number, std::string_view mask);
 

@@ -47,13 +47,10 @@ class Screen {
   // Writes past the end of a row go on into the next row (and past the end
   // of a page into the next page), as on the adapter; whatever falls outside
   // the four pages is dropped. A page outside 0-3 writes nothing.
-  // The issues call this `fastwrite`.
   void write_text(std::string_view text, int page, int row, int col, std::uint8_t attr);
-  // The issues call this `paintattr`.
   void paint_attributes(int page, int row, int col, std::uint8_t attr, int count);
   // A frame wider than the cells of all four pages (no screen area) is not
   // drawn; the same holds for clear_rectangle.
-  // The issues call this `drawbox`.
   void draw_box(std::uint8_t fill_attr, int style, std::uint8_t attr, int page, int row1, int col1,
                 int row2, int col2);
   // Page 0 rectangles, rows advancing by `columns` cells; the buffer holds
@@ -61,23 +58,18 @@ class Screen {
   // buffer as needed; restore_rectangle copies only the words the buffer holds.
   // A reversed or empty rectangle, or one of more cells than the whole
   // video memory holds, copies nothing.
-  // The issues call this `screensave`.
   void save_rectangle(int columns, int top, int left, int bottom, int right,
                       std::vector<std::uint16_t>& buffer);
-  // The issues call this `screenrest`.
   void restore_rectangle(int columns, int top, int left, int bottom, int right,
                          const std::vector<std::uint16_t>& buffer);
 
   // --- image group ---
   // set_image_target(nullptr) points image drawing back at the screen; otherwise at
   // an off-screen 80 x 25 buffer (its page 0).
-  // The issues call this `imageseg`.
   void set_image_target(VideoMemory* buffer);
   VideoMemory& image_target();
-  // The issues call this `monoimages`.
   void use_mono_images();
   bool mono_images() const { return mono_images_; }
-  // The issues call this `sysinfo`.
   SysInfo system_info();
   // Copies page 0 of buffer to page 0 of the image target (the screen unless
   // set_image_target pointed it elsewhere) cell by cell in the fixed dissolve order;
@@ -89,12 +81,9 @@ class Screen {
 
   // --- stand-alone ---
   // The cell of the active display page (always page 0 here); 0 / 0 outside.
-  // The issues call this `readcell`.
   Cell read_cell(int row, int col) const;
-  // The issues call this `CLEAR`.
   void clear_rectangle(int row1, int col1, int row2, int col2, std::uint8_t char_code,
                        std::uint8_t attr);
-  // The issues call this `MHTBINIT`.
   CursorShapes initial_cursor_shapes() const;
 
  private:
@@ -110,7 +99,6 @@ class Screen {
   bool mono_images_ = false;
 };
 
-// The issues call this `COLRAT`.
 
 std::uint8_t colour_attribute(int fg, int bg);
 

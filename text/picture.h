@@ -10,7 +10,6 @@ namespace varnel {
 
 // Rounds the number text in place to `decimals` decimals, half away from
 // zero on the decimal digits (" 12.345" -> " 12.35", " 9.95" -> " 10.0").
-// The issues call this `roundstr`.
 void round_number_text(std::string& text, int decimals);
 
 // Result codes of the picture layout.
@@ -19,7 +18,6 @@ enum PictureResult : int { kPictureOk = 0, kPictureBadNumber = 1, kPictureBadMas
 // Lays the number text out in the field the mask describes. On success out
 // holds exactly mask.size() characters and the result is 0; on failure out is
 // left as it was.
-// The issues call this `picformat`.
 int format_picture(char fill, std::string_view number, std::string_view mask, std::string& out);
 
 // What a mask asks for, read in one pass over it.

@@ -19,22 +19,18 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // words, words[0] the unsplit rest from the first word that found no room
 // (empty when the whole text was split). max_count becomes the number of
 // words stored.
-// The issues call this `PARSE`.
 void parse_words(std::vector<std::string>& words, int& max_count, std::string_view text);
 
 // Removes every character of chars from text (which shrinks to what stays);
 // returns the new length.
-// The issues call this `stripchars`.
 int strip_chars(std::string& text, std::string_view chars);
 // Moves text left past its leading blanks; returns the length from the first
 // to the last non-blank character (0 when all blank). Trailing blanks stay,
 // so the caller keeps the first result characters.
-// The issues call this `trimstr`.
 int trim_leading_blanks(std::string& text);
 // 1-based position of the last occurrence of pattern in text, 0 when none
 // (or when pattern is empty). start 0 or 1 searches all of text; start k
 // leaves the last k - 1 characters out of the search.
-// The issues call this `rinstr`.
 int find_last(int start, std::string_view text, std::string_view pattern);
 
 }  // namespace varnel
