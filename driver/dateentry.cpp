@@ -100,7 +100,7 @@ class DateEntryScreen {
   DateEntryScreen(ScreenContext& ctx, const std::string& today)
       : ctx_(ctx), form_(starting_form(today)) {}
 
-  // Step R: the DEFAULTS panel, the fields, and the form; returns the key
+  // Shows the DEFAULTS panel and the fields and runs the form; returns the key
   // that ended it.
   std::string edit();
   // The dates of the field texts as the conversion reads them.
