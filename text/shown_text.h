@@ -12,9 +12,9 @@ namespace varnel {
 
 // The most bytes of a user's value a message shows.
 inline constexpr std::size_t kMostShownValueBytes = 64;
-// The most bytes of a path a message shows: the system's own limit of a
-// path, so any path that can name a file is shown whole.
-inline constexpr std::size_t kMostShownPathBytes = 4096;
+// The most bytes of a path a message shows: more than any path a person
+// types or a program makes, well short of the system's limit of 4096.
+inline constexpr std::size_t kMostShownPathBytes = 512;
 
 // At most the first `most` bytes, then "..."; control bytes and anything that
 // is not well-formed UTF-8 written as \x1b, a backslash doubled.
