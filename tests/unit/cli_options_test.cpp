@@ -327,6 +327,7 @@ TEST(CliOptions, ZoneAloneIsAScreenRun) {
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{"--tz", "UTC", "--date", "today"},
         std::vector<const char*>{"--tz", "UTC", "--tz", "UTC"}, std::vector<const char*>{"--tz"},
+        std::vector<const char*>{"--tz", "UTC", "-h"}, std::vector<const char*>{"-V", "--tz=UTC"},
         std::vector<const char*>{"/L"}}) {
     EXPECT_FALSE(screen_zone_argument(args, zone, rest)) << args.size();
   }
