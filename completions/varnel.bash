@@ -3,7 +3,7 @@
 # database ($TZDIR, by default /usr/share/zoneinfo).
 
 _varnel_options='--help --version --date --from --to --format --output --lat --lon --tz
---twilight --next --wait --offset --poll --chart'
+--twilight --next --wait --offset --run-missed --poll --exit-status --chart'
 _varnel_events='sunrise sunset dawn dusk moonrise moonset darkness-start darkness-end'
 
 # Zone names, one a line: the zones and links of tzdata.zi, else the zone
@@ -26,7 +26,7 @@ _varnel_values() {
     --format) printf '%s\n' text json csv ics svg ;;
     --next | --wait) printf '%s\n' $_varnel_events ;;
     --twilight) printf '%s\n' civil nautical astronomical ;;
-    --date | --from | --to) echo today ;;
+    --date | --from | --to) printf '%s\n' today tomorrow yesterday ;;
     --tz) _varnel_zones ;;
   esac
 }

@@ -8,21 +8,28 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
+
+#include "text/shown_text.h"
 
 namespace varnel {
 namespace {
 
-// One long option: its name, whether it takes a value, the help line and an
-// example, and the handler that checks and stores the value (an empty
-// return is success, anything else the fault, without the option's name).
+// One long option: its name, its short form (help and version only),
+// whether it takes a value, its help text, and the handler that checks and
+// stores the value (an empty return is success, anything else the fault,
+// without the option's name).
 struct OptionRow {
   std::string_view name;
+  char short_name;              // 0 for none
   std::string_view value_name;  // empty for an option without a value
-  std::string_view help;
-  std::string_view example;
+  std::string help;             // wrapped to the help's width when shown
   std::function<std::string(std::string_view value, CliOptions& options)> store;
 };
+
+// getopt_long's value for the long option of row i is kFirstRowCode + i.
+constexpr int kFirstRowCode = 1000;
 
 std::string store_date(std::string_view value, std::optional<DateArgument>& slot) {
   DateArgument date;
@@ -34,7 +41,12 @@ std::string store_date(std::string_view value, std::optional<DateArgument>& slot
 std::string store_event(std::string_view value, std::optional<SkyEvent>& slot) {
   slot = parse_sky_event(value);
   if (slot) return {};
-  return "'" + std::string(value) + "' is not an event (" + sky_event_names() + ")";
+  return shown_value(value) + " is not an event (" + sky_event_names() + ")";
+}
+
+std::string store_flag(bool& flag) {
+  flag = true;
+  return {};
 }
 
 std::string store_format(std::string_view value, CliOptions& options) {
@@ -52,103 +64,151 @@ std::string store_format(std::string_view value, CliOptions& options) {
       return {};
     }
   }
-  return "'" + std::string(value) + "' is not a format (text, json, csv, ics, or svg with --chart)";
+  return shown_value(value) + " is not a format (text, json, csv, ics, or svg with --chart)";
 }
 
 const std::vector<OptionRow>& option_table() {
   static const std::vector<OptionRow> kRows = {
       {"help",
+       'h',
        {},
        "this help, then exit",
-       "--help",
-       [](std::string_view, CliOptions& o) {
-         o.help = true;
-         return std::string();
-       }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.help); }},
       {"version",
+       'V',
        {},
        "the program's version, then exit",
-       "--version",
-       [](std::string_view, CliOptions& o) {
-         o.version = true;
-         return std::string();
-       }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.version); }},
       {"chart",
+       0,
        {},
-       "the year of --date or --from (default this year) at a glance",
-       "--chart --date 2027-01-01 --format svg --output night-2027.svg",
-       [](std::string_view, CliOptions& o) {
-         o.chart = true;
-         return std::string();
-       }},
-      {"date", "DATE", "one date: YYYY-MM-DD, MM-DD-YYYY or today", "--date 2027-03-14",
+       "a chart of the year of --date or --from (or this year)",
+       [](std::string_view, CliOptions& o) { return store_flag(o.chart); }},
+      {"date", 0, "DATE",
+       "one date: YYYY-MM-DD, MM-DD-YYYY, today, tomorrow, yesterday, or +Nd or -Nd "
+       "(N days from today on the zone's clock)",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.date); }},
-      {"from", "DATE", "first date of a range (with --to)", "--from 2027-03-01",
+      {"from", 0, "DATE", "first date of a range (with --to), written as for --date",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.from); }},
-      {"to", "DATE", "last date of a range, included", "--to 2027-03-31",
+      {"to", 0, "DATE", "last date of a range, included",
        [](std::string_view v, CliOptions& o) { return store_date(v, o.to); }},
-      {"format", "FORMAT",
-       "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", "--format json",
-       store_format},
-      {"output", "FILE", "write to FILE (replaced whole) instead of standard output",
-       "--output almanac.ics",
+      {"format", 0, "FORMAT",
+       "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", store_format},
+      {"output", 0, "FILE", "write to FILE (replaced whole), not standard output",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the file name is empty");
          o.output = std::string(v);
          return std::string();
        }},
-      {"lat", "ANGLE", "latitude: signed degrees or D:M[:S] with N or S", "--lat 51:28:38N",
+      {"lat", 0, "ANGLE", "latitude: signed degrees or D:M[:S] with N or S",
        [](std::string_view v, CliOptions& o) {
          double value = 0;
          std::string error = parse_angle(v, true, value);
          if (error.empty()) o.latitude = value;
          return error;
        }},
-      {"lon", "ANGLE", "longitude: signed degrees (east positive) or D:M[:S] with E or W",
-       "--lon -0.0014",
+      {"lon", 0, "ANGLE", "longitude: signed degrees (east positive) or D:M[:S] with E or W",
        [](std::string_view v, CliOptions& o) {
          double value = 0;
          std::string error = parse_angle(v, false, value);
          if (error.empty()) o.longitude = value;
          return error;
        }},
-      {"tz", "ZONE", "time zone: a zone name or a fixed offset such as +05:45 or UTC-3",
-       "--tz Europe/London",
+      {"tz", 0, "ZONE", "zone name or fixed offset (Europe/London, +05:45, UTC-3)",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the zone is empty");
          o.zone = std::string(v);
          return std::string();
        }},
-      {"twilight", "ANGLE", "twilight angle 5..25, or civil, nautical, astronomical (18)",
-       "--twilight nautical",
+      {"twilight", 0, "ANGLE", "5..25 degrees, or civil, nautical, astronomical (18)",
        [](std::string_view v, CliOptions& o) {
          std::int16_t angle = 0;
          std::string error = parse_twilight(v, angle);
          if (error.empty()) o.twilight = angle;
          return error;
        }},
-      {"next", "EVENT",
-       "print the next EVENT (sunrise, sunset, dawn, dusk, moonrise,\n"
-       "                       moonset, darkness-start, darkness-end) as local time",
-       "--next sunset", [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
-      {"wait", "EVENT", "sleep until the next EVENT (from --date, else now), then exit 0",
-       "--wait dusk", [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
-      {"offset", "+-HH:MM", "shift the event of --next or --wait", "--offset -00:15",
+      {"next", 0, "EVENT", "print the next EVENT as local time: " + sky_event_names(),
+       [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
+      {"wait", 0, "EVENT", "sleep until the next EVENT (from --date, else now)",
+       [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
+      {"offset", 0, "OFFSET",
+       "shift the event of --next or --wait: " + std::string(kEventOffsetForms),
        [](std::string_view v, CliOptions& o) {
          o.event_offset = parse_event_offset(v);
          if (o.event_offset) return std::string();
-         return "'" + std::string(v) + "' is not an offset (+HH:MM or -HH:MM, below 24 hours)";
+         return shown_value(v) + " is not an offset (" + std::string(kEventOffsetForms) + ")";
        }},
+      {"run-missed",
+       0,
+       {},
+       "with --wait: exit 0 at once when the moment passed more than " +
+           std::to_string(kMissedGraceSeconds) + " s ago (else status " +
+           std::to_string(kExitMissed) + ")",
+       [](std::string_view, CliOptions& o) { return store_flag(o.run_missed); }},
       {"poll",
+       0,
        {},
        "print day, twilight or night for the present moment",
-       "--poll",
-       [](std::string_view, CliOptions& o) {
-         o.poll = true;
-         return std::string();
-       }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.poll); }},
+      {"exit-status",
+       0,
+       {},
+       "with --poll: exit " + std::to_string(kExitPollDay) + " for day, " +
+           std::to_string(kExitPollNight) + " for night, " + std::to_string(kExitPollTwilight) +
+           " for twilight",
+       [](std::string_view, CliOptions& o) { return store_flag(o.exit_status); }},
   };
   return kRows;
+}
+
+// The row whose option the user wrote as --name (whole or a unique
+// abbreviation, as getopt_long reads it); sets ambiguous to the candidates
+// when the abbreviation fits several.
+const OptionRow* row_named(std::string_view name, std::vector<const OptionRow*>& ambiguous) {
+  ambiguous.clear();
+  for (const OptionRow& row : option_table()) {
+    if (row.name == name) return &row;
+    if (!name.empty() && row.name.substr(0, name.size()) == name) ambiguous.push_back(&row);
+  }
+  if (ambiguous.size() == 1) {
+    const OptionRow* only = ambiguous.front();
+    ambiguous.clear();
+    return only;
+  }
+  if (ambiguous.size() < 2) ambiguous.clear();
+  return nullptr;
+}
+
+// The message for a word getopt_long refused: word is the argument the
+// scan was at, short_option the character of a short option it did not
+// know (0 for a long option), missing_value true when the option's value
+// is missing.
+std::string option_fault(std::string_view word, int short_option, bool missing_value) {
+  if (short_option != 0 || word.rfind("--", 0) != 0) {
+    const std::string option = {'-', static_cast<char>(short_option)};
+    std::string text = "unknown option " + shown_value(option);
+    if (word != option) text += " in " + shown_value(word);
+    return text + " (see --help)";
+  }
+  std::string_view name = word.substr(2);
+  name = name.substr(0, name.find('='));
+  std::vector<const OptionRow*> candidates;
+  const OptionRow* row = row_named(name, candidates);
+  if (row == nullptr && !candidates.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      names += i == 0 ? "" : i + 1 == candidates.size() ? " or " : ", ";
+      names += "--" + std::string(candidates[i]->name);
+    }
+    return "ambiguous option " + shown_value(std::string("--") + std::string(name)) + ": " + names +
+           "?";
+  }
+  if (row != nullptr) {
+    const std::string option = "--" + std::string(row->name);
+    if (missing_value) return option + " needs a value";
+    if (row->value_name.empty()) return option + " takes no value";
+  }
+  return "unknown option " + shown_value(std::string("--") + std::string(name)) + " (see --help)";
 }
 
 // Reads a whole unsigned number; false when the text is not only digits.
@@ -169,11 +229,21 @@ bool unsigned_decimal(std::string_view text, double& out) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
+// "1800-01-01 .. 2200-12-31".
+std::string date_limits() {
+  return std::to_string(kFirstYear) + "-01-01 .. " + std::to_string(kLastYear) + "-12-31";
+}
+
 // What --next, --wait, --poll and --offset cannot go with; empty when the
 // combination is sound.
 std::string event_combination_error(const CliOptions& o) {
   const char* action = o.next ? "--next" : o.wait ? "--wait" : o.poll ? "--poll" : nullptr;
-  if (action == nullptr) return o.event_offset ? "--offset needs --next or --wait" : "";
+  if (action == nullptr) {
+    if (o.event_offset) return "--offset needs --next or --wait";
+    if (o.exit_status) return "--exit-status needs --poll";
+    if (o.run_missed) return "--run-missed needs --wait";
+    return {};
+  }
   if (int(o.next.has_value()) + int(o.wait.has_value()) + int(o.poll) > 1) {
     return "--next, --wait and --poll cannot be combined";
   }
@@ -183,6 +253,8 @@ std::string event_combination_error(const CliOptions& o) {
   if (o.format_given) return with + "--format";
   if (o.output) return with + "--output";
   if (o.poll && o.event_offset) return with + "--offset";
+  if (o.exit_status && !o.poll) return "--exit-status needs --poll";
+  if (o.run_missed && !o.wait) return "--run-missed needs --wait";
   return {};
 }
 
@@ -240,16 +312,34 @@ bool date_in_range(const CalendarDate& d) {
 }
 
 std::string parse_date_argument(std::string_view text, DateArgument& out) {
-  if (text == "today") {
-    out.today = true;
+  out = DateArgument{};
+  out.text = std::string(text);
+  // Relative to today: the words, or +Nd / -Nd.
+  constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kDayWords = {
+      {{"today", 0}, {"tomorrow", 1}, {"yesterday", -1}}};
+  for (const auto& [word, days] : kDayWords) {
+    if (text == word) {
+      out.days_from_today = days;
+      return {};
+    }
+  }
+  if (text.size() >= 3 && (text.front() == '+' || text.front() == '-') && text.back() == 'd') {
+    int days = 0;
+    // Six digits reach past either end of the dates the program computes.
+    const std::string_view digits = text.substr(1, text.size() - 2);
+    if (digits.size() > 6 || !whole_number(digits, days)) {
+      return shown_value(text) + " is not a date (+Nd or -Nd: N whole days)";
+    }
+    out.days_from_today = text.front() == '-' ? -days : days;
     return {};
   }
+  const std::string forms = " (YYYY-MM-DD, MM-DD-YYYY, today, tomorrow, yesterday, +Nd or -Nd)";
   // YYYY-MM-DD, or MM-DD-YYYY as the date-entry screen and the printouts write it.
   std::array<std::string_view, 3> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::size_t dash = i < 2 ? text.find('-', start) : text.size();
-    if (dash == std::string_view::npos) return "'" + std::string(text) + "' is not a date";
+    if (dash == std::string_view::npos) return shown_value(text) + " is not a date" + forms;
     parts[i] = text.substr(start, dash - start);
     start = dash + 1;
   }
@@ -264,21 +354,42 @@ std::string parse_date_argument(std::string_view text, DateArgument& out) {
     numbers = whole_number(parts[0], date.month) && whole_number(parts[1], date.day) &&
               whole_number(parts[2], date.year);
   }
-  if (!numbers) {
-    return "'" + std::string(text) + "' is not a date (YYYY-MM-DD, MM-DD-YYYY or today)";
-  }
-  if (date.year < kFirstYear || date.year > kLastYear) {
-    return "'" + std::string(text) + "' is outside " + std::to_string(kFirstYear) + "-01-01 .. " +
-           std::to_string(kLastYear) + "-12-31";
-  }
-  if (!date_in_range(date)) return "'" + std::string(text) + "' does not exist";
-  out.today = false;
+  if (!numbers) return shown_value(text) + " is not a date" + forms;
+  if (date.year < kFirstYear || date.year > kLastYear)
+    return shown_value(text) + " is outside " + date_limits();
+  if (!date_in_range(date)) return shown_value(text) + " does not exist";
   out.date = date;
   return {};
 }
 
+std::string resolve_date(const DateArgument& argument, const CalendarDate& today,
+                         CalendarDate& out) {
+  if (!argument.relative()) {
+    out = argument.date;
+    return {};
+  }
+  const CalendarDate date =
+      date_of_days_since_1970(days_since_1970(today) + *argument.days_from_today);
+  if (!date_in_range(date)) {
+    return shown_value(argument.text) + " is outside " + date_limits() + " (today is " +
+           iso_date_text(today) + ")";
+  }
+  out = date;
+  return {};
+}
+
+std::optional<CalendarDate> clock_date(std::string_view text) {
+  CalendarDate date;
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-' ||
+      !whole_number(text.substr(0, 2), date.month) || !whole_number(text.substr(3, 2), date.day) ||
+      !whole_number(text.substr(6, 4), date.year)) {
+    return std::nullopt;
+  }
+  return date;
+}
+
 std::string parse_angle(std::string_view text, bool latitude, double& out) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string shown = shown_value(text);
   const double limit = latitude ? 90 : 180;
   std::string_view rest = text;
   int sign = 0;
@@ -294,12 +405,12 @@ std::string parse_angle(std::string_view text, bool latitude, double& out) {
     if (last == positive[0]) suffix = 1;
     if (last == negative[0]) suffix = -1;
     if (last == (latitude ? 'E' : 'N') || last == (latitude ? 'W' : 'S')) {
-      return quoted + " has the suffix of a " + (latitude ? "longitude" : "latitude");
+      return shown + " has the suffix of a " + (latitude ? "longitude" : "latitude");
     }
     if (suffix != 0) rest.remove_suffix(1);
   }
   if (sign != 0 && suffix != 0 && sign != suffix) {
-    return quoted + ": the sign and the " + (latitude ? "N/S" : "E/W") + " suffix disagree";
+    return shown + ": the sign and the " + (latitude ? "N/S" : "E/W") + " suffix disagree";
   }
   // Degrees, or degrees:minutes[:seconds] with whole degrees and minutes
   // below 60 (seconds below 60 too, with decimals allowed on the last part).
@@ -309,7 +420,7 @@ std::string parse_angle(std::string_view text, bool latitude, double& out) {
     const std::size_t colon = rest.find(':');
     const std::string_view part = rest.substr(0, colon);
     if (count == parts.size() || !unsigned_decimal(part, parts[count])) {
-      return quoted + " is not an angle (signed degrees, or D:M[:S] with " +
+      return shown + " is not an angle (signed degrees, or D:M[:S] with " +
              (latitude ? "N or S)" : "E or W)");
     }
     ++count;
@@ -318,15 +429,15 @@ std::string parse_angle(std::string_view text, bool latitude, double& out) {
   }
   for (std::size_t i = 0; i + 1 < count; ++i) {
     if (parts[i] != std::floor(parts[i])) {
-      return quoted + ": only the last part of D:M:S may have decimals";
+      return shown + ": only the last part of D:M:S may have decimals";
     }
   }
   for (std::size_t i = 1; i < count; ++i) {
-    if (parts[i] >= 60) return quoted + ": minutes and seconds must be below 60";
+    if (parts[i] >= 60) return shown + ": minutes and seconds must be below 60";
   }
   const double magnitude = parts[0] + parts[1] / 60 + parts[2] / 3600;
   if (magnitude > limit) {
-    return quoted + " is outside -" + std::to_string(static_cast<int>(limit)) + " .. " +
+    return shown + " is outside -" + std::to_string(static_cast<int>(limit)) + " .. " +
            std::to_string(static_cast<int>(limit)) + " degrees";
   }
   out = (sign != 0 ? sign : (suffix != 0 ? suffix : 1)) * magnitude;
@@ -344,16 +455,53 @@ std::string parse_twilight(std::string_view text, std::int16_t& out) {
   }
   int angle = 0;
   if (!whole_number(text, angle) || angle < 5 || angle > 25) {
-    return "'" + std::string(text) +
-           "' is not a twilight angle (whole degrees 5 to 25, civil, nautical or astronomical)";
+    return shown_value(text) +
+           " is not a twilight angle (whole degrees 5 to 25, civil, nautical or astronomical)";
   }
   out = static_cast<std::int16_t>(angle);
   return {};
 }
 
-bool has_long_option(std::span<const char* const> args) {
+namespace {
+
+// -h and -V as GNU programs have them; any other short word is a classic
+// switch ("-N", "-12").
+bool is_short_help_or_version(std::string_view arg) { return arg == "-h" || arg == "-V"; }
+
+// Adds text to out wrapped at word boundaries within kHelpColumns, the first
+// line after `first` (already in out on that line), the others indented by
+// indent blanks.
+void append_wrapped(std::string& out, std::size_t first, std::string_view text,
+                    std::size_t indent) {
+  std::size_t column = first;
+  bool line_start = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (!line_start && column + 1 + word.size() > kHelpColumns) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = indent;
+      line_start = true;
+    }
+    if (!line_start) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    line_start = false;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+bool has_script_option(std::span<const char* const> args) {
   for (const char* arg : args) {
-    if (arg != nullptr && arg[0] == '-' && arg[1] == '-') return true;
+    if (arg == nullptr) continue;
+    if ((arg[0] == '-' && arg[1] == '-') || is_short_help_or_version(arg)) return true;
   }
   return false;
 }
@@ -364,6 +512,7 @@ bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
   rest.clear();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] != nullptr ? args[i] : "";
+    if (is_short_help_or_version(arg)) return false;
     if (arg.rfind("--", 0) != 0) {
       rest.push_back(args[i]);
     } else if (!found && arg.rfind("--tz=", 0) == 0) {
@@ -382,10 +531,14 @@ bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
 CliParse parse_cli(std::span<const char* const> args) {
   const std::vector<OptionRow>& rows = option_table();
   std::vector<option> long_options;
+  // "+": stop at the first word that is not an option (it is reported below),
+  // ":": a missing value is told apart from an unknown option.
+  std::string short_options = "+:";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     long_options.push_back({rows[i].name.data(),
                             rows[i].value_name.empty() ? no_argument : required_argument, nullptr,
-                            static_cast<int>(i) + 1000});
+                            static_cast<int>(i) + kFirstRowCode});
+    if (rows[i].short_name != 0) short_options += rows[i].short_name;
   }
   long_options.push_back({nullptr, 0, nullptr, 0});
 
@@ -400,38 +553,43 @@ CliParse parse_cli(std::span<const char* const> args) {
   opterr = 0;
   optind = 0;  // glibc: start a fresh scan
   const int argc = static_cast<int>(storage.size());
-  // "+": stop at the first word that is not an option (it is reported below),
-  // ":": a missing value is told apart from an unknown option.
   while (true) {
+    // The word the next option is read from: a new one, or the rest of a
+    // cluster of short options (optind moves past a cluster at its end).
+    const std::size_t word = static_cast<std::size_t>(optind == 0 ? 1 : optind);
     int index = -1;
-    const int code = getopt_long(argc, argv.data(), "+:", long_options.data(), &index);
+    const int code =
+        getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), &index);
     if (code == -1) break;
     if (code == '?' || code == ':') {
-      const std::string word = argv[static_cast<std::size_t>(optind - 1)];
-      if (code == ':') {
-        parse.error = word + " needs a value";
-      } else if (word.rfind("--", 0) == 0) {
-        const std::string name = word.substr(0, word.find('='));
-        const bool known = std::any_of(rows.begin(), rows.end(), [&](const OptionRow& row) {
-          return "--" + std::string(row.name) == name;
-        });
-        parse.error = known ? name + " takes no value" : "unknown option " + name + " (see --help)";
-      } else {
-        parse.error = "unknown option " + word + " (see --help)";
-      }
+      // optopt is a short option's character, or the code of a long one.
+      const int short_option = optopt > 0 && optopt < 128 ? optopt : 0;
+      parse.error = option_fault(word < storage.size() ? storage[word] : std::string(),
+                                 short_option, code == ':');
       return parse;
     }
-    const OptionRow& row = rows[static_cast<std::size_t>(code - 1000)];
+    std::size_t row = rows.size();
+    if (code >= kFirstRowCode) {
+      row = static_cast<std::size_t>(code - kFirstRowCode);
+    } else {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].short_name == code) row = i;
+      }
+    }
+    if (row == rows.size()) {
+      parse.error = option_fault(storage[word], code, false);
+      return parse;
+    }
     const std::string value = optarg != nullptr ? optarg : "";
-    const std::string error = row.store(value, parse.options);
+    const std::string error = rows[row].store(value, parse.options);
     if (!error.empty()) {
-      parse.error = "--" + std::string(row.name) + ": " + error;
+      parse.error = "--" + std::string(rows[row].name) + ": " + error;
       return parse;
     }
   }
   if (optind < argc) {
-    parse.error = "unexpected argument '" + storage[static_cast<std::size_t>(optind)] +
-                  "' (the switches /N /P ... cannot be mixed with long options)";
+    parse.error = "unexpected argument " + shown_value(storage[static_cast<std::size_t>(optind)]) +
+                  " (the switches /N /P ... cannot be mixed with long options)";
     return parse;
   }
 
@@ -449,41 +607,69 @@ CliParse parse_cli(std::span<const char* const> args) {
     parse.error = o.latitude ? "--lat needs --lon" : "--lon needs --lat";
   } else if (std::string error = event_combination_error(o); !error.empty()) {
     parse.error = error;
-  } else if (o.from && !o.from->today && !o.to->today) {
-    const CalendarDate& a = o.from->date;
-    const CalendarDate& b = o.to->date;
-    if (std::tie(a.year, a.month, a.day) > std::tie(b.year, b.month, b.day)) {
-      parse.error = "--from " + iso_date_text(a) + " is after --to " + iso_date_text(b);
+  } else if (o.from && o.from->relative() == o.to->relative()) {
+    // Two dates of the calendar, or two counted from the same today: in order
+    // whatever today is. A mixed pair is checked when today is known.
+    const bool reversed = o.from->relative()
+                              ? *o.from->days_from_today > *o.to->days_from_today
+                              : std::tie(o.from->date.year, o.from->date.month, o.from->date.day) >
+                                    std::tie(o.to->date.year, o.to->date.month, o.to->date.day);
+    if (reversed) {
+      parse.error = "--from " +
+                    (o.from->relative() ? shown_value(o.from->text) : iso_date_text(o.from->date)) +
+                    " is after --to " +
+                    (o.to->relative() ? shown_value(o.to->text) : iso_date_text(o.to->date));
     }
   }
   return parse;
 }
 
 std::string cli_help_text(std::string_view program_name) {
-  std::string text = "Usage: " + std::string(program_name) + " [OPTION]...\n";
+  const std::string name(program_name);
+  std::string text = "Usage: " + name + " [OPTION]...\n";
   text +=
       "Sunrise, sunset, twilight, the Moon and more for any date from 1800-01-01 to\n"
       "2200-12-31, as a table, JSON Lines, CSV or an iCalendar file. Without options\n"
       "the full-screen almanac starts; its switches (/N /P /L /C /M /S /angle) are\n"
       "read only when no long option but --tz is given.\n\nOptions:\n";
+  // Short forms in the GNU way ("  -h, --help"), long-only options lined up
+  // after them; the help text from column 24, wrapped.
+  constexpr std::size_t kTextColumn = 24;
   for (const OptionRow& row : option_table()) {
-    std::string left = "  --" + std::string(row.name);
+    std::string left = row.short_name != 0 ? std::string("  -") + row.short_name + ", " : "      ";
+    left += "--" + std::string(row.name);
     if (!row.value_name.empty()) left += " " + std::string(row.value_name);
-    if (left.size() < 22) left.append(22 - left.size(), ' ');
-    text += left + " " + std::string(row.help) + "\n";
-    text += std::string(23, ' ') + "e.g. " + std::string(row.example) + "\n";
+    if (left.size() + 1 >= kTextColumn) {
+      text += left + "\n";
+      left.clear();
+    }
+    left.append(kTextColumn - left.size(), ' ');
+    text += left;
+    append_wrapped(text, kTextColumn, row.help, kTextColumn);
   }
-  text +=
-      "\nWithout --lat/--lon the site is the one of the configuration file (made by\n"
-      "the setup screen on the first full-screen run); a line tz=ZONE after its\n"
-      "numbers keeps a zone for every run. With --tz ZONE alone (beside the\n"
-      "switches) the screens start with that zone's offsets. Exit status: 0 done,\n"
-      "64 bad option or"
-      " value, 74 output error, 78 no usable configuration.\n"
-      "Example: " +
-      std::string(program_name) +
-      " --lat 40:42:46N --lon 74:00:22W --tz America/New_York \\\n"
-      "           --from 2027-03-01 --to 2027-03-31 --format csv --output march.csv\n";
+  text += "\n";
+  append_wrapped(text, 0,
+                 "Without --lat/--lon the site is the one of the configuration file (made by "
+                 "the setup screen on the first full-screen run); a line tz=ZONE after its "
+                 "numbers keeps a zone for every run. With --tz ZONE alone (beside the "
+                 "switches) the screens start with that zone's offsets.",
+                 0);
+  text += "\nExit status:\n";
+  constexpr std::size_t kMeaningColumn = 7;
+  for (const ExitStatusMeaning& status : kExitStatusMeanings) {
+    std::string left = "  " + std::to_string(static_cast<int>(status.status));
+    left.append(kMeaningColumn - left.size(), ' ');
+    text += left;
+    append_wrapped(text, kMeaningColumn, status.meaning, kMeaningColumn);
+  }
+  text += "\nExamples:\n";
+  text += "  " + name + " --lat 40:42:46N --lon 74:00:22W --tz America/New_York \\\n";
+  text += "      --from 2027-03-01 --to 2027-03-31 --format csv --output march.csv\n";
+  text += "  " + name + " --date tomorrow --format json\n";
+  text += "  " + name + " --wait dusk --offset -15m && start-camera\n";
+  text += "  " + name +
+          " --poll --exit-status >/dev/null; [ $? = " + std::to_string(kExitPollNight) +
+          " ] && close-dome\n";
   return text;
 }
 

@@ -13,15 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/exit_status.h"
 #include "driver/next_event.h"
 
 namespace varnel {
-
-// sysexits statuses of the command line for scripts.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 64;   // EX_USAGE: bad option or value
-inline constexpr int kExitOutput = 74;  // EX_IOERR: the output could not be written
-inline constexpr int kExitConfig = 78;  // EX_CONFIG: no usable configuration
 
 // The limits of the dates the program computes.
 inline constexpr int kFirstYear = 1800;
@@ -34,11 +29,14 @@ struct CalendarDate {
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
-// A date of the command line: a calendar date, or "today" (read from the
-// clock when the run starts).
+// A date of the command line: a calendar date, or a count of days from
+// today ("today" 0, "tomorrow" 1, "yesterday" -1, "+7d", "-7d"), today being
+// read from the zone's clock when the run starts.
 struct DateArgument {
-  bool today = false;
-  CalendarDate date;
+  std::optional<std::int32_t> days_from_today;  // set for a date relative to today
+  CalendarDate date;                            // the date when it is not relative
+  std::string text;                             // as the user wrote it, for messages
+  bool relative() const { return days_from_today.has_value(); }
 };
 
 struct CliOptions {
@@ -57,6 +55,8 @@ struct CliOptions {
   std::optional<SkyEvent> next, wait;
   std::optional<std::int64_t> event_offset;  // seconds added to the event
   bool poll = false;
+  bool exit_status = false;  // --poll --exit-status: the sky as the exit status too
+  bool run_missed = false;   // --wait --run-missed: a moment long past still ends in 0
 };
 
 struct CliParse {
@@ -65,25 +65,37 @@ struct CliParse {
   bool ok() const { return error.empty(); }
 };
 
-// True when the arguments hold a long option ("--..."): the run then belongs
-// to the command line for scripts, and the classic switches are not read.
-bool has_long_option(std::span<const char* const> args);
+// True when the arguments hold a long option ("--...") or exactly -h or -V
+// (help and version, as GNU programs have them): the run then belongs to
+// the command line for scripts, and the classic switches are not read.
+bool has_script_option(std::span<const char* const> args);
 
 // A screen run with a zone: the arguments hold --tz ZONE (or --tz=ZONE) and
-// no other long option. Sets zone and rest (the arguments without it, for
-// the classic switches) and returns true; false otherwise.
+// no other long option, nor -h or -V. Sets zone and rest (the arguments
+// without it, for the classic switches) and returns true; false otherwise.
 bool screen_zone_argument(std::span<const char* const> args, std::string& zone,
                           std::vector<const char*>& rest);
 
 // Parses the arguments after the program's name.
 CliParse parse_cli(std::span<const char* const> args);
 
-// The --help text: every option with an example.
+// The --help text: every option, the exit statuses and a few examples,
+// every line within kHelpColumns.
+inline constexpr std::size_t kHelpColumns = 80;
 std::string cli_help_text(std::string_view program_name);
 
 // Value readers, shared with the configuration's kept zone and the tests.
 // Each returns an empty text on success, else what is wrong with the value.
 std::string parse_date_argument(std::string_view text, DateArgument& out);
+// The calendar date of a date argument when it is `today` on the zone's
+// clock: the date itself, or today moved by the argument's days. Empty text
+// on success, else what is wrong (a date outside the limits), naming the
+// argument as the user wrote it.
+std::string resolve_date(const DateArgument& argument, const CalendarDate& today,
+                         CalendarDate& out);
+// Today as the clock's text "mm-dd-yyyy" gives it, outside the limits too;
+// nullopt for a text of another shape.
+std::optional<CalendarDate> clock_date(std::string_view mm_dd_yyyy);
 std::string parse_angle(std::string_view text, bool latitude, double& out);
 std::string parse_twilight(std::string_view text, std::int16_t& out);
 

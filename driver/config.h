@@ -140,11 +140,6 @@ std::string missing_config_hint(const std::string& path);
 // characters: (33.82, 3) gives "+33:49", (-84.35, 4) " -84:21", (0, 3) "  0:00".
 std::string degrees_minutes_text(double angle, std::size_t width);
 
-// Bytes of the file (or its path) as a message may show them: at most the
-// first `most` bytes, then "..."; control bytes and anything that is not
-// well-formed UTF-8 written as \x1b, a backslash doubled.
-std::string visible_excerpt(std::string_view bytes, std::size_t most);
-
 // The line shown when the run count's rewrite cannot begin, for a file
 // routine result code (0x105 gives "Error code  5  returned by Setup routine.").
 std::string setup_error_text(int code);

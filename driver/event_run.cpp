@@ -18,8 +18,7 @@
 namespace varnel {
 namespace {
 
-// EX_DATAERR: the site's data give no such event within the search.
-constexpr int kExitNoEvent = 65;
+constexpr std::int64_t kSecondsPerMinute = 60;
 
 void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
@@ -54,14 +53,43 @@ void sleep_until(std::int64_t instant) {
 
 std::string event_words(SkyEvent event, std::int64_t offset) {
   std::string words(sky_event_name(event));
-  if (offset != 0) {
-    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
-    char text[16];
-    std::snprintf(text, sizeof text, " %c%02d:%02d", offset < 0 ? '-' : '+',
-                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
-    words += text;
-  }
+  if (offset != 0) words += " " + event_offset_text(offset);
   return words;
+}
+
+// "2 min", "19 h 58 min", "3 days": how long ago a missed moment was.
+std::string elapsed_text(std::int64_t seconds) {
+  constexpr std::int64_t kHour = 3600, kDay = 86400;
+  if (seconds < kHour) return std::to_string(seconds / kSecondsPerMinute) + " min";
+  if (seconds < 2 * kDay) {
+    return std::to_string(seconds / kHour) + " h " +
+           std::to_string(seconds % kHour / kSecondsPerMinute) + " min";
+  }
+  return std::to_string(seconds / kDay) + " days";
+}
+
+// The status of --wait when its moment came at `moment` and it is `now`:
+// 0 within the grace (or with --run-missed), else kExitMissed, reported.
+int wait_outcome(const CliOptions& options, const CliEnvironment& env, SkyEvent event,
+                 std::int64_t offset, std::int64_t moment, const std::string& moment_text,
+                 std::int64_t now) {
+  if (options.run_missed || now - moment <= kMissedGraceSeconds) return kExitOk;
+  report(env.err, event_words(event, offset) + " at " + moment_text + " passed " +
+                      elapsed_text(now - moment) + " ago: missed (--run-missed goes on anyway)");
+  return kExitMissed;
+}
+
+// The sky as --poll --exit-status gives it.
+int poll_status(SkyState state) {
+  switch (state) {
+    case SkyState::kDay:
+      return kExitPollDay;
+    case SkyState::kTwilight:
+      return kExitPollTwilight;
+    case SkyState::kNight:
+      return kExitPollNight;
+  }
+  return kExitPollNight;
 }
 
 }  // namespace
@@ -84,7 +112,10 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
 
   if (options.poll) {
     const std::int32_t today = julian_day_at(now, site.offset_at(now));
-    return write_line(env, std::string(sky_state_name(sky_state_at(site, today, now))));
+    const SkyState state = sky_state_at(site, today, now);
+    const int written = write_line(env, std::string(sky_state_name(state)));
+    if (written != kExitOk || !options.exit_status) return written;
+    return poll_status(state);
   }
 
   const SkyEvent event = options.next ? *options.next : *options.wait;
@@ -95,12 +126,15 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   if (options.date) {
     // "today" is the date on the zone's clock now, as for the exports (the
     // system's local date for the configuration's classic zone).
-    DateArgument date = *options.date;
-    if (date.today && zone->is_classic() && !parse_date_argument(env.today, date).empty()) {
-      report(env.err, "today (" + env.today + ") is outside 1800-01-01 .. 2200-12-31");
+    const std::optional<CalendarDate> classic_today = clock_date(env.today);
+    const CalendarDate today =
+        zone->is_classic() && classic_today ? *classic_today : date_of_julian_day(first_day);
+    CalendarDate date;
+    if (const std::string error = resolve_date(*options.date, today, date); !error.empty()) {
+      report(env.err, "--date: " + error);
       return kExitUsage;
     }
-    if (!date.today) first_day = julian_day_of(date.date);
+    first_day = julian_day_of(date);
     not_before = site.compute(first_day).midnight;
   }
 
@@ -113,16 +147,24 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
                         " at this site");
     return kExitNoEvent;
   }
-  const std::string moment = local_iso_time(*found, site.offset_at(*found));
+  // Seconds are written only when the offset asked for them.
+  const std::string moment =
+      local_iso_time(*found, site.offset_at(*found), offset % kSecondsPerMinute != 0);
   if (options.next) return write_line(env, moment);
 
+  // A moment long past is refused before the wait, and again after it when
+  // the machine slept through the moment.
+  if (const int status = wait_outcome(options, env, event, offset, *found, moment, now);
+      status != kExitOk) {
+    return status;
+  }
   if (isatty(fileno(env.err))) {
     std::fprintf(env.err, "varnel: waiting for %s at %s\n", event_words(event, offset).c_str(),
                  moment.c_str());
     std::fflush(env.err);
   }
   sleep_until(*found);
-  return kExitOk;
+  return wait_outcome(options, env, event, offset, *found, moment, std::time(nullptr));
 }
 
 }  // namespace varnel

@@ -31,6 +31,7 @@
 #include "present/export_text.h"
 #include "present/names.h"
 #include "text/program_text.h"
+#include "text/shown_text.h"
 
 namespace varnel {
 namespace {
@@ -75,15 +76,6 @@ std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
   append_digits(text, static_cast<int>(minute_of_day % 60), 2);
   text += offset_text(offset_minutes);
   return text;
-}
-
-// The date's value on the calendar of the date-entry screen ("today" taken
-// from the clock's text mm-dd-yyyy).
-std::optional<CalendarDate> resolve(const DateArgument& argument, const std::string& today) {
-  if (!argument.today) return argument.date;
-  DateArgument parsed;
-  if (!parse_date_argument(today, parsed).empty()) return std::nullopt;
-  return parsed.date;
 }
 
 // While a file is written, Ctrl-C, SIGTERM and SIGHUP are held back and
@@ -143,8 +135,8 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     if (!zone_text) {
       const std::string kept = kept_zone(env.config_path);
       if (kept.empty()) {
-        return {kExitUsage,
-                "--lat and --lon need --tz (or a line tz=ZONE in " + env.config_path + ")"};
+        return {kExitUsage, "--lat and --lon need --tz (or a line tz=ZONE in " +
+                                shown_path(env.config_path) + ")"};
       }
       zone_text = kept;
     }
@@ -152,7 +144,7 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     const ConfigResult read = read_site_config(env.config_path, config);
     if (read.status == ConfigStatus::kMissing) {
       return {kExitConfig,
-              "no site: the configuration file " + env.config_path +
+              "no site: the configuration file " + shown_path(env.config_path) +
                   " does not exist; run varnel once without options to set the site up, "
                   "or give --lat, --lon and --tz"};
     }
@@ -168,9 +160,9 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     ZoneOpen open = open_zone(*zone_text, env.zoneinfo_dir);
     if (!open.zone) {
       const bool kept = !options.zone;
-      return {
-          kept ? kExitConfig : kExitUsage,
-          (kept ? "tz= line of " + env.config_path + ": " : std::string("--tz: ")) + open.error};
+      return {kept ? kExitConfig : kExitUsage,
+              (kept ? "tz= line of " + shown_path(env.config_path) + ": " : std::string("--tz: ")) +
+                  open.error};
     }
     run.zone = std::move(open.zone);
   } else {
@@ -326,7 +318,7 @@ ArgumentRoute route_arguments(int argc, const char* const* argv) {
   std::string zone_text;
   std::vector<const char*> others;
   const bool screen_zone = screen_zone_argument(route.args, zone_text, others);
-  if (!screen_zone && has_long_option(route.args)) {
+  if (!screen_zone && has_script_option(route.args)) {
     route.scripts = true;
     return route;
   }
@@ -368,30 +360,44 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
 
   // The dates: --date, --from/--to, or today: the date on the zone's clock
-  // now (the system's local date for the configuration's classic zone).
-  const std::string today = run.zone->is_classic() ? env.today : zone_today(*run.zone);
-  const DateArgument today_argument{true, {}};
-  const DateArgument& first_argument =
-      options.date ? *options.date : (options.from ? *options.from : today_argument);
-  const DateArgument& last_argument =
-      options.date ? *options.date : (options.to ? *options.to : today_argument);
-  const std::optional<CalendarDate> first = resolve(first_argument, today);
-  const std::optional<CalendarDate> last = resolve(last_argument, today);
-  if (!first || !last) {
-    report(env.err, "today (" + today + ") is outside 1800-01-01 .. 2200-12-31");
+  // now (the system's local date for the configuration's classic zone),
+  // from which the relative dates count too.
+  const std::optional<CalendarDate> today =
+      clock_date(run.zone->is_classic() ? env.today : zone_today(*run.zone));
+  if (!today) {
+    report(env.err, "the clock's date " + shown_value(env.today) + " cannot be read");
     return kExitUsage;
   }
-  const std::int64_t first_days = days_since_1970(*first);
-  const std::int64_t last_days = days_since_1970(*last);
+  DateArgument today_argument;
+  today_argument.days_from_today = 0;
+  today_argument.text = "today";
+  const auto resolved = [&](const char* option, const std::optional<DateArgument>& argument,
+                            CalendarDate& out) {
+    std::string error = resolve_date(argument.value_or(today_argument), *today, out);
+    if (!error.empty() && argument) error = std::string(option) + ": " + error;
+    return error;
+  };
+  CalendarDate first_date, last_date;
+  std::string date_error = resolved(options.date ? "--date" : "--from",
+                                    options.date ? options.date : options.from, first_date);
+  if (date_error.empty() && !options.date) date_error = resolved("--to", options.to, last_date);
+  if (options.date) last_date = first_date;
+  if (!date_error.empty()) {
+    report(env.err, date_error);
+    return kExitUsage;
+  }
+  const std::int64_t first_days = days_since_1970(first_date);
+  const std::int64_t last_days = days_since_1970(last_date);
   if (first_days > last_days) {
-    report(env.err, "--from " + iso_date_text(*first) + " is after --to " + iso_date_text(*last));
+    report(env.err,
+           "--from " + iso_date_text(first_date) + " is after --to " + iso_date_text(last_date));
     return kExitUsage;
   }
 
   // A closed pipe is a write error to report, not a signal that ends the run.
   std::signal(SIGPIPE, SIG_IGN);
   if (options.chart) {
-    ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first->year,
+    ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first_date.year,
                                  run.site.twilight_angle, env.today),
                    options.format == ExportFormat::kSvg, options.output.value_or(std::string()),
                    env.out};
@@ -411,7 +417,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
   bool written = out->write(formatter->begin(run.site));
-  const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(*first));
+  const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(first_date));
   // The dates go in blocks to worker threads; the texts are written here in
   // date order, so the output is the same for any number of threads. The
   // workers only read the site, the zone and the formatter.
@@ -454,7 +460,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   };
   // The zone database's zone makes itself current for the C library on its
   // first use: done here, before any worker asks it.
-  (void)run.zone->date_offset(*first);
+  (void)run.zone->date_offset(first_date);
   const int threads = env.threads > 0 ? env.threads : thread_count_from_environment();
   if (written) run_ordered_blocks(block_count, threads, make_block, take_block);
   if (interrupted) return kExitOutput;

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "driver/cli_options.h"  // the exit statuses
 #include "driver/cmdline.h"
 #include "driver/config.h"
+#include "driver/exit_status.h"
 #include "driver/export_run.h"
 #include "driver/oneshot.h"
 #include "driver/program.h"
@@ -40,7 +40,7 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   std::unique_ptr<Terminal> terminal = Terminal::open(video, &error);
   if (!terminal) {
     print_line("VARNEL cannot use this terminal: " + error);
-    return 1;
+    return kExitFailure;
   }
   Screen screen(video, terminal->monochrome());
   TextConsole console(screen);
@@ -67,13 +67,13 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && *no_color != '\0') screen_options.monochrome = true;
   Program program(io, screen_options, run, site);
-  int status = 0;
+  int status = kExitOk;
   try {
     status = program.run_main_program();
   } catch (const TerminalHangup&) {
     // Nothing is saved on the way out; the printer's job is closed as the
     // objects here go away.
-    status = kHangupExitStatus;
+    status = kExitHangup;
   }
   terminal->close();
   return status;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       command_tail(static_cast<int>(route.switches.size()), route.switches.data()));
   if (!line.ok()) {
     print_line(line.message);
-    return 1;
+    return kExitFailure;
   }
   const RunOptions& options = line.options;
   if (run.zone != nullptr && (options.one_line || options.print_only)) {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     print_line(
         "VARNEL needs a terminal for its screens; for today's times as one line on standard "
         "output, run it with /N.");
-    return 1;
+    return kExitFailure;
   }
   // Switch C sets the site up as a first run does, whatever the file holds;
   // the file stays as it is until the setup saves a new one.
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     if (!config.warning.empty()) print_line(config.warning);
     if (!config.ok()) {
       print_line(config.message);
-      return 1;
+      return kExitFailure;
     }
   }
   return screen_run(options, run, site);

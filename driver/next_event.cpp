@@ -58,14 +58,6 @@ EventSource source_of(const astro::DayResult& result, SkyEvent event) {
   return {&result.sun.events, CrossingKind::kRising};
 }
 
-bool two_digits(std::string_view text, std::size_t at, int& value) {
-  if (at + 2 > text.size()) return false;
-  const char a = text[at], b = text[at + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-  value = (a - '0') * 10 + (b - '0');
-  return true;
-}
-
 // The last event of the kinds (rising, setting) at or before the instant
 // among the dates around day: true for a rising (above the altitude), false
 // for a setting; nullopt when there is none.
@@ -119,17 +111,80 @@ std::string sky_event_names() {
 }
 
 std::optional<std::int64_t> parse_event_offset(std::string_view text) {
-  int sign = 1;
+  std::int64_t sign = 1;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     sign = text.front() == '-' ? -1 : 1;
     text.remove_prefix(1);
   }
-  int hours = 0, minutes = 0;
-  if (text.size() != 5 || text[2] != ':' || !two_digits(text, 0, hours) ||
-      !two_digits(text, 3, minutes) || hours > 23 || minutes > 59) {
-    return std::nullopt;
+  // Leading digits of text (at most five), taken off it; nullopt for none.
+  const auto take_number = [&text]() -> std::optional<std::int64_t> {
+    std::size_t length = 0;
+    std::int64_t value = 0;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+      value = value * 10 + (text[length] - '0');
+      ++length;
+    }
+    if (length == 0 || length > 5) return std::nullopt;
+    text.remove_prefix(length);
+    return value;
+  };
+  std::int64_t seconds = 0;
+  if (text.find(':') != std::string_view::npos) {
+    // H:MM or HH:MM, then :SS or nothing; minutes and seconds of two digits.
+    int parts = 0;
+    while (true) {
+      const std::size_t before = text.size();
+      const std::optional<std::int64_t> value = take_number();
+      const std::size_t digits = before - text.size();
+      if (!value || (parts == 0 ? digits > 2 : digits != 2 || *value > 59)) return std::nullopt;
+      seconds += *value * (parts == 0 ? kSecondsPerHour : parts == 1 ? kSecondsPerMinute : 1);
+      ++parts;
+      if (text.empty()) break;
+      if (text.front() != ':' || parts == 3) return std::nullopt;
+      text.remove_prefix(1);
+    }
+    if (parts < 2) return std::nullopt;
+    return seconds < kSecondsPerDay ? std::optional<std::int64_t>(sign * seconds) : std::nullopt;
   }
-  return sign * (hours * kSecondsPerHour + minutes * kSecondsPerMinute);
+  const std::optional<std::int64_t> first = take_number();
+  if (!first) return std::nullopt;
+  if (text.empty()) {
+    seconds = *first * kSecondsPerMinute;  // a count alone: minutes
+  } else {
+    // Counts with units, each unit at most once and in the order h, m, s.
+    constexpr std::string_view kUnits = "hms";
+    constexpr std::int64_t kUnitSeconds[] = {kSecondsPerHour, kSecondsPerMinute, 1};
+    std::size_t next_unit = 0;
+    std::optional<std::int64_t> count = first;
+    while (true) {
+      if (!count || text.empty()) return std::nullopt;
+      const std::size_t unit = kUnits.find(text.front(), next_unit);
+      if (unit == std::string_view::npos) return std::nullopt;
+      seconds += *count * kUnitSeconds[unit];
+      next_unit = unit + 1;
+      text.remove_prefix(1);
+      if (text.empty()) break;
+      count = take_number();
+    }
+  }
+  if (seconds >= kSecondsPerDay) return std::nullopt;
+  return sign * seconds;
+}
+
+std::string event_offset_text(std::int64_t seconds) {
+  const std::int64_t magnitude = std::llabs(seconds);
+  char text[32];
+  if (magnitude % kSecondsPerMinute == 0) {
+    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+',
+                  static_cast<int>(magnitude / kSecondsPerHour),
+                  static_cast<int>(magnitude / kSecondsPerMinute % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", seconds < 0 ? '-' : '+',
+                  static_cast<int>(magnitude / kSecondsPerHour),
+                  static_cast<int>(magnitude / kSecondsPerMinute % 60),
+                  static_cast<int>(magnitude % kSecondsPerMinute));
+  }
+  return text;
 }
 
 std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event) {
@@ -182,7 +237,7 @@ SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t inst
   return SkyState::kNight;
 }
 
-std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
+std::string local_iso_time(std::int64_t instant, std::int64_t offset, bool with_seconds) {
   const std::int64_t local = instant + offset;
   const std::int32_t julian_day = julian_day_at(instant, offset);
   const std::int64_t of_day =
@@ -200,8 +255,14 @@ std::string local_iso_time(std::int64_t instant, std::int64_t offset) {
                   magnitude / 60 % 60, magnitude % 60);
   }
   char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%s", date.year, date.month, date.day,
-                seconds_of_day / 3600, seconds_of_day / 60 % 60, zone);
+  if (!with_seconds) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%s", date.year, date.month, date.day,
+                  seconds_of_day / 3600, seconds_of_day / 60 % 60, zone);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", date.year, date.month,
+                  date.day, seconds_of_day / 3600, seconds_of_day / 60 % 60,
+                  static_cast<int>(seconds_of_day % kSecondsPerMinute), zone);
+  }
   return text;
 }
 

@@ -33,9 +33,22 @@ std::string_view sky_event_name(SkyEvent event);
 // Every name, for messages: "sunrise, sunset, ..., darkness-end".
 std::string sky_event_names();
 
-// An offset written ±HH:MM (the sign may be left out for a later moment),
-// HH 00..23 and MM 00..59: signed seconds; nullopt when malformed.
+// An offset of an event, in signed seconds: a sign (none for a later
+// moment), then H:MM or HH:MM with an optional :SS (minutes and seconds
+// 00..59), or a count of minutes alone (15), or counts with the units h, m
+// and s in that order (15m, 90s, 1h30m, 2h0m10s); below 24 hours in all.
+// nullopt for any other text.
 std::optional<std::int64_t> parse_event_offset(std::string_view text);
+// The forms above, for messages and the help.
+inline constexpr std::string_view kEventOffsetForms =
+    "+-HH:MM, +-H:MM, +-HH:MM:SS, minutes (-15 or -15m), or 90s, 2h, 1h30m; below 24 hours";
+// An offset as the messages write it: "-00:15", "+01:30", "-00:15:30".
+std::string event_offset_text(std::int64_t seconds);
+
+// How long after its moment --wait still ends at once with status 0: a
+// moment passed longer ago (a date given by mistake, a machine that slept
+// through it) is refused unless the user asks for it.
+inline constexpr std::int64_t kMissedGraceSeconds = 60;
 
 // One date computed in a zone: the results, and the instant of the local
 // midnight that starts the date at the offset the date was computed with
@@ -78,9 +91,10 @@ std::string_view sky_state_name(SkyState state);  // "day", "twilight", "night"
 SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t instant);
 
 // An instant as local ISO 8601 time with the offset in effect, to the
-// minute: "2027-03-14T07:42-04:00" ("+05:45", "Z" never used). An offset
-// with seconds (local mean time before standard zones) is written
-// "+HH:MM:SS".
-std::string local_iso_time(std::int64_t instant, std::int64_t offset);
+// minute: "2027-03-14T07:42-04:00" ("+05:45", "Z" never used); with_seconds
+// (for an event shifted by an offset with seconds) writes the seconds too:
+// "2027-03-14T07:26:30-04:00". An offset with seconds (local mean time
+// before standard zones) is written "+HH:MM:SS".
+std::string local_iso_time(std::int64_t instant, std::int64_t offset, bool with_seconds = false);
 
 }  // namespace varnel

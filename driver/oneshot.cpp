@@ -7,6 +7,7 @@
 #include "astro/calendar.h"
 #include "driver/config.h"
 #include "driver/day.h"
+#include "driver/exit_status.h"
 #include "platform/keyboard.h"
 #include "present/date_text.h"
 #include "present/oneline.h"
@@ -48,11 +49,11 @@ int run_one_shot(const RunOptions& options, const std::string& config_path,
     io.console.println(config.message);
     io.console.bell();
     io.console.newline();
-    return 1;
+    return kExitFailure;
   }
   if (!config.ok()) {
     io.console.println(config.message);
-    return 1;
+    return kExitFailure;
   }
 
   RunState run;
@@ -71,9 +72,9 @@ int run_one_shot(const RunOptions& options, const std::string& config_path,
       const int error = errno != 0 ? errno : EIO;
       io.console.println(std::string("VARNEL: cannot write to standard output: ") +
                          std::strerror(error));
-      return 1;
+      return kExitFailure;
     }
-    return 0;
+    return kExitOk;
   }
 
   // The printout's texts, made from the value with nothing drawn.
@@ -96,7 +97,7 @@ int run_one_shot(const RunOptions& options, const std::string& config_path,
   const bool failed = printed.end_program || end_print_only(link).end_program;
   // After "Printer error.": which destination failed and why.
   if (failed && !io.printer.last_failure().empty()) io.console.println(io.printer.last_failure());
-  return failed ? 1 : 0;
+  return failed ? kExitFailure : kExitOk;
 }
 
 }  // namespace varnel

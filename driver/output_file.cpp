@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/shown_text.h"
+
 namespace varnel {
 namespace {
 
@@ -47,13 +49,13 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::FILE*
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) {
-    error = path + ": is a directory";
+    error = shown_path(path) + ": is a directory";
     return nullptr;
   }
   if (exists && !S_ISREG(existing.st_mode)) {
     out->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (out->fd_ < 0) {
-      error = path + ": " + std::strerror(errno);
+      error = shown_path(path) + ": " + std::strerror(errno);
       return nullptr;
     }
     return out;
@@ -61,7 +63,8 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::FILE*
   std::string temp = directory_of(path) + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
   out->fd_ = ::mkstemp(temp.data());
   if (out->fd_ < 0) {
-    error = path + ": cannot create a file in " + directory_of(path) + ": " + std::strerror(errno);
+    error = shown_path(path) + ": cannot create a file in " + shown_path(directory_of(path)) +
+            ": " + std::strerror(errno);
     return nullptr;
   }
   // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
@@ -97,7 +100,7 @@ bool OutputFile::write(std::string_view text) {
 }
 
 bool OutputFile::commit(std::string& error) {
-  const std::string name = path_.empty() ? "standard output" : path_;
+  const std::string name = path_.empty() ? "standard output" : shown_path(path_);
   flush_buffer();
   if (error_ == 0 && !temp_path_.empty()) {
     if (::fsync(fd_) != 0) error_ = errno;

@@ -4,6 +4,7 @@
 
 #include "driver/dateentry.h"
 #include "driver/day.h"
+#include "driver/exit_status.h"
 #include "driver/help.h"
 #include "driver/setupscreen.h"
 #include "screen/images.h"
@@ -189,7 +190,7 @@ int Program::run_main_program() {
   if (run_.need_setup) {
     if (run_setup_screen(screens_, run_.need_setup, run_.title_pause) == SetupResult::kQuit) {
       quit_program();
-      return 0;
+      return kExitOk;
     }
   }
   // The title sequence, or straight to the star field with switch L.
@@ -210,7 +211,7 @@ int Program::run_main_program() {
     if (what_next() == Next::kQuit) break;
   }
   quit_program();
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace varnel

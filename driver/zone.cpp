@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "driver/dst.h"
+#include "text/shown_text.h"
 
 namespace varnel {
 namespace {
@@ -228,12 +229,13 @@ ZoneOpen open_zone(const std::string& text, const std::string& zoneinfo_dir) {
       !text.empty() && (text.front() == '+' || text.front() == '-' || text.rfind("UTC+", 0) == 0 ||
                         text.rfind("UTC-", 0) == 0);
   if (offset_like) {
-    open.error = "'" + text + "' is not an offset (+HH:MM, -HH or UTC-3, at most 14 hours)";
+    open.error = shown_value(text) + " is not an offset (+HH:MM, -HH or UTC-3, at most 14 hours)";
     return open;
   }
   const std::string path = zoneinfo_dir + "/" + text;
   if (!safe_zone_name(text) || !is_zone_file(path)) {
-    open.error = "unknown time zone '" + text + "' (no such zone in " + zoneinfo_dir +
+    open.error = "unknown time zone " + shown_value(text) + " (no such zone in " +
+                 shown_path(zoneinfo_dir) +
                  "; a name such as Europe/London, or an offset such as +05:45)";
     return open;
   }

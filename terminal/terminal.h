@@ -28,13 +28,12 @@ bool terminal_available();
 // The terminal has gone (its line hung up, its input ended) while SIGHUP
 // does not end the program (ignored by nohup or `trap '' HUP`). read_key
 // throws it once the terminal has been given back as far as it still
-// exists; the program ends as a hangup ends it, with kHangupExitStatus.
+// exists; the program ends as a hangup ends it (status 129, as the shell
+// reports a program ended by SIGHUP).
 class TerminalHangup : public std::runtime_error {
  public:
   TerminalHangup() : std::runtime_error("the terminal has hung up") {}
 };
-// 128 + SIGHUP: the status a shell reports for a program ended by a hangup.
-inline constexpr int kHangupExitStatus = 129;
 
 // True when the input descriptor reports a hangup or an error: no key can
 // ever come from it again.

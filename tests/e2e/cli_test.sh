@@ -296,7 +296,15 @@ expect_fault() {
   ok
 }
 o=(--output "$work/out.json")
-expect_fault 64 "unknown option --frobnicate" --frobnicate "${site[@]}"
+expect_fault 64 "unknown option '--frobnicate' (see --help)" --frobnicate "${site[@]}"
+# getopt's own verdicts name the option the user typed: a short option in a
+# cluster, an abbreviation with a value, an ambiguous one.
+expect_fault 64 "unknown option '-N' in '-NP' (see --help)" "${site[@]}" -NP
+expect_fault 64 "--help takes no value" --hel=foo
+expect_fault 64 "ambiguous option '--t': --to, --tz or --twilight?" --lat 0 --lon 0 --t x
+expect_fault 64 "--date: 'tomorrowx' is not a date" --date tomorrowx "${site[@]}" "${o[@]}"
+expect_fault 64 "--from 'tomorrow' is after --to 'today'" --from tomorrow --to today "${site[@]}" "${o[@]}"
+expect_fault 64 "--date: '+200000d' is outside 1800-01-01 .. 2200-12-31" --date +200000d "${site[@]}" "${o[@]}"
 expect_fault 64 "--date: '2027-02-30' does not exist" --date 2027-02-30 "${site[@]}" "${o[@]}"
 expect_fault 64 "--date: '14-03-2027' does not exist" --date 14-03-2027 "${site[@]}" "${o[@]}"
 expect_fault 64 "--date: '2027/03/14' is not a date" --date 2027/03/14 "${site[@]}" "${o[@]}"
@@ -342,8 +350,12 @@ set +e
 LD_PRELOAD=$faketime_lib FAKETIME='@2201-06-01 12:00:00' "$v" "${site[@]}" >/dev/null 2>"$work/err"
 status=$?
 set -e
-[ "$status" = 64 ] && grep -qF "today (06-01-2201) is outside" "$work/err" ||
+[ "$status" = 64 ] && grep -qF "'today' is outside 1800-01-01 .. 2200-12-31 (today is 2201-06-01)" "$work/err" ||
   fail "today outside the range: status $status, $(cat "$work/err")"
+ok
+# Counted back from such a today, a date within the limits is computed.
+[ "$(LD_PRELOAD=$faketime_lib FAKETIME='@2201-01-01 12:00:00' "$v" "${site[@]}" --date yesterday --format json | jq -r .date)" = 2200-12-31 ] ||
+  fail "yesterday from 2201-01-01 is not 2200-12-31"
 ok
 # A reader that goes away: status 74, no signal death.
 set +e +o pipefail
@@ -385,13 +397,75 @@ chmod 640 "$work/keep.json"
 jq -e '.date == "2027-03-14"' "$work/keep.json" >/dev/null || fail "--output did not replace the file"
 [ "$(stat -c %a "$work/keep.json")" = 640 ] || fail "--output lost the file's permissions"
 ok
-# --help lists every option with an example; --version is the project's.
+# --help lists every option and every exit status within 80 columns, with
+# no filler; -h and -V are the help and the version, as in GNU programs (the
+# classic switches keep every other word).
 "$v" --help >"$work/help"
-for option in --help --version --date --from --to --format --output --lat --lon --tz --twilight; do
-  grep -qE -- "^  $option( |\$)" "$work/help" || fail "--help does not list $option"
+for option in --help --version --date --from --to --format --output --lat --lon --tz --twilight \
+  --chart --next --wait --offset --run-missed --poll --exit-status; do
+  grep -qE -- "^  (-[a-zA-Z], |    )$option( |\$)" "$work/help" || fail "--help does not list $option"
 done
-[ "$(grep -c 'e\.g\. --' "$work/help")" -ge 11 ] || fail "--help lacks examples"
+awk 'length($0) > 80 { print; bad = 1 } END { exit bad }' "$work/help" >"$work/long" ||
+  fail "--help has lines over 80 columns: $(cat "$work/long")"
+! grep -q 'e\.g\.' "$work/help" || fail "--help still has its e.g. lines"
+for status in 0 1 2 3 4 64 65 74 75 78 129; do
+  grep -qE "^  $status +[a-z-]" "$work/help" || fail "--help does not list the exit status $status"
+done
+ok
 grep -q "^varnel [0-9]" <("$v" --version) || fail "--version"
+cmp -s <("$v" -h) "$work/help" || fail "-h is not the help"
+cmp -s <("$v" -V) <("$v" --version) || fail "-V is not the version"
+ok
+# Any other word is a classic switch: the screens start (and without a
+# terminal they say so); -H, /h, -v and /V are no help.
+for word in -H /h -v /V; do
+  set +e
+  "$v" "$word" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+  [ "$status" = 1 ] && grep -qF "VARNEL needs a terminal for its screens" "$work/err" ||
+    fail "$word: status $status, $(cat "$work/err")"
+  ok
+done
+
+# Every message shows a user's value as one line: a line break, an escape
+# sequence and a 100,000-byte value are written out and cut.
+hostile=$'2027\n\e]0;owned\a'$(printf 'x%.0s' $(seq 1 100000))
+for args in "--date|" "--format|" "--lat|--lon 0 --tz UTC" "--twilight|" "--next|" \
+  "--tz|--lat 0 --lon 0" "--output|--lat 0 --lon 0 --tz UTC --date 2027-01-01" \
+  "--next dusk --offset|"; do
+  option=${args%%|*}
+  # shellcheck disable=SC2206
+  rest=(${args#*|})
+  set +e
+  # shellcheck disable=SC2086
+  "$v" $option "$hostile" "${rest[@]}" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+  [ "$status" = 64 ] || [ "$status" = 74 ] || fail "$option with a hostile value: status $status"
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "$option: the message is not one line: $(cat -v "$work/err")"
+  ! LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err" ||
+    fail "$option: the message holds control bytes: $(cat -v "$work/err")"
+  # A path may be shown at greater length than a value, but not whole.
+  (($(wc -c <"$work/err") < 1200)) || fail "$option: a message of $(wc -c <"$work/err") bytes"
+  grep -qF '2027\x0a\x1b]0;owned\x07xxx' "$work/err" || fail "$option: the value is not shown: $(cat -v "$work/err")"
+  ok
+done
+set +e
+"$v" --date today "$hostile" >"$work/out" 2>"$work/err"
+set -e
+[ "$(wc -l <"$work/err")" = 1 ] && grep -qF "unexpected argument '2027\x0a\x1b]0;owned\x07x" "$work/err" ||
+  fail "an unexpected argument: $(cat -v "$work/err")"
+ok
+
+# Relative dates count from today on the zone's clock: at 23:30 UTC on July
+# 1st it is already the 2nd in Sydney, so tomorrow is the 3rd there.
+late_sydney() { LD_PRELOAD=$faketime_lib FAKETIME='@2026-07-01 23:30:00' "$v" "${sydney[@]}" --format json "$@"; }
+[ "$(late_sydney --date tomorrow | jq -r .date)" = 2026-07-03 ] || fail "tomorrow at Sydney"
+[ "$(late_sydney --date yesterday | jq -r .date)" = 2026-07-01 ] || fail "yesterday at Sydney"
+[ "$(late_sydney --from -1d --to +1d | jq -r .date | tr '\n' ' ')" = "2026-07-01 2026-07-02 2026-07-03 " ] ||
+  fail "--from -1d --to +1d at Sydney"
+[ "$(late_sydney --date +365d | jq -r .date)" = 2027-07-02 ] || fail "+365d at Sydney"
 ok
 
 e2e_finish

@@ -32,6 +32,17 @@ fail() {
   exit 1
 }
 ok() { checks=$((checks + 1)); }
+# poll_until SECONDS WHAT COMMAND...: waits until COMMAND succeeds, failing
+# after SECONDS with WHAT.
+poll_until() {
+  local limit=$1 what=$2 deadline
+  shift 2
+  deadline=$(($(date +%s) + limit))
+  until "$@" 2>/dev/null; do
+    (($(date +%s) < deadline)) || fail "waited ${limit}s for $what"
+    sleep 0.02
+  done
+}
 
 # at NOW COMMAND-ARGS...: the program run at the fake moment NOW (UTC).
 at() {
@@ -102,8 +113,15 @@ expect_next '2030-01-01 00:00:00' sunset "$(export_time 2027-01-01 .sun.set.time
 expect_next '2027-01-01 20:00:00' sunrise "$(export_time 2027-01-02 .sun.rise.time "${sydney[@]}")" \
   --date today "${sydney[@]}"
 
-# Offsets: a quarter of an hour before dusk, two hours after sunset.
+# Offsets: a quarter of an hour before dusk, two hours after sunset, in
+# every form --offset takes (seconds show in the time only when asked for).
 expect_next '2027-01-01 12:00:00' dusk 2027-01-01T17:50+00:00 --offset -00:15 "${london[@]}"
+for form in -0:15 -15 -15m -900s -00:15:00; do
+  expect_next '2027-01-01 12:00:00' dusk 2027-01-01T17:50+00:00 --offset "$form" "${london[@]}"
+done
+expect_next '2027-01-01 12:00:00' dusk 2027-01-01T17:49:30+00:00 --offset -00:15:30 "${london[@]}"
+expect_next '2027-01-01 12:00:00' sunset 2027-01-01T17:32+00:00 --offset 1h30m "${london[@]}"
+expect_next '2027-01-01 12:00:00' sunset 2027-01-01T16:03:30+00:00 --offset 90s "${london[@]}"
 [ "$(export_time 2027-01-01 .twilight.end.time "${london[@]}")" = 2027-01-01T18:05+00:00 ] ||
   fail "the export's dusk of 2027-01-01 moved: the offsets' expectations need it"
 expect_next '2027-01-01 12:00:00' sunset 2027-01-01T18:02+00:00 --offset +02:00 "${london[@]}"
@@ -156,10 +174,28 @@ ok
 for pair in '05:59:00 night' '06:02:00 twilight' '08:04:59 twilight' '08:05:00 day' \
   '12:00:00 day' '16:01:00 day' '16:02:00 twilight' '18:04:00 twilight' '18:05:00 night' \
   '23:00:00 night'; do
-  got=$(at "2027-01-01 ${pair% *}" --poll "${london[@]}")
-  [ "$got" = "${pair#* }" ] || fail "--poll at ${pair% *}: got [$got], expected [${pair#* }]"
+  status=0
+  got=$(at "2027-01-01 ${pair% *}" --poll "${london[@]}") || status=$?
+  [ "$got" = "${pair#* }" ] && [ "$status" = 0 ] ||
+    fail "--poll at ${pair% *}: got [$got] and status $status, expected [${pair#* }] and 0"
   ok
 done
+# --exit-status: the same word, and the status scripts test (2 day, 3 night,
+# 4 twilight).
+for pair in '05:59:00 night 3' '06:02:00 twilight 4' '12:00:00 day 2' '18:04:00 twilight 4' \
+  '18:05:00 night 3'; do
+  read -r moment word want <<<"$pair"
+  status=0
+  got=$(at "2027-01-01 $moment" --poll --exit-status "${london[@]}") || status=$?
+  [ "$got" = "$word" ] && [ "$status" = "$want" ] ||
+    fail "--poll --exit-status at $moment: got [$got] and status $status, expected [$word] and $want"
+  ok
+done
+# A failed write is still the output's status, not the sky's.
+status=0
+at '2027-01-01 12:00:00' --poll --exit-status "${london[@]}" >/dev/full 2>"$work/err" || status=$?
+[ "$status" = 74 ] || fail "--poll --exit-status to a full disk: status $status"
+ok
 [ "$(at '2027-01-01 17:00:00' --poll "${london[@]}" --twilight civil)" = night ] || fail "civil twilight at 17:00"
 [ "$(at '2027-06-21 00:00:00' --poll "${svalbard[@]}")" = day ] || fail "midnight sun at Svalbard"
 ok
@@ -188,10 +224,56 @@ ok
 seconds=$(elapsed at '2027-01-01 17:49:58' --wait dusk --offset -00:15 "${london[@]}") || fail "--offset wait failed"
 awk -v s="$seconds" 'BEGIN { exit !(s >= 1 && s <= 3) }' || fail "a wait of 2 s took $seconds s"
 ok
-# The first sunset from 2027-01-01 when it is already the 2nd: at once.
-seconds=$(elapsed at '2027-01-02 12:00:00' --wait sunset --date 2027-01-01 "${london[@]}") ||
-  fail "a past wait failed"
+# The first sunset from 2027-01-01 when it is already the 2nd: refused at
+# once with status 75, unless --run-missed asks for it.
+status=0
+seconds=$(elapsed at '2027-01-02 12:00:00' --wait sunset --date 2027-01-01 "${london[@]}") || status=$?
+[ "$status" = 75 ] || fail "a wait for a moment long past: status $status"
+[ ! -s "$work/out" ] || fail "a refused wait wrote to standard output"
+[ "$(cat "$work/err")" = 'varnel: sunset at 2027-01-01T16:02+00:00 passed 19 h 58 min ago: missed (--run-missed goes on anyway)' ] ||
+  fail "a refused wait said: $(cat "$work/err")"
+awk -v s="$seconds" 'BEGIN { exit !(s < 1) }' || fail "a refused wait took $seconds s"
+ok
+seconds=$(elapsed at '2027-01-02 12:00:00' --wait sunset --date 2027-01-01 --run-missed "${london[@]}") ||
+  fail "--run-missed: status $?: $(cat "$work/err")"
 awk -v s="$seconds" 'BEGIN { exit !(s < 1) }' || fail "a wait for a past moment took $seconds s"
+ok
+# Within the minute's grace the task still runs, at once; past it, not.
+seconds=$(elapsed at '2027-01-01 16:02:50' --wait sunset --date today "${london[@]}") ||
+  fail "a wait 50 s after its moment: status $?: $(cat "$work/err")"
+awk -v s="$seconds" 'BEGIN { exit !(s < 1) }' || fail "a wait within the grace took $seconds s"
+ok
+status=0
+at '2027-01-01 16:03:30' --wait sunset --date today "${london[@]}" 2>"$work/err" || status=$?
+[ "$status" = 75 ] && grep -qF 'passed 1 min ago' "$work/err" ||
+  fail "a wait 90 s after its moment: status $status, $(cat "$work/err")"
+ok
+# A machine that sleeps through the moment: the wait is stopped (as a
+# suspend stops it) until well past its moment, on a clock sixty times as
+# fast, and then refuses the task; with --run-missed it ends in 0.
+sleep_through() {
+  local start pid status=0
+  start=$(date +%s%N)
+  # Sunset at 16:02 is 4 real seconds ahead.
+  LD_PRELOAD="$faketime_lib" FAKETIME='@2027-01-01 15:58:00 x60' "$prog" --wait sunset "${london[@]}" "$@" \
+    </dev/null >"$work/slept.out" 2>"$work/slept.err" &
+  pid=$!
+  # Asleep in its absolute wait on the wall clock (x86_64 clock_nanosleep,
+  # CLOCK_REALTIME, TIMER_ABSTIME).
+  poll_until 10 "the wait to begin" grep -q '^230 0x0 0x1 ' "/proc/$pid/syscall"
+  kill -STOP "$pid"
+  # Two real seconds past the moment are two minutes on the fast clock.
+  poll_until 20 "the moment to pass" eval '(($(date +%s%N) - start > 6000000000))'
+  kill -CONT "$pid"
+  wait "$pid" || status=$?
+  return "$status"
+}
+status=0
+sleep_through || status=$?
+[ "$status" = 75 ] && grep -qE '^varnel: sunset at 2027-01-01T16:02\+00:00 passed [0-9]+ min ago: missed' "$work/slept.err" ||
+  fail "a wait slept through: status $status, $(cat "$work/slept.err")"
+ok
+sleep_through --run-missed || fail "a wait slept through with --run-missed: status $?, $(cat "$work/slept.err")"
 ok
 # On a terminal, standard error says what it waits for.
 if command -v script >/dev/null; then
@@ -227,7 +309,12 @@ bad_cases=(
   "--next noon|--next: 'noon' is not an event"
   "--wait Dusk|--wait: 'Dusk' is not an event"
   "--next|--next needs a value"
-  "--next sunset --offset 1:30|--offset: '1:30' is not an offset"
+  "--next sunset --offset 1:3|--offset: '1:3' is not an offset (+-HH:MM, +-H:MM, +-HH:MM:SS, minutes (-15 or -15m), or 90s, 2h, 1h30m; below 24 hours)"
+  "--next sunset --offset 1h30|--offset: '1h30' is not an offset"
+  "--next sunset --offset 24h|--offset: '24h' is not an offset"
+  "--poll --run-missed|--run-missed needs --wait"
+  "--next dusk --exit-status|--exit-status needs --poll"
+  "--next dusk --date +100000d|--date: '+100000d' is outside 1800-01-01 .. 2200-12-31 (today is 2027-01-01)"
   "--next sunset --offset +24:00|--offset: '+24:00' is not an offset"
   "--wait dusk --offset -00:60|--offset: '-00:60' is not an offset"
   "--offset -00:15|--offset needs --next or --wait"

@@ -74,7 +74,7 @@ for variable in VARNEL_PRINTER TZ NO_COLOR XDG_CONFIG_HOME ESCDELAY; do
   man_section ENVIRONMENT | grep -qx " *$variable" || fail "ENVIRONMENT does not list $variable"
   ok
 done
-for status in 0 1 64 65 74 78 129; do
+for status in 0 1 2 3 4 64 65 74 75 78 129; do
   man_section 'EXIT STATUS' | grep -qx " *$status" || fail "EXIT STATUS does not list $status"
   ok
 done
@@ -97,6 +97,13 @@ zcat "$page" | groff -man -Tutf8 -rHY=0 -rLL=100n -P-cbou 2>/dev/null >"$work/ma
 awk '/^[A-Z]/ { on = ($0 == "OPTIONS"); next } on' "$work/man-plain.txt" | long_options >"$work/man.options"
 diff "$work/help.options" "$work/man.options" >"$work/options.diff" ||
   fail "--help (<) and the manual page's OPTIONS (>) differ: $(cat "$work/options.diff")"
+ok
+# The exit statuses of --help are those of the manual page.
+awk '/^Exit status:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }' "$work/help.txt" >"$work/help.statuses"
+[ -s "$work/help.statuses" ] || fail "--help lists no exit status"
+man_section 'EXIT STATUS' | grep -oxE ' *[0-9]+' | tr -d ' ' >"$work/man.statuses"
+diff "$work/help.statuses" "$work/man.statuses" >"$work/statuses.diff" ||
+  fail "--help (<) and the manual page's EXIT STATUS (>) differ: $(cat "$work/statuses.diff")"
 ok
 bash_completion="$stage/usr/share/bash-completion/completions/varnel"
 (source "$bash_completion" && printf '%s\n' $_varnel_options) | sort -u >"$work/bash.options"
@@ -128,6 +135,10 @@ expect_completion() {
 }
 expect_completion '--format --from' --f
 expect_completion '--next' --ne
+expect_completion '--exit-status' --ex
+expect_completion '--run-missed' --r
+expect_completion 'today tomorrow' --date t
+expect_completion 'yesterday' --from = y
 expect_completion 'csv ics json svg text' --format ''
 expect_completion 'json' --format j
 expect_completion 'json' --format = j              # --format=j as bash splits it
@@ -165,6 +176,8 @@ expect_zsh() {
 }
 zsh -n "$zsh_dir/_varnel" || fail "the zsh completion does not parse"
 expect_zsh '--next' --ne
+expect_zsh '--exit-status' --ex
+expect_zsh 'today tomorrow' --date t
 expect_zsh '--format --from' --f
 expect_zsh 'csv ics json svg text' --format ''
 expect_zsh 'darkness-end darkness-start dawn dusk' --wait d

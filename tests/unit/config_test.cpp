@@ -304,28 +304,6 @@ TEST_F(ConfigFiles, ControlBytesInANumberAreDamage) {
   }
 }
 
-TEST(VisibleExcerpt, ControlBytesWrittenOutAndLongTextsCut) {
-  const struct {
-    std::string bytes;
-    std::size_t most;
-    const char* shown;
-  } cases[] = {
-      {"plain -84.35", 40, "plain -84.35"},
-      {std::string("a\0b", 3), 40, "a\\x00b"},
-      {"\x1b[2J\t\r\n", 40, "\\x1b[2J\\x09\\x0d\\x0a"},
-      {"back\\slash", 40, "back\\\\slash"},
-      {"/home/jos\xc3\xa9/.config", 40, "/home/jos\xc3\xa9/.config"},  // UTF-8 stays
-      {"\xc2\x9b"
-       "31m",
-       40,
-       "\\xc2\\x9b"
-       "31m"},  // a C1 control does not
-      {"\xff\xfe\xc3", 40, "\\xff\\xfe\\xc3"},
-      {"0123456789", 4, "0123..."},
-  };
-  for (const auto& c : cases) EXPECT_EQ(visible_excerpt(c.bytes, c.most), c.shown) << c.shown;
-}
-
 TEST_F(ConfigFiles, ZoneNaming) {
   const struct {
     double latitude;

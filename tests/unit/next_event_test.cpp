@@ -69,22 +69,76 @@ TEST(SkyEventNames, EveryNameReadsBackAndNothingElseIsAnEvent) {
   }
 }
 
-TEST(EventOffset, SignedHoursAndMinutes) {
+TEST(EventOffset, ClockFormsMinutesAndUnits) {
   struct Case {
     const char* text;
     std::optional<std::int64_t> seconds;
   };
   const Case cases[] = {
-      {"-00:15", -900},           {"+00:15", 900},          {"00:15", 900},
-      {"+23:59", 86340},          {"-01:30", -5400},        {"+00:00", 0},
-      {"24:00", std::nullopt},    {"-00:60", std::nullopt}, {"1:30", std::nullopt},
-      {"+1:30", std::nullopt},    {"01:3", std::nullopt},   {"0130", std::nullopt},
-      {"+-01:00", std::nullopt},  {"", std::nullopt},       {"-", std::nullopt},
-      {"01:30:00", std::nullopt}, {" 01:30", std::nullopt}, {"ab:cd", std::nullopt},
+      // ±HH:MM and ±H:MM, with seconds or without.
+      {"-00:15", -900},
+      {"+00:15", 900},
+      {"00:15", 900},
+      {"+23:59", 86340},
+      {"-01:30", -5400},
+      {"+00:00", 0},
+      {"-0:30", -1800},
+      {"1:30", 5400},
+      {"-00:15:30", -930},
+      {"+1:00:05", 3605},
+      {"23:59:59", 86399},
+      // Minutes alone, and counts with units in the order h, m, s.
+      {"-15", -900},
+      {"15", 900},
+      {"-15m", -900},
+      {"+90s", 90},
+      {"90s", 90},
+      {"2h", 7200},
+      {"1h30m", 5400},
+      {"-1h30m15s", -5415},
+      {"1h15s", 3615},
+      {"90m", 5400},
+      {"1439", 86340},
+      {"0m", 0},
+      // Below 24 hours in every form.
+      {"24:00", std::nullopt},
+      {"24h", std::nullopt},
+      {"1440", std::nullopt},
+      {"86400s", std::nullopt},
+      {"23h60m", std::nullopt},
+      // Malformed.
+      {"-00:60", std::nullopt},
+      {"00:15:60", std::nullopt},
+      {"01:3", std::nullopt},
+      {"001:30", std::nullopt},
+      {"1:30:5", std::nullopt},
+      {"1:30:00:00", std::nullopt},
+      {"1:", std::nullopt},
+      {":30", std::nullopt},
+      {"0130x", std::nullopt},
+      {"1h30", std::nullopt},
+      {"30m1h", std::nullopt},
+      {"1h1h", std::nullopt},
+      {"1.5h", std::nullopt},
+      {"h", std::nullopt},
+      {"15 m", std::nullopt},
+      {"123456s", std::nullopt},
+      {"+-01:00", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {" 01:30", std::nullopt},
+      {"ab:cd", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_event_offset(c.text), c.seconds) << "[" << c.text << "]";
   }
+}
+
+TEST(EventOffset, WrittenBackWithSecondsOnlyWhenItHasThem) {
+  EXPECT_EQ(event_offset_text(-900), "-00:15");
+  EXPECT_EQ(event_offset_text(5400), "+01:30");
+  EXPECT_EQ(event_offset_text(-930), "-00:15:30");
+  EXPECT_EQ(event_offset_text(86399), "+23:59:59");
 }
 
 TEST(LocalIsoTime, DateTimeAndOffset) {
@@ -98,6 +152,12 @@ TEST(LocalIsoTime, DateTimeAndOffset) {
   EXPECT_EQ(local_iso_time(instant(1800, 1, 1, 12, 0, 0), 0), "1800-01-01T12:00+00:00");
   EXPECT_EQ(local_iso_time(instant(1850, 6, 1, 12, 0, 0), -75), "1850-06-01T11:58-00:01:15");
   EXPECT_EQ(local_iso_time(instant(2200, 12, 31, 23, 59, 0), 0), "2200-12-31T23:59+00:00");
+  // An event shifted by an offset with seconds keeps them.
+  EXPECT_EQ(local_iso_time(instant(2027, 1, 1, 17, 49, 0) + 30, 0, true),
+            "2027-01-01T17:49:30+00:00");
+  EXPECT_EQ(local_iso_time(instant(2027, 1, 1, 17, 49, 0), 0, true), "2027-01-01T17:49:00+00:00");
+  EXPECT_EQ(local_iso_time(instant(1850, 6, 1, 12, 0, 0), -75, true),
+            "1850-06-01T11:58:45-00:01:15");
   EXPECT_EQ(julian_day_at(instant(2000, 1, 1, 0, 0, 0) - 1, 0), 2451544);
   EXPECT_EQ(julian_day_at(instant(2000, 1, 1, 0, 0, 0), 0), 2451545);
 }
