@@ -84,7 +84,7 @@ apt-get update -qq >"$log" 2>&1 || apt_failed "apt-get update"
 # apt reports its progress on the descriptor APT::Status-Fd names, as
 # "dlstatus:N:PERCENT:TEXT" while downloading and "pmstatus:PKG:PERCENT:TEXT"
 # while installing; one line is shown for every tenth of each.
-step "Installing ${#missing[@]} packages and what they depend on (apt-get install)"
+step "Installing them and what they depend on (apt-get install)"
 status=0
 apt-get install -y -q --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" \
   3>&1 >"$log" 2>&1 | awk -F: '
