@@ -1,7 +1,9 @@
 # Thin wrapper over the two scripts the README gives, and the install and
 # package steps. PREFIX and DESTDIR work as usual:
 #   make install PREFIX=$HOME/.local      make install DESTDIR=/tmp/stage
-.PHONY: run test sanitize bench install package clean
+# `make uninstall` (with the same DESTDIR) removes what the last install
+# from the build put there, as build/install_manifest.txt lists it.
+.PHONY: run test sanitize bench install uninstall package clean
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
@@ -22,14 +24,17 @@ sanitize:
 	VARNEL_SANITIZE=1 bash scripts/test.sh
 bench:
 	VARNEL_BENCH=ON bash scripts/build.sh && bash bench/run.sh
+# The program alone is built and installed, stripped.
 install:
-	bash scripts/setup.sh
-	bash scripts/build.sh
-	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)"
+	bash scripts/setup.sh run
+	bash scripts/build.sh varnel varnel_man varnel_changelog
+	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)" --strip
+uninstall:
+	cmake --build $${VARNEL_BUILD_DIR:-build} --target uninstall
 # The .deb: a Release build of the program alone, into $(PACKAGE_BUILD)/,
 # with Debian's hardening flags (stack protector, fortified calls, full RELRO).
 package:
-	bash scripts/setup.sh
+	bash scripts/setup.sh package
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
 	  cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF \
 	    -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null

@@ -4,22 +4,64 @@
 
 include(GNUInstallDirs)
 
+# Before anything is installed: the zsh completion's folder (zsh looks in
+# vendor-completions for the system's packages, prefix /usr, and in
+# site-functions for local installs such as /usr/local; the prefix is known
+# only when installing: --prefix, or CPack's /usr), and which folders of the
+# install do not exist yet, so that `make uninstall` removes the ones this
+# install creates and no other.
+install(CODE "set(varnel_folders \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR};${CMAKE_INSTALL_DATADIR}/bash-completion/completions\")
+  set(varnel_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(varnel_zsh_dir "${varnel_datadir}/zsh/vendor-completions")
+  else()
+    set(varnel_zsh_dir "${varnel_datadir}/zsh/site-functions")
+  endif()
+  set(varnel_new_folders "")
+  foreach(folder IN LISTS varnel_folders ITEMS "${varnel_zsh_dir}")
+    if(NOT IS_ABSOLUTE "${folder}")
+      set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
+    endif()
+    # The folder and each folder above it that is missing.
+    while(NOT folder STREQUAL "/" AND NOT folder STREQUAL "")
+      if(NOT EXISTS "$ENV{DESTDIR}${folder}")
+        list(APPEND varnel_new_folders "${folder}")
+      endif()
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES varnel_new_folders)
+]])
+
+# The installed program is stripped: its debug information (most of the
+# build's 16 MB) stays in the build. `cmake --install --strip` asks for it
+# too; plain `cmake --install` strips as well unless the build was
+# configured with VARNEL_INSTALL_STRIP=OFF.
+option(VARNEL_INSTALL_STRIP "Strip the program when installing" ON)
+if(VARNEL_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP 1)")
+endif()
 install(TARGETS varnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual page is written in scdoc (man/varnel.1.scd) and converted here;
-# installed compressed, as man-db and Debian expect. The date in its footer
-# is fixed (the date of the changelog's entry), so a rebuild gives the same bytes.
+# man/paragraphs.awk then drops the paragraph breaks scdoc writes where none
+# can be (mandoc -T lint warns of each), and the page is installed
+# compressed, as man-db and Debian expect. The date in its footer is fixed
+# (the date of the changelog's entry), so a rebuild gives the same bytes.
 find_program(VARNEL_SCDOC scdoc)
 find_program(VARNEL_GZIP gzip REQUIRED)
 set(varnel_man_dir ${PROJECT_BINARY_DIR}/man)
 if(VARNEL_SCDOC)
+  find_program(VARNEL_AWK NAMES awk mawk gawk REQUIRED)
   add_custom_command(
     OUTPUT ${varnel_man_dir}/varnel.1 ${varnel_man_dir}/varnel.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${varnel_man_dir}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1798077600
-            sh -c "'${VARNEL_SCDOC}' < '${PROJECT_SOURCE_DIR}/man/varnel.1.scd' > '${varnel_man_dir}/varnel.1'"
+            sh -c "'${VARNEL_SCDOC}' < '${PROJECT_SOURCE_DIR}/man/varnel.1.scd' > '${varnel_man_dir}/varnel.1.scdoc'"
+    COMMAND sh -c "'${VARNEL_AWK}' -f '${PROJECT_SOURCE_DIR}/man/paragraphs.awk' '${varnel_man_dir}/varnel.1.scdoc' > '${varnel_man_dir}/varnel.1'"
     COMMAND ${VARNEL_GZIP} -9nkf ${varnel_man_dir}/varnel.1
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/varnel.1.scd
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/varnel.1.scd ${PROJECT_SOURCE_DIR}/man/paragraphs.awk
     COMMENT "Manual page varnel.1"
     VERBATIM)
   add_custom_target(varnel_man ALL DEPENDS ${varnel_man_dir}/varnel.1.gz)
@@ -42,20 +84,32 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/completions/varnel.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varnel)
-# zsh looks in vendor-completions for the system's packages (prefix /usr)
-# and in site-functions for local installs (/usr/local and the like); the
-# prefix is known only when installing (--prefix, or CPack's /usr).
-install(CODE "set(varnel_zsh_source \"${PROJECT_SOURCE_DIR}/completions/_varnel\")
-  set(varnel_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE "set(varnel_zsh_source \"${PROJECT_SOURCE_DIR}/completions/_varnel\")")
 install(CODE [[
-  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-    set(varnel_zsh_dir "${varnel_datadir}/zsh/vendor-completions")
-  else()
-    set(varnel_zsh_dir "${varnel_datadir}/zsh/site-functions")
-  endif()
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${varnel_zsh_dir}" TYPE FILE
        FILES "${varnel_zsh_source}")
 ]])
+
+# `make uninstall` (the uninstall target) removes what the last
+# `cmake --install` of this build put in place: the files its
+# install_manifest.txt lists and the folders it created, under $DESTDIR when
+# that is set. The manifest names the files without DESTDIR, so the install
+# records the DESTDIR it was given (and the folders it created) in
+# install_record.cmake beside it, and uninstalling under another DESTDIR is
+# refused: a staged install (or CPack's, which installs from this folder
+# too) never leads to removing the files of a real one.
+install(CODE "set(varnel_record \"${PROJECT_BINARY_DIR}/install_record.cmake\")")
+install(CODE [[
+  file(WRITE "${varnel_record}"
+       "set(VARNEL_INSTALLED_DESTDIR [==[$ENV{DESTDIR}]==])\n"
+       "set(VARNEL_CREATED_FOLDERS [==[${varnel_new_folders}]==])\n")
+]])
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DVARNEL_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -DVARNEL_RECORD=${PROJECT_BINARY_DIR}/install_record.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Uninstalling what install_manifest.txt lists"
+  VERBATIM)
 
 # ------------------------------------------------------------ Debian package
 set(CPACK_GENERATOR DEB)
@@ -76,6 +130,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # --tz reads the system's zone database.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
+# `man varnel` and the bash completion work once these are there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db, bash-completion")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,19 +1,54 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages that VARNEL needs to build and test are present.
-# As root it installs what is missing with apt-get; as any other user it names
-# the missing packages and fails.
+# Makes sure the Debian packages that VARNEL needs are present:
+#
+#   bash scripts/setup.sh run       to build and run the program (scripts/run.sh,
+#                                   make install)
+#   bash scripts/setup.sh package   that, and what makes the .deb (make package)
+#   bash scripts/setup.sh [test]    everything: the tests, `make tidy`, the
+#                                   benchmarks (scripts/test.sh, .ci/run)
+#
+# As root it installs what is missing with apt-get, one line for each step
+# on standard error and apt's own output in a log that is shown when apt
+# fails; as any other user it names the missing packages and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime
-  libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
-# The manual page, the package and its checks, the zsh completion's test.
-packages+=(scdoc groff-base man-db dpkg-dev lintian zsh)
+# ---- Running: what the program's build needs, and nothing else.
+# The compiler, the build tool, ncursesw, the zone database that --tz reads,
+# and scdoc for the manual page of `make install`.
+run_packages=(g++ make cmake libncurses-dev tzdata scdoc)
+
+# ---- The Debian package: dpkg-buildflags and dpkg-shlibdeps.
+package_packages=(dpkg-dev)
+
+# ---- Testing, on top of the two lists above.
+# GoogleTest, Google Benchmark (CI builds the benchmarks), the JSON reader
+# of the unit tests.
+test_packages=(pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev)
+# The end-to-end tests: tmux, a fixed "today", the exports' readers.
+test_packages+=(tmux faketime libfaketime jq python3 python3-icalendar)
+# The manual page and the package checks, the zsh completion's test.
+test_packages+=(groff-base man-db mandoc lintian zsh)
 # The year chart's checks: an XML parser, an SVG renderer and a PNG reader.
-packages+=(libxml2-utils librsvg2-bin python3-pil)
+test_packages+=(libxml2-utils librsvg2-bin python3-pil)
+# Printing through a private CUPS scheduler to a PDF queue, read back as text.
+test_packages+=(cups printer-driver-cups-pdf poppler-utils)
+# clang-tidy for `make tidy`, which CI runs; clang-format for `make format`.
+test_packages+=(clang-tidy clang-format)
+
+profile=${1:-test}
+case $profile in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [run|package|test]" >&2
+    exit 64
+    ;;
+esac
+
+step() { echo "==> $*" >&2; }
 
 missing=()
-# clang-tidy for `make tidy`, which CI runs; clang-format for `make format`.
-packages+=(clang-tidy clang-format)
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
@@ -21,6 +56,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  step "Debian packages ($profile): all ${#packages[@]} installed"
   exit 0
 fi
 
@@ -31,7 +67,37 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log=$(mktemp "${TMPDIR:-/tmp}/varnel-apt.XXXXXX")
+trap 'rm -f "$log"' EXIT
+# apt_failed WHAT: the end of apt's log and the reason, then the exit.
+apt_failed() {
+  echo "setup: $1 failed; the end of apt's output:" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+}
+
+step "Debian packages ($profile): ${#missing[@]} to install: ${missing[*]}"
+step "Updating the package lists (apt-get update)"
+apt-get update -qq >"$log" 2>&1 || apt_failed "apt-get update"
+
+# apt reports its progress on the descriptor APT::Status-Fd names, as
+# "dlstatus:N:PERCENT:TEXT" while downloading and "pmstatus:PKG:PERCENT:TEXT"
+# while installing; one line is shown for every tenth of each.
+step "Installing them and what they depend on (apt-get install)"
+status=0
+apt-get install -y -q --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" \
+  3>&1 >"$log" 2>&1 | awk -F: '
+    $1 == "dlstatus" || $1 == "pmstatus" {
+      phase = ($1 == "dlstatus") ? "downloading" : "installing"
+      tenth = int($3 / 10)
+      if (phase != last_phase || tenth > last_tenth) {
+        text = $0
+        sub(/^[^:]*:[^:]*:[^:]*:/, "", text)
+        printf "    %s %3d%%  %s\n", phase, tenth * 10, text > "/dev/stderr"
+        last_phase = phase
+        last_tenth = tenth
+      }
+    }' || status=$?
+[ "$status" -eq 0 ] || apt_failed "apt-get install"
+step "Installed: ${missing[*]}"

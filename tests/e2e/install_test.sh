@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
 # Installing: `cmake --install` into a staging root (DESTDIR) and into a
-# prefix, the files and where they land, the manual page (rendered by man,
-# no groff warnings, the same options as --help), the bash completion, and
-# where the installed program keeps its site: its own folder is not
-# writable, so the file is in $XDG_CONFIG_HOME/varnel/.
+# prefix, the files and where they land, the program stripped, `make
+# uninstall` removing exactly what was installed, the manual page (rendered
+# by man, no groff or mandoc warnings, the same options as --help), the bash
+# completion, and where the installed program keeps its site: its own folder
+# is not writable, so the file is in $XDG_CONFIG_HOME/varnel/.
 #
 #   bash tests/e2e/install_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-for tool in cmake man groff zcat setpriv zsh; do
+for tool in cmake make man groff mandoc zcat setpriv zsh strip readelf timeout; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 chmod 755 "$work"  # the unprivileged runs below read the staged files
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+# Every install below rewrites the build folder's record of its last install
+# (what `make uninstall` removes): the record found here is put back at the
+# end, so a developer's own install can still be uninstalled after the tests.
+install_records=(install_manifest.txt install_record.cmake)
+mkdir "$work/kept-record"
+for record in "${install_records[@]}"; do
+  [ ! -e "$build/$record" ] || cp -p "$build/$record" "$work/kept-record/"
+done
+restore_install_record() {
+  local record
+  for record in "${install_records[@]}"; do
+    if [ -e "$work/kept-record/$record" ]; then
+      cp -p "$work/kept-record/$record" "$build/$record"
+    else
+      rm -f "$build/$record"
+    fi
+  done
+}
+trap 'restore_install_record; e2e_cleanup' EXIT
 
 # ------------------------------------------------------------------------
 # The staged install: every file in its GNU directory under DESTDIR, and
@@ -36,7 +58,16 @@ for file in "${installed[@]}"; do
   ok
 done
 [ -x "$stage/usr/bin/varnel" ] || fail "/usr/bin/varnel is not executable"
-cmp -s "$varnel" "$stage/usr/bin/varnel" || fail "the installed program is not the one built"
+# The program is installed stripped: the one built, less its symbols and
+# debug information.
+strip -o "$work/varnel.stripped" "$varnel"
+cmp -s "$work/varnel.stripped" "$stage/usr/bin/varnel" ||
+  fail "the installed program is not the built one stripped ($(stat -c %s "$stage/usr/bin/varnel") bytes installed, $(stat -c %s "$varnel") built)"
+ok
+sections=$(readelf --section-headers --wide "$stage/usr/bin/varnel" |
+  { grep -oE '\.(debug_[a-z_]+|symtab)' || true; } | sort -u | tr '\n' ' ')
+[ -z "$sections" ] || fail "the installed program keeps the sections: $sections"
+ok
 extra=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${installed[@]}" | sort))
 [ -z "$extra" ] || fail "unexpected installed files: $extra"
 ok
@@ -53,14 +84,64 @@ for file in bin/varnel share/man/man1/varnel.1.gz share/doc/varnel/README.md \
 done
 
 # ------------------------------------------------------------------------
-# The manual page: man shows it, groff finds nothing to warn about, and it
-# names everything a user looks up there.
+# `make uninstall` removes the files of the last install and the folders it
+# created, and nothing else: the tree is as it was before the install.
+
+# list_tree DIR: every path under DIR, one a line, sorted, with its type.
+list_tree() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | sort); }
+# uninstall [VAR=VALUE...]: `make uninstall` of this build, with its output in $work/uninstall.log.
+uninstall() {
+  env "$@" make -s -C "$source_dir" uninstall VARNEL_BUILD_DIR="$build" >"$work/uninstall.log" 2>&1
+}
+# A staged install into an empty root: nothing is left in the root.
+stage_u="$work/uninstall-stage"
+mkdir "$stage_u"
+DESTDIR="$stage_u" cmake --install "$build" --prefix /usr >"$work/install.log" ||
+  fail "cmake --install with DESTDIR failed: $(cat "$work/install.log")"
+[ -f "$stage_u/usr/bin/varnel" ] || fail "the staged install has no /usr/bin/varnel"
+# Under another DESTDIR nothing is removed: the manifest names the files
+# without DESTDIR, and the wrong root could be a real system's.
+if uninstall DESTDIR="$work/elsewhere"; then
+  fail "make uninstall under another DESTDIR succeeded: $(cat "$work/uninstall.log")"
+fi
+grep -q 'nothing removed' "$work/uninstall.log" || fail "uninstall under another DESTDIR said: $(cat "$work/uninstall.log")"
+[ -f "$stage_u/usr/bin/varnel" ] || fail "make uninstall under another DESTDIR removed the program"
+ok
+# A file the user already removed is skipped; the rest goes.
+rm "$stage_u/usr/share/doc/varnel/README.md"
+uninstall DESTDIR="$stage_u" || fail "make uninstall DESTDIR=... failed: $(cat "$work/uninstall.log")"
+grep -q 'Not there (skipped): .*/usr/share/doc/varnel/README.md' "$work/uninstall.log" ||
+  fail "make uninstall did not name the missing README: $(cat "$work/uninstall.log")"
+left=$(list_tree "$stage_u")
+[ -z "$left" ] || fail "make uninstall left in the staging root: $left"
+ok
+# An install into a prefix that holds other programs' files and folders
+# (an empty one among them): those stay, the rest goes.
+prefix_u="$work/uninstall-prefix"
+mkdir -p "$prefix_u/bin" "$prefix_u/share/man/man1" "$prefix_u/share/zsh/site-functions"
+echo other >"$prefix_u/bin/other-program"
+echo other >"$prefix_u/share/man/man1/other-program.1"
+before=$(list_tree "$prefix_u")
+cmake --install "$build" --prefix "$prefix_u" >"$work/install.log" || fail "cmake --install --prefix failed"
+[ -f "$prefix_u/share/zsh/site-functions/_varnel" ] || fail "--prefix: the zsh completion is missing"
+uninstall || fail "make uninstall of a --prefix install failed: $(cat "$work/uninstall.log")"
+after=$(list_tree "$prefix_u")
+[ "$after" = "$before" ] || fail "make uninstall did not give back the prefix as it was: $(diff <(echo "$before") <(echo "$after"))"
+ok
+
+# ------------------------------------------------------------------------
+# The manual page: man shows it, groff and mandoc find nothing to warn
+# about, and it names everything a user looks up there.
 
 page="$stage/usr/share/man/man1/varnel.1.gz"
 MANWIDTH=80 man -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man -l failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man -l wrote: $(cat "$work/man.err")"
 zcat "$page" | groff -ww -z -man 2>"$work/groff.err" || fail "groff failed: $(cat "$work/groff.err")"
 [ ! -s "$work/groff.err" ] || fail "groff -ww reports: $(cat "$work/groff.err")"
+ok
+zcat "$page" >"$work/varnel.1"
+mandoc -T lint -W warning "$work/varnel.1" >"$work/mandoc.out" 2>&1 || true
+[ ! -s "$work/mandoc.out" ] || fail "mandoc -T lint reports: $(cat "$work/mandoc.out")"
 ok
 # Sections, the environment, the exit statuses and the systemd example.
 for heading in NAME SYNOPSIS DESCRIPTION 'SCREENS AND KEYS' 'CLASSIC SWITCHES' OPTIONS FILES \
@@ -82,8 +163,18 @@ for switch in /N /P /L /C /M /S; do
   man_section 'CLASSIC SWITCHES' | grep -qx " *$switch" || fail "CLASSIC SWITCHES does not list $switch"
   ok
 done
-grep -qF "varnel --wait dusk --offset -00:15 && start-camera" "$work/man.txt" ||
-  fail "the manual page has no systemd example waiting for dusk"
+# The cron and systemd examples name the program by its absolute path
+# (cron's PATH is /usr/bin:/bin, a user unit's lacks ~/.local/bin), the
+# systemd one waits for civil dusk (astronomical dusk skips summer nights
+# at high latitudes) and the page says how user timers run when logged out.
+for example in \
+  '0 12 * * * [ "$(/usr/bin/varnel --poll)" = day ] && ~/bin/open-dome' \
+  "ExecStart=/bin/sh -c '%h/.local/bin/varnel --wait dusk \\" \
+  "--twilight civil --offset -00:15 && %h/bin/start-camera'"; do
+  grep -qF -- "$example" "$work/man.txt" || fail "the manual page lacks the example line: $example"
+  ok
+done
+grep -qF 'loginctl enable-linger' "$work/varnel.1" || fail "the manual page does not mention loginctl enable-linger"
 ok
 
 # --help and the manual page list the same long options, and so do the
@@ -164,8 +255,9 @@ expect_completion "$work/almanac-2027.csv" --output "$work/almanac-"
 
 # The zsh completion, through zsh's own completion system in a pseudo-terminal.
 zsh_dir="$stage/usr/share/zsh/vendor-completions"
+# (The probe waits for each answer of the shell; 60 seconds bound the whole.)
 zsh_completes() {
-  zsh "$(dirname "$0")/zsh_complete.zsh" "$zsh_dir" varnel "$@" | tr '\n' ' ' | sed 's/ $//'
+  timeout 60 zsh "$(dirname "$0")/zsh_complete.zsh" "$zsh_dir" varnel "$@" | tr '\n' ' ' | sed 's/ $//'
 }
 expect_zsh() {
   local want=$1 got
@@ -201,7 +293,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod -R a+rX,a-w "$stage"
 # The staged tree is read-only now: make it writable again before removing it.
-trap 'chmod -R u+w "$work" 2>/dev/null; e2e_cleanup' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; restore_install_record; e2e_cleanup' EXIT
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 [ -r "$faketime_lib" ] || fail "libfaketime is not installed"
 xdg="$work/xdg"

@@ -9,13 +9,32 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 varnel=${1:?usage: package_test.sh <varnel-binary> <build-dir>}
 build=${2:?usage: package_test.sh <varnel-binary> <build-dir>}
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian man; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian man readelf; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 [ -f "$build/CPackConfig.cmake" ] || { echo "FAIL: $build has no CPack configuration" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# CPack installs from the build folder, which rewrites the folder's record
+# of its last install (what `make uninstall` removes): the record found here
+# is put back at the end, so a developer's own install can still be
+# uninstalled after the tests.
+install_records=(install_manifest.txt install_record.cmake)
+mkdir "$work/kept-record"
+for record in "${install_records[@]}"; do
+  [ ! -e "$build/$record" ] || cp -p "$build/$record" "$work/kept-record/"
+done
+restore_install_record() {
+  local record
+  for record in "${install_records[@]}"; do
+    if [ -e "$work/kept-record/$record" ]; then
+      cp -p "$work/kept-record/$record" "$build/$record"
+    else
+      rm -f "$build/$record"
+    fi
+  done
+}
+trap 'restore_install_record; rm -rf "$work"' EXIT
 checks=0
 fail() {
   echo "FAIL: $*" >&2
@@ -40,6 +59,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for dependency in 'libc6 (>=' 'libncursesw6' 'libtinfo6' 'tzdata'; do
   [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+  ok
+done
+# man-db shows the page, bash-completion loads the completion.
+recommends=$(field Recommends)
+for recommended in man-db bash-completion; do
+  [[ ", $recommends, " == *", $recommended, "* ]] || fail "Recommends lacks $recommended: [$recommends]"
   ok
 done
 
@@ -67,6 +92,10 @@ ok
 root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/varnel"
+sections=$(readelf --section-headers --wide "$program" |
+  { grep -oE '\.(debug_[a-z_]+|symtab)' || true; } | sort -u | tr '\n' ' ')
+[ -z "$sections" ] || fail "the packaged program is not stripped: it keeps $sections"
+ok
 "$program" --version >"$work/version" || fail "--version ended with status $?"
 grep -qx "varnel $(field Version)" "$work/version" || fail "--version printed: $(cat "$work/version")"
 ok
@@ -89,4 +118,5 @@ ok
 
 echo "package_test: $checks checks passed ($(basename "$deb"), $(stat -c %s "$deb") bytes)"
 echo "  Depends: $depends"
+echo "  Recommends: $recommends"
 echo "  lintian: $(grep -c '^W: ' "$work/lintian" || true) warnings, $(grep -c '^I: ' "$work/lintian" || true) notes"
