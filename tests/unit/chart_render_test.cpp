@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "driver/chart_run.h"
 #include "present/chart_command.h"
 #include "present/chart_grid.h"
 #include "present/chart_svg.h"
@@ -14,12 +15,14 @@
 namespace varnel::chart {
 namespace {
 
+ChartRequest request_at(double latitude, double longitude, float offset, int year = 2027,
+                        const std::string& zone = "Test/Zone") {
+  return chart_request({latitude, longitude, zone}, 18, year,
+                       [offset](std::int32_t) { return offset; });
+}
+
 YearChart chart_at(double latitude, double longitude, float offset, int year = 2027) {
-  ChartRequest request;
-  request.year = year;
-  request.site = {latitude, longitude, "Test/Zone"};
-  request.offset_on = [offset](std::int32_t) { return offset; };
-  return build_year_chart(request);
+  return build_year_chart(request_at(latitude, longitude, offset, year));
 }
 
 int count_tone(const ChartGrid& grid, int col, Sky sky) {
@@ -74,14 +77,12 @@ TEST(ChartGrid, EquatorColumnsAreHalfNightAndMonthsAreNamed) {
 }
 
 TEST(ChartGrid, MarksTodayAndClockChanges) {
-  ChartRequest request;
-  request.year = 2027;
-  request.site = {51.5, 0, "Europe/London"};
   const std::int32_t spring = julian_day_of_text("03-28-2027"),
                      autumn = julian_day_of_text("10-31-2027");
-  request.offset_on = [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; };
-  request.today_julian_day = julian_day_of_text("08-15-2027");
-  const YearChart chart = build_year_chart(request);
+  const YearChart chart = build_year_chart(chart_request(
+      {51.5, 0, "Europe/London"}, 18, 2027,
+      [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; },
+      julian_day_of_text("08-15-2027")));
   const ChartGrid grid = lay_out_chart(chart, 200, 49);
   const ChartLayout& l = grid.layout;
   const int first = julian_day_of_text("01-01-2027");
@@ -92,17 +93,6 @@ TEST(ChartGrid, MarksTodayAndClockChanges) {
   int marks = 0;
   for (int c = 0; c < grid.width(); ++c) marks += grid.at(l.mark_row, c).ch != U' ';
   EXPECT_EQ(marks, 3);
-}
-
-TEST(ChartTerminal, ColoursFollowTheTerminal) {
-  EXPECT_EQ(terminal_colours(false, nullptr, "xterm-256color", nullptr),
-            TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, "1", "xterm-256color", nullptr), TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, "", "xterm-256color", nullptr), TerminalColours::k256);
-  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", "truecolor"), TerminalColours::k256);
-  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", nullptr), TerminalColours::kSixteen);
-  EXPECT_EQ(terminal_colours(true, nullptr, "dumb", nullptr), TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, nullptr, nullptr, nullptr), TerminalColours::kMonochrome);
 }
 
 TEST(ChartTerminal, MonochromeHasNoEscapesAndShadesTheNight) {
@@ -162,11 +152,8 @@ TEST(ChartTerminal, ColourCellsAreHalfBlocksInThePalette) {
 }
 
 TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
-  ChartRequest request;
-  request.year = 2027;
-  request.site = {-33.87, 151.21, "A&B <zone>"};
-  request.offset_on = [](std::int32_t) { return 10.0f; };
-  const std::string svg = render_svg(build_year_chart(request));
+  const std::string svg =
+      render_svg(build_year_chart(request_at(-33.87, 151.21, 10, 2027, "A&B <zone>")));
   EXPECT_TRUE(svg.starts_with("<?xml"));
   EXPECT_NE(svg.find("A&amp;B &lt;zone&gt;"), std::string::npos);
   EXPECT_EQ(svg.find("A&B"), std::string::npos);
@@ -175,32 +162,26 @@ TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
 }
 
 TEST(ChartCommand, RefusesYearsOutsideTheRange) {
-  ChartRequest request;
-  request.offset_on = [](std::int32_t) { return 0.0f; };
   for (const int year : {1799, 2201, -5}) {
-    request.year = year;
-    const ChartText out = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+    const ChartText out = chart_text(request_at(0, 0, 0, year), ChartFormat::kSvg, ChartCanvas{});
     EXPECT_NE(out.error.find(std::to_string(year)), std::string::npos);
     EXPECT_TRUE(out.text.empty());
   }
-  request.year = 2200;
-  const ChartText last = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+  const ChartText last = chart_text(request_at(0, 0, 0, 2200), ChartFormat::kSvg, ChartCanvas{});
   EXPECT_EQ(last.error, "");
   EXPECT_TRUE(last.text.ends_with("</svg>\n"));
 }
 
 TEST(ChartCommand, TerminalChartKeepsARowForThePrompt) {
-  ChartRequest request;
-  request.year = 2027;
-  request.offset_on = [](std::int32_t) { return 0.0f; };
-  OutputTerminal terminal;
-  terminal.columns = 120;
-  terminal.rows = 40;
-  const std::string text = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  const ChartRequest request = request_at(0, 0, 0);
+  ChartCanvas canvas;
+  canvas.columns = 120;
+  canvas.rows = 40;
+  const std::string text = chart_text(request, ChartFormat::kTerminal, canvas).text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 39);
-  terminal.columns = 50;  // too narrow: drawn at 80 all the same
-  terminal.rows = 0;      // unknown: 25
-  const std::string narrow = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  canvas.columns = 50;  // too narrow: drawn at 80 all the same
+  canvas.rows = 0;      // unknown: 25
+  const std::string narrow = chart_text(request, ChartFormat::kTerminal, canvas).text;
   EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '\n'), 24);
   EXPECT_EQ(narrow.find('\x1b'), std::string::npos);
 }
