@@ -20,7 +20,8 @@ chart::ChartRequest chart_request(const chart::ChartSite& site, std::int16_t twi
   if (!chart::chart_year_valid(year)) return request;
   const chart::ChartDays span = chart::chart_days(year);
   request.offset_before = offset_on(span.first - 1);
-  request.days.reserve(static_cast<std::size_t>(span.after - span.first + 1));
+  request.days.reserve(static_cast<std::size_t>(span.after) - static_cast<std::size_t>(span.first) +
+                       1);
   for (std::int32_t jd = span.first; jd <= span.after; ++jd) {
     chart::ChartDay& day = request.days.emplace_back();
     day.offset = offset_on(jd);

@@ -23,8 +23,8 @@ OutputDevice output_device(int fd) {
 bool user_locale_is_utf8() {
   // A locale that is not installed cannot be made: the C library then stays
   // in the "C" locale, which is ASCII.
-  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return false;
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (user == nullptr) return false;
   const char* codeset = ::nl_langinfo_l(CODESET, user);
   const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   ::freelocale(user);

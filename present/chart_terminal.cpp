@@ -90,7 +90,8 @@ int tone_colour(Tone tone, TerminalColours colours) {
 
 std::string render_terminal(const ChartGrid& grid, TerminalColours colours, bool utf8) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(grid.width() * grid.height() * 16));
+  out.reserve(static_cast<std::size_t>(grid.width()) * static_cast<std::size_t>(grid.height()) *
+              16);
   const bool mono = colours == TerminalColours::kMonochrome;
   for (int row = 0; row < grid.height(); ++row) {
     std::string current;  // the SGR parameters in effect on this line

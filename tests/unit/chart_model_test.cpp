@@ -13,7 +13,6 @@
 namespace varnel::chart {
 namespace {
 
-using astro::Crossing;
 using astro::CrossingKind;
 using astro::EventStatus;
 

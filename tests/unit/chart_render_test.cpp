@@ -256,7 +256,7 @@ TEST(ChartTerminal, OutsideUtf8TheScreensLookalikes) {
     })) << int(colours);
     EXPECT_NE(text.find("twilight 18o"), std::string::npos) << int(colours);
     EXPECT_NE(text.find("40o42'N 74o00'W"), std::string::npos) << int(colours);
-    EXPECT_NE(text.find("#"), std::string::npos) << int(colours);
+    EXPECT_NE(text.find('#'), std::string::npos) << int(colours);
   }
   const std::string mono = render_terminal(grid, TerminalColours::kMonochrome, false);
   EXPECT_NE(mono.find("v today  * clock change"), std::string::npos) << mono;
