@@ -1,9 +1,11 @@
-// The year chart in process: the 366 dates of a year computed into the
-// chart's model, and the model drawn for an 80-column terminal, a 366-column
-// one and as an SVG. bench/chart.sh times the whole process.
+// The year chart in process: the 367 dates of a year's request computed by
+// the engine, the chart's model made from them, and the model drawn for an
+// 80-column terminal, a 366-column one and as an SVG. bench/chart.sh times
+// the whole process.
 
 #include <benchmark/benchmark.h>
 
+#include "driver/chart_run.h"
 #include "present/chart_grid.h"
 #include "present/chart_model.h"
 #include "present/chart_svg.h"
@@ -14,12 +16,18 @@ namespace {
 using namespace varnel::chart;
 
 ChartRequest new_york_2028() {
-  ChartRequest request;
-  request.year = 2028;  // a leap year: 366 dates
-  request.site = {40.71, -74.01, "EST/EDT"};
-  request.offset_on = [](std::int32_t) { return -5.0f; };
-  return request;
+  // A leap year: 366 dates.
+  return varnel::chart_request({40.71, -74.01, "EST/EDT"}, 18, 2028,
+                               [](std::int32_t) { return -5.0f; });
 }
+
+void BM_ComputeYearRequest(benchmark::State& state) {
+  for (auto _ : state) {
+    ChartRequest request = new_york_2028();
+    benchmark::DoNotOptimize(request.days.data());
+  }
+}
+BENCHMARK(BM_ComputeYearRequest)->Unit(benchmark::kMillisecond);
 
 void BM_BuildYearChart(benchmark::State& state) {
   const ChartRequest request = new_york_2028();

@@ -3,26 +3,16 @@
 // names, a row of marks (today, clock changes), the plot of half-block cells
 // (each cell two tones, its upper and lower half) with the hour axis at its
 // left, and a legend. The terminal writer and the screen program draw this
-// grid, each in its own colours.
+// grid, each with its own maps of the tones (present/chart_tone.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "present/chart_model.h"
+#include "present/chart_tone.h"
 
 namespace varnel::chart {
-
-// What half a cell of the plot shows: the sky, and the Moon's brightness
-// (0: not up or not over the night, 1..3 dim to bright) where it is up
-// while the Sun is down.
-struct Tone {
-  Sky sky = Sky::kDaylight;
-  std::uint8_t moon = 0;
-  bool operator==(const Tone&) const = default;
-};
-
-inline constexpr std::uint8_t kMoonLevels = 3;
 
 // The brightness level (1..3) of a Moon of that illuminated fraction.
 std::uint8_t moon_level(double illumination);

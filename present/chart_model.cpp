@@ -7,7 +7,6 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "astro/compute.h"
 
 namespace varnel::chart {
 namespace {
@@ -109,13 +108,6 @@ std::vector<SkySpan> sky_spans(const std::vector<HourSpan>& sun,
   return spans;
 }
 
-std::int32_t first_of_year(int year) { return astro::julian_day_number(1, 1, year); }
-
-astro::DayResult compute_date(const ChartRequest& request, std::int32_t julian_day, float offset) {
-  return astro::compute_day(astro::day_input_at(request.site.latitude, request.site.longitude,
-                                                offset, request.twilight_angle, julian_day));
-}
-
 }  // namespace
 
 bool chart_year_valid(int year) { return year >= kFirstYear && year <= kLastYear; }
@@ -131,41 +123,44 @@ void fill_night(const astro::DayResult& date, const astro::DayResult& next, Char
   }
 }
 
+ChartDays chart_days(int year) {
+  return {astro::julian_day_number(1, 1, year), astro::julian_day_number(1, 1, year + 1)};
+}
+
 YearChart build_year_chart(const ChartRequest& request) {
   if (!chart_year_valid(request.year)) {
     throw std::out_of_range("year " + std::to_string(request.year) + " is outside " +
                             std::to_string(kFirstYear) + ".." + std::to_string(kLastYear));
   }
+  const ChartDays span = chart_days(request.year);
+  const auto dates = static_cast<std::size_t>(span.after - span.first);
+  if (request.days.size() != dates + 1) {
+    throw std::invalid_argument("the chart of " + std::to_string(request.year) + " needs " +
+                                std::to_string(dates + 1) + " dates, not " +
+                                std::to_string(request.days.size()));
+  }
   YearChart chart;
   chart.year = request.year;
   chart.site = request.site;
   chart.twilight_angle = request.twilight_angle;
-
-  const std::int32_t first = first_of_year(request.year);
-  const std::int32_t last = first_of_year(request.year + 1) - 1;
-  float previous_offset = request.offset_on(first - 1);
-  float offset = request.offset_on(first);
-  astro::DayResult result = compute_date(request, first, offset);
-  chart.dates.reserve(static_cast<std::size_t>(last - first + 1));
-  for (std::int32_t jd = first; jd <= last; ++jd) {
-    const float next_offset = request.offset_on(jd + 1);
-    const astro::DayResult next = compute_date(request, jd + 1, next_offset);
-
+  chart.dates.reserve(dates);
+  float previous_offset = request.offset_before;
+  for (std::size_t i = 0; i < dates; ++i) {
+    const ChartDay& day = request.days[i];
+    const std::int32_t jd = span.first + static_cast<std::int32_t>(i);
     ChartDate date;
-    date.year = static_cast<int>(result.year);
-    date.month = static_cast<int>(result.month);
-    date.day = static_cast<int>(result.day);
+    date.year = static_cast<int>(day.result.year);
+    date.month = static_cast<int>(day.result.month);
+    date.day = static_cast<int>(day.result.day);
     date.julian_day = jd;
-    date.offset = offset;
-    date.offset_changes = offset != previous_offset;
-    fill_night(result, next, date);
-    if (date.day == 1) chart.month_start[static_cast<std::size_t>(date.month - 1)] = jd - first;
-    if (request.today_julian_day == jd) chart.today_index = jd - first;
+    date.offset = day.offset;
+    date.offset_changes = day.offset != previous_offset;
+    fill_night(day.result, request.days[i + 1].result, date);
+    if (date.day == 1)
+      chart.month_start[static_cast<std::size_t>(date.month - 1)] = static_cast<int>(i);
+    if (request.today_julian_day == jd) chart.today_index = static_cast<int>(i);
     chart.dates.push_back(std::move(date));
-
-    previous_offset = offset;
-    offset = next_offset;
-    result = next;
+    previous_offset = day.offset;
   }
   return chart;
 }

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,20 +65,35 @@ struct YearChart {
   int today_index = -1;               // the date that is today, -1 when not in the year
 };
 
-// The zone offset (hours added to UT) in effect on the date of that Julian
-// day number.
-using OffsetRule = std::function<float(std::int32_t julian_day)>;
+// One date's values, as the layer above computes them: the zone offset in
+// effect on the date (hours added to UT) and the engine's results of the
+// date at that offset.
+struct ChartDay {
+  float offset = 0;
+  astro::DayResult result;
+};
 
+// What a year's chart is made from. days holds every date of the year and
+// the first date after it (whose morning ends the last night), in order.
 struct ChartRequest {
   int year = 2000;
   ChartSite site;
   std::int16_t twilight_angle = 18;
-  OffsetRule offset_on;
+  float offset_before = 0;  // the offset of the last date of the year before
+  std::vector<ChartDay> days;
   std::optional<std::int32_t> today_julian_day;
 };
 
-// Computes the chart of a year. Throws std::out_of_range for a year outside
-// kFirstYear..kLastYear.
+// The Julian day numbers of January 1 of the year and of the first date
+// after it: request.days covers first..after.
+struct ChartDays {
+  std::int32_t first = 0, after = 0;
+};
+ChartDays chart_days(int year);
+
+// Makes the chart of a year from its values. Throws std::out_of_range for a
+// year outside kFirstYear..kLastYear, std::invalid_argument when days does
+// not hold the year's dates and the one after.
 YearChart build_year_chart(const ChartRequest& request);
 
 // One date's night from the results of the date and of the date after it.

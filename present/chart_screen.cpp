@@ -33,47 +33,22 @@ std::uint8_t ink_attribute(Ink ink, bool colour) {
   return 0x07;
 }
 
-// A half-block cell in two colours. A background can only be one of the
-// eight dark colours, so the half that needs a bright one takes the
-// foreground (the upper or the lower half block).
-void put_halves(Screen& screen, int page, int row, int col, int top, int bottom) {
-  std::uint8_t ch = kUpperHalf;
-  int fg = top, bg = bottom;
-  if (top == bottom) {
-    ch = kFullBlock;
-  } else if (bottom >= 8 && top < 8) {
-    ch = kLowerHalf;
-    fg = bottom;
-    bg = top;
-  } else if (bottom >= 8) {
-    bg = bottom - 8;  // both bright: the lower half in its dark colour
-  }
-  screen.video().set_cell(page, row, col, ch, static_cast<std::uint8_t>((bg << 4) | fg));
-}
+// The PC colour of each tone: daylight brown (the PC's dark yellow, a
+// colour a background can have), twilight blue, darkness black; the Moon
+// over twilight in blues and cyans, over darkness in greys.
+constexpr ToneMap<int> kToneColours{6, 1, 0, 9, 3, 11, 8, 7, 15};
+constexpr std::array<std::uint8_t, kShadeCount> kShades{' ', 0xB0, 0xB1, kFullBlock};
 
-std::uint8_t mono_shade(const GridCell& cell) {
-  auto weight = [](Tone t) {
-    if (t.sky == Sky::kDaylight) return 0;
-    if (t.moon != 0) return 2;
-    return t.sky == Sky::kTwilight ? 1 : 3;
-  };
-  static constexpr std::array<std::uint8_t, 4> kShades{' ', 0xB0, 0xB1, kFullBlock};
-  return kShades[static_cast<std::size_t>(std::max(weight(cell.top), weight(cell.bottom)))];
+void put_halves(Screen& screen, int page, int row, int col, int top, int bottom) {
+  static constexpr std::array<std::uint8_t, 3> kGlyphs{kUpperHalf, kLowerHalf, kFullBlock};
+  const HalfBlock cell = dark_background_half_block(top, bottom);
+  screen.video().set_cell(page, row, col, kGlyphs[static_cast<std::size_t>(cell.glyph)],
+                          static_cast<std::uint8_t>((cell.background << 4) | cell.foreground));
 }
 
 }  // namespace
 
-int screen_colour(Tone tone) {
-  // The Moon over twilight in blues and cyans, over darkness in greys.
-  static constexpr std::array<int, kMoonLevels> kMoonOverTwilight{9, 3, 11};
-  static constexpr std::array<int, kMoonLevels> kMoonOverDarkness{8, 7, 15};
-  if (tone.sky == Sky::kDaylight) return 6;  // brown: the dark yellow of the PC
-  if (tone.moon != 0) {
-    const auto level = static_cast<std::size_t>(tone.moon - 1);
-    return tone.sky == Sky::kTwilight ? kMoonOverTwilight[level] : kMoonOverDarkness[level];
-  }
-  return tone.sky == Sky::kTwilight ? 1 : 0;
-}
+int screen_colour(Tone tone) { return tone_entry(kToneColours, tone); }
 
 void draw_chart_screen(Screen& screen, int page, const YearChart& chart, bool colour) {
   constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
@@ -88,7 +63,9 @@ void draw_chart_screen(Screen& screen, int page, const YearChart& chart, bool co
         if (colour) {
           put_halves(screen, page, row, col, screen_colour(cell.top), screen_colour(cell.bottom));
         } else {
-          screen.video().set_cell(page, row, col, mono_shade(cell), 0x07);
+          screen.video().set_cell(
+              page, row, col, kShades[static_cast<std::size_t>(cell_shade(cell.top, cell.bottom))],
+              0x07);
         }
         continue;
       }

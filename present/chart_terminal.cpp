@@ -1,24 +1,22 @@
 #include "present/chart_terminal.h"
 
-#include <algorithm>
 #include <array>
-#include <string_view>
+#include <optional>
 
+#include "platform/terminal_look.h"
+#include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace varnel::chart {
 namespace {
 
-// Palettes: daylight, twilight, darkness, then the Moon's three levels over
-// twilight and over darkness.
-struct Palette {
-  int daylight, twilight, darkness;
-  std::array<int, kMoonLevels> moon_twilight, moon_darkness;
-};
-constexpr Palette k256Palette{222, 25, 17, {67, 110, 153}, {242, 248, 255}};
-// Sixteen colours: the Moon over twilight in blues and cyans, over darkness
-// in greys, so the two stay apart as in the 256-colour palette.
-constexpr Palette k16Palette{11, 4, 0, {12, 6, 14}, {8, 7, 15}};
+// The tones in the order of ToneMap: daylight, twilight, darkness, the Moon
+// over twilight in blues (and cyans), over darkness in greys, so the two
+// stay apart.
+constexpr ToneMap<int> k256Colours{222, 25, 17, 67, 110, 153, 242, 248, 255};
+constexpr ToneMap<int> k16Colours{11, 4, 0, 12, 6, 14, 8, 7, 15};
+constexpr std::array<char32_t, kShadeCount> kShades{U' ', U'░', U'▒', U'█'};
+constexpr int kBright = 8;
 
 struct InkStyle {
   int fg;
@@ -44,60 +42,56 @@ InkStyle ink_style(Ink ink) {
 }
 
 // SGR for a colour number: the classic codes for 0-15 (every terminal of
-// sixteen colours has them), 38;5 / 48;5 for the rest.
+// sixteen colours has them), 38;5 / 48;5 for the rest. With eight colours
+// a bright foreground is bold (its caller says so) in the dark colour.
 void append_colour(std::string& out, int colour, bool background, TerminalColours colours) {
   if (colours == TerminalColours::k256) {
     out += background ? "48;5;" : "38;5;";
     out += std::to_string(colour);
-  } else if (colour < 8) {
-    out += std::to_string((background ? 40 : 30) + colour);
+  } else if (colours == TerminalColours::kEight || colour < kBright) {
+    out += std::to_string((background ? 40 : 30) + colour % kBright);
   } else {
-    out += std::to_string((background ? 100 : 90) + colour - 8);
+    out += std::to_string((background ? 100 : 90) + colour - kBright);
   }
 }
 
-// The shade character of a cell in monochrome: the darker of its halves,
-// so a thin band of night still shows.
-char32_t mono_shade(const GridCell& cell) {
-  auto weight = [](Tone t) {
-    if (t.sky == Sky::kDaylight) return 0;
-    if (t.moon != 0) return 2;
-    return t.sky == Sky::kTwilight ? 1 : 3;
-  };
-  static constexpr std::array<char32_t, 4> kShades{U' ', U'░', U'▒', U'█'};
-  const int w = std::max(weight(cell.top), weight(cell.bottom));
-  return kShades[static_cast<std::size_t>(w)];
+// The character shown for ch: itself in UTF-8 (and in ASCII), else the
+// look-alike the screens show for it where the locale is not UTF-8.
+char32_t shown(char32_t ch, bool utf8) {
+  if (utf8 || ch < 0x80) return ch;
+  static const std::array<char32_t, 256> kLookalikes = glyph_table(false, {});
+  const std::optional<std::uint8_t> code = unicode_to_cp437(ch);
+  return code ? kLookalikes[*code] : U'?';
+}
+
+// The SGR parameters and the glyph of a plot cell in colour.
+char32_t band_cell(const GridCell& cell, TerminalColours colours, std::string& wanted) {
+  const int top = tone_colour(cell.top, colours), bottom = tone_colour(cell.bottom, colours);
+  if (colours != TerminalColours::kEight) {
+    append_colour(wanted, top, false, colours);
+    wanted += ';';
+    append_colour(wanted, bottom, true, colours);
+    return U'▀';
+  }
+  static constexpr std::array<char32_t, 3> kGlyphs{U'▀', U'▄', U'█'};
+  const HalfBlock block = dark_background_half_block(top, bottom);
+  if (block.foreground >= kBright) wanted += "1;";
+  append_colour(wanted, block.foreground, false, colours);
+  wanted += ';';
+  append_colour(wanted, block.background, true, colours);
+  return kGlyphs[static_cast<std::size_t>(block.glyph)];
 }
 
 }  // namespace
 
-TerminalColours terminal_colours(bool output_is_terminal, const char* no_color, const char* term,
-                                 const char* colorterm) {
-  if (!output_is_terminal) return TerminalColours::kMonochrome;
-  if (no_color != nullptr && *no_color != '\0') return TerminalColours::kMonochrome;
-  const std::string_view type = term == nullptr ? "" : term;
-  if (type.empty() || type == "dumb") return TerminalColours::kMonochrome;
-  const std::string_view truecolour = colorterm == nullptr ? "" : colorterm;
-  if (type.find("256color") != std::string_view::npos || truecolour == "truecolor" ||
-      truecolour == "24bit") {
-    return TerminalColours::k256;
-  }
-  return TerminalColours::kSixteen;
-}
-
 int tone_colour(Tone tone, TerminalColours colours) {
-  const Palette& p = colours == TerminalColours::k256 ? k256Palette : k16Palette;
-  if (tone.sky == Sky::kDaylight) return p.daylight;
-  if (tone.moon != 0) {
-    const auto level = static_cast<std::size_t>(tone.moon - 1);
-    return tone.sky == Sky::kTwilight ? p.moon_twilight[level] : p.moon_darkness[level];
-  }
-  return tone.sky == Sky::kTwilight ? p.twilight : p.darkness;
+  return tone_entry(colours == TerminalColours::k256 ? k256Colours : k16Colours, tone);
 }
 
-std::string render_terminal(const ChartGrid& grid, TerminalColours colours) {
+std::string render_terminal(const ChartGrid& grid, TerminalColours colours, bool utf8) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(grid.width() * grid.height() * 16));
+  out.reserve(static_cast<std::size_t>(grid.width()) * static_cast<std::size_t>(grid.height()) *
+              16);
   const bool mono = colours == TerminalColours::kMonochrome;
   for (int row = 0; row < grid.height(); ++row) {
     std::string current;  // the SGR parameters in effect on this line
@@ -110,26 +104,28 @@ std::string render_terminal(const ChartGrid& grid, TerminalColours colours) {
     for (int col = 0; col <= last_used; ++col) {
       const GridCell& cell = grid.at(row, col);
       if (mono) {
-        append_utf8(line, cell.band ? mono_shade(cell) : cell.ch);
+        const char32_t glyph =
+            cell.band ? kShades[static_cast<std::size_t>(cell_shade(cell.top, cell.bottom))]
+                      : cell.ch;
+        append_utf8(line, shown(glyph, utf8));
         continue;
       }
       std::string wanted;
       char32_t glyph = cell.ch;
       if (cell.band) {
-        append_colour(wanted, tone_colour(cell.top, colours), false, colours);
-        wanted += ';';
-        append_colour(wanted, tone_colour(cell.bottom, colours), true, colours);
-        glyph = U'▀';
+        glyph = band_cell(cell, colours, wanted);
       } else {
         const InkStyle style = ink_style(cell.ink);
-        if (style.bold) wanted += "1;";
+        if (style.bold || (colours == TerminalColours::kEight && style.fg >= kBright)) {
+          wanted += "1;";
+        }
         append_colour(wanted, style.fg, false, colours);
       }
       if (wanted != current) {
         line += "\x1b[0;" + wanted + "m";
         current = wanted;
       }
-      append_utf8(line, glyph);
+      append_utf8(line, shown(glyph, utf8));
     }
     if (!current.empty()) line += "\x1b[0m";
     out += line;

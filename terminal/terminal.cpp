@@ -3,7 +3,6 @@
 #include "terminal/terminal.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -22,6 +21,7 @@
 #include <utility>
 
 #include "platform/key_decoding.h"
+#include "platform/output_device.h"
 #include "platform/signals.h"
 #include "text/cp437.h"
 
@@ -420,8 +420,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
     use_default_colors();  // the too-small message in the user's own colours
     impl->depth = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
   }
-  const char* codeset = nl_langinfo(CODESET);
-  impl->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  impl->utf8 = user_locale_is_utf8();
   impl->glyphs = glyph_table(impl->utf8, [](char32_t ch) {
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};

@@ -191,19 +191,33 @@ ok
 
 # ------------------------------------------------------------- terminal
 
-# The chart runs as the pane's own command, so nothing scrolls it; "today"
-# is July 4, 2027.
+# A tmux server of its own for the next pane: one that is still going away
+# after kill-server must not take the new session with it.
+new_server() {
+  tmx kill-server 2>/dev/null || true
+  servers=$((${servers:-0} + 1))
+  socket="$work/tmux-chart-$servers.sock"
+}
+
+# chart_in_pane COLUMNS ROWS [VARIABLE=VALUE...]: the chart of 65 N in a
+# pane of that size (its terminal type tmux-256color unless TERM is given),
+# run as the pane's own command so nothing scrolls it; "today" is July 4,
+# 2027. Its standard error goes to $work/pane.err; it must end with status
+# $want_status (default 0).
 chart_in_pane() {
   local columns=$1 rows=$2
   shift 2
-  tmx kill-server 2>/dev/null || true
+  new_server
   rm -f "$work/status"
   tmx new-session -d -x "$columns" -y "$rows" -s t \
-    "env LC_ALL=C.UTF-8 TZ=UTC LD_PRELOAD=$faketime_lib FAKETIME='@2027-07-04 12:00:00' $* '$varnel' --chart --lat 65 --lon 25.5 --tz Europe/Helsinki; echo \$? >'$work/status'; sleep 60"
+    "env LC_ALL=C.UTF-8 TZ=UTC LD_PRELOAD=$faketime_lib FAKETIME='@2027-07-04 12:00:00' $* '$varnel' --chart --lat 65 --lon 25.5 --tz Europe/Helsinki 2>'$work/pane.err'; echo \$? >'$work/status'; sleep 60"
   poll 15 "the chart to be written" test -s "$work/status"
-  [ "$(cat "$work/status")" = 0 ] || fail "--chart in the pane ended with $(cat "$work/status")"
+  [ "$(cat "$work/status")" = "${want_status:-0}" ] ||
+    fail "--chart $* in the pane ended with $(cat "$work/status"): $(cat "$work/pane.err")"
   ok
 }
+# No cell of the pane has a colour or an attribute.
+pane_is_plain() { ! capture_styled | grep -q $'\x1b\\['; }
 
 # cell_style ROW COL: pane_cells' style line of one cell.
 cell_style() { capture_styled | "$cells" "$1" "$2" | sed -n 2p; }
@@ -257,21 +271,74 @@ terminal_checks() {
 terminal_checks 80 25 5
 terminal_checks 200 50 2
 
-# Sixteen colours (a terminal type without 256) and NO_COLOR.
-chart_in_pane 80 25 TERM=xterm
+# The colours are those the terminal database gives the type: sixteen for
+# a type of sixteen (one of the test's own, made with tic: daylight bright
+# yellow), eight for xterm (bright colours in bold over the dark ones:
+# daylight a bold yellow full block), none for a vt100 or a type the
+# database does not know; COLORTERM=truecolor means 256 for a colour
+# terminal; NO_COLOR wins over all.
+command -v tic >/dev/null || fail "tic is not installed"
+printf 'varnel-test-16color|a terminal of sixteen colours,\n\tcolors#16, pairs#256, use=xterm,\n' >"$work/16color.src"
+tic -o "$work/terminfo" "$work/16color.src" || fail "tic failed"
 june_col=$((4 + june_21 / 5))
+chart_in_pane 80 25 TERMINFO="$work/terminfo" TERM=varnel-test-16color
 [ "$(cell_style 4 "$june_col")" = "fg=11 bg=11 bold=0 blink=0 reverse=0" ] || fail "16 colours: $(cell_style 4 "$june_col")"
 ok
+chart_in_pane 80 25 TERM=xterm
+expect_cells 4 "$june_col" "█" "fg=3 bg=3 bold=1 blink=0 reverse=0"
+expect_cells 3 $((4 + 184 / 5)) "▼" "fg=1 bg=default bold=1 blink=0 reverse=0"
+capture_styled | grep -q $'\x1b\\[[0-9;]*\\(9[0-7]\\|10[0-7]\\|38;5\\)' && fail "eight colours: a bright or 256-colour code"
+ok
+chart_in_pane 80 25 TERM=xterm COLORTERM=truecolor
+[ "$(cell_style 4 "$june_col")" = "fg=222 bg=222 bold=0 blink=0 reverse=0" ] || fail "COLORTERM=truecolor: $(cell_style 4 "$june_col")"
+ok
+for type in vt100 no-such-terminal-type; do
+  chart_in_pane 80 25 TERM=$type COLORTERM=truecolor
+  expect_text 1 4 "Nights of 2027 at 65°00'N"
+  pane_is_plain || fail "TERM=$type: colour codes"
+  ok
+done
 chart_in_pane 80 25 NO_COLOR=1
 [ "$(cell_style 4 "$june_col")" = "fg=default bg=default bold=0 blink=0 reverse=0" ] || fail "NO_COLOR: $(cell_style 4 "$june_col")"
 ok
+pane_is_plain || fail "NO_COLOR: colour codes"
+ok
 expect_text 3 $((4 + 184 / 5)) "▼"
+# Dark December nights in shades: darkness a full block.
+pane_has "█" || fail "NO_COLOR: no darkness shade"
+ok
+
+# A locale that is not UTF-8 gets the look-alikes of the screens, in colour
+# as in shades; no byte outside ASCII is written.
+for colour in "" NO_COLOR=1; do
+  chart_in_pane 80 25 LC_ALL=C $colour
+  od -An -tx1 "$work/pane.err" | grep -q . && fail "LC_ALL=C $colour: [$(cat "$work/pane.err")]"
+  expect_text 1 4 "Nights of 2027 at 65o00'N 25o30'E, zone Europe/Helsinki, twilight 18o"
+  expect_text 3 $((4 + 184 / 5)) "v"
+  pane_has "v today  * clock change" || fail "LC_ALL=C $colour: the legend's marks"
+  ok
+  capture | LC_ALL=C grep -q $'[\x80-\xff]' && fail "LC_ALL=C $colour: a character outside ASCII"
+  ok
+done
+expect_text 4 "$june_col" " "
+pane_has "#" || fail "LC_ALL=C: no look-alike of the shades"
+ok
+
+# A terminal narrower than the chart: one line on standard error, status
+# 74, no chart.
+want_status=74 chart_in_pane 60 25
+[ "$(wc -l <"$work/pane.err")" = 1 ] || fail "narrow terminal: [$(cat "$work/pane.err")]"
+grep -qF "the chart needs a terminal of at least 80 columns (this one has 60)" "$work/pane.err" ||
+  fail "narrow terminal: [$(cat "$work/pane.err")]"
+ok
+pane_lacks "Nights of" || fail "a chart drawn on a narrow terminal"
+ok
 
 # ------------------------------------------------- F7 in the screen program
 
 # The date-entry screen of July 4, 2027 at 40.7 N, 74 W (Eastern time).
 progdir=$(new_progdir f7 "40.7,-74,-5,1,3")
-tmx kill-server 2>/dev/null || true
+new_server
 rm -f "$work/status"
 tmx new-session -d -x 80 -y 25 -s t \
   "cd '$progdir' && env LC_ALL=C.UTF-8 TZ=UTC LD_PRELOAD=$faketime_lib FAKETIME='@2027-07-04 12:00:00' ./varnel /L; echo \$? >'$work/status'; sleep 60"

@@ -108,20 +108,26 @@ wait_for_no_text() { poll "${2:-15}" "the pane to stop showing: $1" pane_lacks "
 format_is() { [ "$(tmx display -p -t t "$1")" = "$2" ]; }
 wait_for_format() { poll "${3:-15}" "$1 to be $2 (it is $(tmx display -p -t t "$1"))" format_is "$1" "$2"; }
 
+# char_count TEXT: how many characters the UTF-8 TEXT has, in any locale
+# (bash's ${#...} counts bytes in the C locale): its bytes but the
+# continuation bytes 80h-BFh.
+char_count() { printf '%s' "$1" | LC_ALL=C tr -d '\200-\277' | wc -c; }
+
 # cells_are ROW COL TEXT: the characters from (ROW, COL) read TEXT.
 cells_are() {
   local got
-  got=$(capture_styled | "$cells" "$1" "$2" "${#3}" 2>/dev/null | sed -n 1p)
+  got=$(capture_styled | "$cells" "$1" "$2" "$(char_count "$3")" 2>/dev/null | sed -n 1p)
   [ "$got" = "$3" ]
 }
 wait_for_cells() { poll "${4:-15}" "\"$3\" at row $1, column $2" cells_are "$1" "$2" "$3"; }
 
 # expect_cells ROW COL TEXT STYLE: the cells hold TEXT, all in STYLE.
 expect_cells() {
-  local got want
-  got=$(capture_styled | "$cells" "$1" "$2" "${#3}") || fail "no cells at $1,$2"
+  local got want count
+  count=$(char_count "$3")
+  got=$(capture_styled | "$cells" "$1" "$2" "$count") || fail "no cells at $1,$2"
   want=$(printf '%s\n%s\nuniform' "$3" "$4")
-  [ "$got" = "$want" ] || fail "cells $1,$2 (+${#3}): got [$got], expected [$want]"
+  [ "$got" = "$want" ] || fail "cells $1,$2 (+$count): got [$got], expected [$want]"
   ok
 }
 # expect_text ROW COL TEXT: the characters alone, whatever their colours.

@@ -6,28 +6,22 @@
 #include <stdexcept>
 
 #include "astro/calendar.h"
+#include "driver/chart_run.h"
+#include "driver/cli_options.h"
 #include "present/date_text.h"
 
 namespace varnel::chart {
 namespace {
 
-using astro::Crossing;
 using astro::CrossingKind;
 using astro::EventStatus;
 
 constexpr float kHalfMinute = 1.0f / 120.0f;
 
-OffsetRule fixed_offset(float hours) {
-  return [hours](std::int32_t) { return hours; };
-}
-
-ChartRequest request_for(int year, double latitude, double longitude, float offset) {
-  ChartRequest request;
-  request.year = year;
-  request.site = {latitude, longitude, "test zone"};
-  request.twilight_angle = 18;
-  request.offset_on = fixed_offset(offset);
-  return request;
+ChartRequest request_for(int year, double latitude, double longitude, float offset,
+                         std::int16_t twilight_angle = 18) {
+  return chart_request({latitude, longitude, "test zone"}, twilight_angle, year,
+                       [offset](std::int32_t) { return offset; });
 }
 
 std::int32_t jd_of(const char* mm_dd_yyyy) { return julian_day_of_text(mm_dd_yyyy); }
@@ -100,9 +94,7 @@ TEST(ChartModel, PolarNightHasNoDaylight) {
   // At 78 N the December Sun stays 10 to 12 degrees below the horizon at noon:
   // with a civil twilight angle every hour is dark, with 18 degrees the noon
   // hours are twilight and the rest darkness; never a gap or a daylight hour.
-  ChartRequest request = request_for(2027, 78.2, 15.6, 1);
-  request.twilight_angle = 6;
-  const YearChart civil = build_year_chart(request);
+  const YearChart civil = build_year_chart(request_for(2027, 78.2, 15.6, 1, 6));
   expect_whole_nights(civil);
   for (int day = 1; day <= 31; ++day) {
     const ChartDate& date = date_of(civil, 12, day);
@@ -166,12 +158,12 @@ TEST(ChartModel, MoonIsUpAllNightNearFullMoon) {
 }
 
 TEST(ChartModel, ClockChangesAndTodayAreMarked) {
-  ChartRequest request = request_for(2027, 40.7, -74, -5);
   // Daylight time from March 14 to November 6, 2027.
   const std::int32_t begin = jd_of("03-14-2027"), end = jd_of("11-07-2027");
-  request.offset_on = [=](std::int32_t jd) { return jd >= begin && jd < end ? -4.0f : -5.0f; };
-  request.today_julian_day = jd_of("07-04-2027");
-  const YearChart chart = build_year_chart(request);
+  const YearChart chart = build_year_chart(chart_request(
+      {40.7, -74, "test zone"}, 18, 2027,
+      [=](std::int32_t jd) { return jd >= begin && jd < end ? -4.0f : -5.0f; },
+      jd_of("07-04-2027")));
   std::vector<int> changes;
   for (std::size_t i = 0; i < chart.dates.size(); ++i) {
     if (chart.dates[i].offset_changes) changes.push_back(static_cast<int>(i));
@@ -260,6 +252,40 @@ TEST(ChartNight, PolarStatusesGiveWholeHalves) {
   expect_spans(
       night,
       {{0, 11.5f, Sky::kDaylight}, {11.5f, 12.5f, Sky::kTwilight}, {12.5f, 24, Sky::kDaylight}});
+}
+
+// The chart is made from the values handed in, not computed again: a year
+// of one hand-made night, with the clock put forward on one date.
+TEST(ChartModel, MadeFromTheValuesHandedIn) {
+  const ChartDays span = chart_days(2027);
+  const std::int32_t change = jd_of("04-11-2027");
+  ChartRequest request;
+  request.year = 2027;
+  request.offset_before = -5;
+  for (std::int32_t jd = span.first; jd <= span.after; ++jd) {
+    ChartDay day{jd >= change ? -4.0f : -5.0f, ordinary_day(6, 18, 4.5f, 19.5f)};
+    const CalendarDate date = date_of_julian_day(jd);
+    day.result.year = date.year;
+    day.result.month = date.month;
+    day.result.day = date.day;
+    day.result.julian_day = jd;
+    request.days.push_back(day);
+  }
+  const YearChart chart = build_year_chart(request);
+  ASSERT_EQ(chart.dates.size(), 365u);
+  EXPECT_EQ(chart.month_start[3], 90);
+  for (const ChartDate& date : chart.dates) {
+    ASSERT_EQ(date.sky.size(), 5u);
+    EXPECT_NEAR(date.sky[2].start, 7.5f, 1e-4);
+    EXPECT_NEAR(date.sky[2].end, 16.5f, 1e-4);
+    EXPECT_EQ(date.offset_changes, date.julian_day == change) << date.julian_day;
+  }
+  EXPECT_EQ(date_of(chart, 4, 10).offset, -5.0f);
+  EXPECT_EQ(date_of(chart, 4, 11).offset, -4.0f);
+
+  // Without the first date of the next year the last night has no morning.
+  request.days.pop_back();
+  EXPECT_THROW(build_year_chart(request), std::invalid_argument);
 }
 
 TEST(ChartNight, MoonSpansAcrossMidnight) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "driver/chart_run.h"
 #include "present/chart_command.h"
 #include "present/chart_grid.h"
 #include "present/chart_svg.h"
@@ -14,12 +15,14 @@
 namespace varnel::chart {
 namespace {
 
+ChartRequest request_at(double latitude, double longitude, float offset, int year = 2027,
+                        const std::string& zone = "Test/Zone") {
+  return chart_request({latitude, longitude, zone}, 18, year,
+                       [offset](std::int32_t) { return offset; });
+}
+
 YearChart chart_at(double latitude, double longitude, float offset, int year = 2027) {
-  ChartRequest request;
-  request.year = year;
-  request.site = {latitude, longitude, "Test/Zone"};
-  request.offset_on = [offset](std::int32_t) { return offset; };
-  return build_year_chart(request);
+  return build_year_chart(request_at(latitude, longitude, offset, year));
 }
 
 int count_tone(const ChartGrid& grid, int col, Sky sky) {
@@ -74,14 +77,12 @@ TEST(ChartGrid, EquatorColumnsAreHalfNightAndMonthsAreNamed) {
 }
 
 TEST(ChartGrid, MarksTodayAndClockChanges) {
-  ChartRequest request;
-  request.year = 2027;
-  request.site = {51.5, 0, "Europe/London"};
   const std::int32_t spring = julian_day_of_text("03-28-2027"),
                      autumn = julian_day_of_text("10-31-2027");
-  request.offset_on = [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; };
-  request.today_julian_day = julian_day_of_text("08-15-2027");
-  const YearChart chart = build_year_chart(request);
+  const YearChart chart = build_year_chart(chart_request(
+      {51.5, 0, "Europe/London"}, 18, 2027,
+      [=](std::int32_t jd) { return jd >= spring && jd < autumn ? 1.0f : 0.0f; },
+      julian_day_of_text("08-15-2027")));
   const ChartGrid grid = lay_out_chart(chart, 200, 49);
   const ChartLayout& l = grid.layout;
   const int first = julian_day_of_text("01-01-2027");
@@ -92,17 +93,6 @@ TEST(ChartGrid, MarksTodayAndClockChanges) {
   int marks = 0;
   for (int c = 0; c < grid.width(); ++c) marks += grid.at(l.mark_row, c).ch != U' ';
   EXPECT_EQ(marks, 3);
-}
-
-TEST(ChartTerminal, ColoursFollowTheTerminal) {
-  EXPECT_EQ(terminal_colours(false, nullptr, "xterm-256color", nullptr),
-            TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, "1", "xterm-256color", nullptr), TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, "", "xterm-256color", nullptr), TerminalColours::k256);
-  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", "truecolor"), TerminalColours::k256);
-  EXPECT_EQ(terminal_colours(true, nullptr, "xterm", nullptr), TerminalColours::kSixteen);
-  EXPECT_EQ(terminal_colours(true, nullptr, "dumb", nullptr), TerminalColours::kMonochrome);
-  EXPECT_EQ(terminal_colours(true, nullptr, nullptr, nullptr), TerminalColours::kMonochrome);
 }
 
 TEST(ChartTerminal, MonochromeHasNoEscapesAndShadesTheNight) {
@@ -161,12 +151,129 @@ TEST(ChartTerminal, ColourCellsAreHalfBlocksInThePalette) {
   }
 }
 
+TEST(ChartTone, EveryToneHasItsOwnPlaceInTheMaps) {
+  std::vector<std::size_t> seen;
+  for (const Sky sky : {Sky::kDaylight, Sky::kTwilight, Sky::kDarkness}) {
+    const std::uint8_t levels = sky == Sky::kDaylight ? 0 : kMoonLevels;
+    for (std::uint8_t moon = 0; moon <= levels; ++moon) {
+      const std::size_t index = tone_index({sky, moon});
+      EXPECT_LT(index, kToneCount);
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), index), 0) << index;
+      seen.push_back(index);
+    }
+  }
+  EXPECT_EQ(seen.size(), kToneCount);
+  // Monochrome: the darker half decides.
+  EXPECT_EQ(cell_shade({Sky::kDaylight, 0}, {Sky::kDaylight, 0}), Shade::kBlank);
+  EXPECT_EQ(cell_shade({Sky::kDaylight, 0}, {Sky::kTwilight, 0}), Shade::kLight);
+  EXPECT_EQ(cell_shade({Sky::kDarkness, 2}, {Sky::kTwilight, 0}), Shade::kMedium);
+  EXPECT_EQ(cell_shade({Sky::kDarkness, 2}, {Sky::kDarkness, 0}), Shade::kFull);
+}
+
+TEST(ChartTone, HalfBlocksOnDarkBackgrounds) {
+  using Glyph = HalfBlock::Glyph;
+  struct Case {
+    int top, bottom;
+    Glyph glyph;
+    int foreground, background;
+  };
+  for (const Case c : {Case{3, 3, Glyph::kFull, 3, 3}, Case{15, 15, Glyph::kFull, 15, 7},
+                       Case{2, 5, Glyph::kUpper, 2, 5}, Case{11, 1, Glyph::kUpper, 11, 1},
+                       Case{1, 11, Glyph::kLower, 11, 1}, Case{15, 11, Glyph::kUpper, 15, 3}}) {
+    const HalfBlock block = dark_background_half_block(c.top, c.bottom);
+    EXPECT_EQ(block.glyph, c.glyph) << c.top << "/" << c.bottom;
+    EXPECT_EQ(block.foreground, c.foreground) << c.top << "/" << c.bottom;
+    EXPECT_EQ(block.background, c.background) << c.top << "/" << c.bottom;
+  }
+}
+
+// The SGR parameters of every escape sequence in a text.
+std::vector<int> sgr_parameters(const std::string& text) {
+  std::vector<int> numbers;
+  for (std::size_t at = text.find("\x1b["); at != std::string::npos;
+       at = text.find("\x1b[", at + 1)) {
+    const std::size_t end = text.find('m', at);
+    std::istringstream parameters(text.substr(at + 2, end - at - 2));
+    std::string number;
+    while (std::getline(parameters, number, ';')) numbers.push_back(std::stoi(number));
+  }
+  return numbers;
+}
+
+TEST(ChartTerminal, EightColoursAreTheDarkOnesWithBoldForTheBright) {
+  // Every parameter of a whole chart is a reset, bold, or one of the eight
+  // colours as foreground or background.
+  const YearChart chart = chart_at(40.7, -74, -5);
+  for (const int width : {80, 200}) {
+    for (const int p : sgr_parameters(
+             render_terminal(lay_out_chart(chart, width, 30), TerminalColours::kEight))) {
+      EXPECT_TRUE(p == 0 || p == 1 || (p >= 30 && p <= 37) || (p >= 40 && p <= 47)) << p;
+    }
+  }
+  // Each tone as a one-cell swatch: bright tones in bold, and the nine still
+  // told apart by colour and boldness.
+  ChartGrid grid(static_cast<int>(kToneCount), 1);
+  std::vector<Tone> tones;
+  for (const Sky sky : {Sky::kDaylight, Sky::kTwilight, Sky::kDarkness}) {
+    const std::uint8_t levels = sky == Sky::kDaylight ? 0 : kMoonLevels;
+    for (std::uint8_t moon = 0; moon <= levels; ++moon) tones.push_back({sky, moon});
+  }
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    GridCell& cell = grid.at(0, static_cast<int>(i));
+    cell.band = true;
+    cell.top = cell.bottom = tones[i];
+  }
+  const std::string line = render_terminal(grid, TerminalColours::kEight);
+  std::vector<std::string> looks;
+  for (std::size_t at = line.find("\x1b[0;"); at != std::string::npos;
+       at = line.find("\x1b[0;", at + 1)) {
+    looks.push_back(line.substr(at, line.find('m', at) - at));
+  }
+  ASSERT_EQ(looks.size(), kToneCount) << line;
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    const bool bright = tone_colour(tones[i], TerminalColours::kEight) >= 8;
+    EXPECT_EQ(looks[i].starts_with("\x1b[0;1;"), bright) << looks[i];
+    EXPECT_EQ(std::count(looks.begin(), looks.end(), looks[i]), 1) << looks[i];
+  }
+  EXPECT_EQ(line.find("▀"), std::string::npos);  // one tone: full blocks
+  EXPECT_NE(line.find("█"), std::string::npos);
+  // Dark above, bright below: the lower half block takes the bright colour.
+  grid.at(0, 0).top = {Sky::kTwilight, 0};
+  grid.at(0, 0).bottom = {Sky::kDaylight, 0};
+  EXPECT_TRUE(render_terminal(grid, TerminalColours::kEight).starts_with("\x1b[0;1;33;44m▄"));
+}
+
+TEST(ChartTerminal, OutsideUtf8TheScreensLookalikes) {
+  ChartRequest request = request_at(40.7, -74, -5);
+  request.today_julian_day = julian_day_of_text("07-04-2027");
+  request.days[100].offset = -4;  // a clock change on April 11
+  const ChartGrid grid = lay_out_chart(build_year_chart(request), 80, 24);
+  for (const TerminalColours colours : {TerminalColours::kMonochrome, TerminalColours::kEight,
+                                        TerminalColours::kSixteen, TerminalColours::k256}) {
+    const std::string text = render_terminal(grid, colours, false);
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << int(colours);
+    EXPECT_NE(text.find("twilight 18o"), std::string::npos) << int(colours);
+    EXPECT_NE(text.find("40o42'N 74o00'W"), std::string::npos) << int(colours);
+    EXPECT_NE(text.find('#'), std::string::npos) << int(colours);
+  }
+  const std::string mono = render_terminal(grid, TerminalColours::kMonochrome, false);
+  EXPECT_NE(mono.find("v today  * clock change"), std::string::npos) << mono;
+  // The same grid in UTF-8 differs only in those characters.
+  std::string utf8 = render_terminal(grid, TerminalColours::kMonochrome, true);
+  for (const auto& [from, to] :
+       {std::pair{"°", "o"}, {"▼", "v"}, {"♦", "*"}, {"░", "#"}, {"▒", "#"}, {"█", "#"}}) {
+    for (std::size_t at = utf8.find(from); at != std::string::npos; at = utf8.find(from, at)) {
+      utf8.replace(at, std::string_view(from).size(), to);
+    }
+  }
+  EXPECT_EQ(utf8, mono);
+}
+
 TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
-  ChartRequest request;
-  request.year = 2027;
-  request.site = {-33.87, 151.21, "A&B <zone>"};
-  request.offset_on = [](std::int32_t) { return 10.0f; };
-  const std::string svg = render_svg(build_year_chart(request));
+  const std::string svg =
+      render_svg(build_year_chart(request_at(-33.87, 151.21, 10, 2027, "A&B <zone>")));
   EXPECT_TRUE(svg.starts_with("<?xml"));
   EXPECT_NE(svg.find("A&amp;B &lt;zone&gt;"), std::string::npos);
   EXPECT_EQ(svg.find("A&B"), std::string::npos);
@@ -175,32 +282,26 @@ TEST(ChartSvg, EscapesTheTitleAndUsesTheCNumberForm) {
 }
 
 TEST(ChartCommand, RefusesYearsOutsideTheRange) {
-  ChartRequest request;
-  request.offset_on = [](std::int32_t) { return 0.0f; };
   for (const int year : {1799, 2201, -5}) {
-    request.year = year;
-    const ChartText out = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+    const ChartText out = chart_text(request_at(0, 0, 0, year), ChartFormat::kSvg, ChartCanvas{});
     EXPECT_NE(out.error.find(std::to_string(year)), std::string::npos);
     EXPECT_TRUE(out.text.empty());
   }
-  request.year = 2200;
-  const ChartText last = chart_text(request, ChartFormat::kSvg, OutputTerminal{});
+  const ChartText last = chart_text(request_at(0, 0, 0, 2200), ChartFormat::kSvg, ChartCanvas{});
   EXPECT_EQ(last.error, "");
   EXPECT_TRUE(last.text.ends_with("</svg>\n"));
 }
 
 TEST(ChartCommand, TerminalChartKeepsARowForThePrompt) {
-  ChartRequest request;
-  request.year = 2027;
-  request.offset_on = [](std::int32_t) { return 0.0f; };
-  OutputTerminal terminal;
-  terminal.columns = 120;
-  terminal.rows = 40;
-  const std::string text = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  const ChartRequest request = request_at(0, 0, 0);
+  ChartCanvas canvas;
+  canvas.columns = 120;
+  canvas.rows = 40;
+  const std::string text = chart_text(request, ChartFormat::kTerminal, canvas).text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 39);
-  terminal.columns = 50;  // too narrow: drawn at 80 all the same
-  terminal.rows = 0;      // unknown: 25
-  const std::string narrow = chart_text(request, ChartFormat::kTerminal, terminal).text;
+  canvas.columns = 50;  // too narrow: drawn at 80 all the same
+  canvas.rows = 0;      // unknown: 25
+  const std::string narrow = chart_text(request, ChartFormat::kTerminal, canvas).text;
   EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '\n'), 24);
   EXPECT_EQ(narrow.find('\x1b'), std::string::npos);
 }

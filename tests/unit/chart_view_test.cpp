@@ -95,6 +95,26 @@ TEST(ChartScreenColours, EveryToneHasItsOwnColour) {
   }
 }
 
+// Bit 7 of an attribute is blink: no cell of the chart may set it, not
+// even one whose halves are both in a bright colour (the full Moon over a
+// long winter night, the legend's brightest swatches).
+TEST_F(ChartViewTest, ColourChartNeverBlinks) {
+  type({"x"});
+  show_year_chart(ctx, julian_day_of_text("01-01-2027"), "07-04-2027");
+  ASSERT_FALSE(pages.empty());
+  VideoMemory chart;
+  std::copy(pages.back().begin(), pages.back().end(), chart.data());
+  int bright_blocks = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const std::uint8_t attribute = chart.attribute(0, row, col);
+      EXPECT_EQ(attribute & 0x80, 0) << row << "," << col;
+      bright_blocks += chart.character(0, row, col) == 0xDB && (attribute & 0x08) != 0;
+    }
+  }
+  EXPECT_GT(bright_blocks, 0) << "no cell in a bright colour to try";
+}
+
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
   run.output.colour_display = false;
   type({"x"});
