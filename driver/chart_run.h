@@ -27,7 +27,8 @@ struct ChartRun {
 };
 
 // Writes the chart; returns the exit status (0, 64 for a year out of
-// range, 74 when the output fails) with error set to a one-line reason.
+// range, 74 when the output fails, 141 when its reader went away) with error
+// set to a one-line reason where there is one to give.
 int run_chart(const ChartRun& run, std::string& error);
 
 }  // namespace varnel

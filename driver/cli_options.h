@@ -22,6 +22,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 64;   // EX_USAGE: bad option or value
 inline constexpr int kExitOutput = 74;  // EX_IOERR: the output could not be written
 inline constexpr int kExitConfig = 78;  // EX_CONFIG: no usable configuration
+// The reader of the output went away (a pipe into `head`): the run ends at
+// once without a message, with the status a death by SIGPIPE shows in the
+// shell, as the system's own tools do.
+inline constexpr int kExitClosedPipe = 128 + 13;
 
 // The limits of the dates the program computes.
 inline constexpr int kFirstYear = 1800;
