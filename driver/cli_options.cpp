@@ -90,7 +90,7 @@ const std::vector<OptionRow>& option_table() {
       {"format", "FORMAT",
        "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", "--format json",
        store_format},
-      {"output", "FILE", "write to FILE (replaced whole) instead of standard output",
+      {"output", "FILE", "write to FILE (replaced whole; - is standard output)",
        "--output almanac.ics",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the file name is empty");
@@ -479,7 +479,8 @@ std::string cli_help_text(std::string_view program_name) {
       "numbers keeps a zone for every run. With --tz ZONE alone (beside the\n"
       "switches) the screens start with that zone's offsets. Exit status: 0 done,\n"
       "64 bad option or"
-      " value, 74 output error, 78 no usable configuration.\n"
+      " value, 74 output error, 78 no usable configuration,\n"
+      "141 the reader of the output went away.\n"
       "Example: " +
       std::string(program_name) +
       " --lat 40:42:46N --lon 74:00:22W --tz America/New_York \\\n"

@@ -523,7 +523,10 @@ ConfigResult save_config(const std::string& path, const SiteConfig& site, std::i
   // A symbolic link stays, a file with other hard links is rewritten where
   // it is, and anything else goes through a temporary file renamed over the
   // old one (platform/replace_file.h); a device or a FIFO, never a site
-  // file, is written as it is without waiting for a reader.
+  // file, is written as it is without waiting for a reader. A rewrite in
+  // place cut short between its write and its cut to length leaves the new
+  // line followed by the old line's tail, which the reader never looks at
+  // (it stops after the fifth number): the file holds the new site either way.
   const ReplacePlan plan = plan_replacement(path, -1);
   int error = 0;
   std::unique_ptr<FileReplacement> file;

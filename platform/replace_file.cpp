@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,13 +113,24 @@ void keep_owner_and_mode(int fd, const struct stat& old) {
 
 }  // namespace
 
-std::string final_link_target(const std::string& path, int& error) {
+namespace {
+
+// Where the chain of links from path ends, as final_link_target; on_proc is
+// set when a link of the chain is one of /proc's (/proc/self/fd/1, where
+// /dev/stdout leads): such a link stands for an open file, not for a name.
+std::string follow_links(const std::string& path, int& error, bool& on_proc) {
   error = 0;
+  on_proc = false;
   std::string current = path;
   for (int hop = 0; hop <= kMostLinkHops; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     if (hop == kMostLinkHops) break;
+    struct statfs folder {};
+    if (::statfs(directory_argument(directory_of(current)), &folder) == 0 &&
+        folder.f_type == PROC_SUPER_MAGIC) {
+      on_proc = true;
+    }
     std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
     if (got <= 0 || static_cast<std::size_t>(got) >= link.size()) {
@@ -129,6 +142,13 @@ std::string final_link_target(const std::string& path, int& error) {
   }
   error = ELOOP;
   return current;
+}
+
+}  // namespace
+
+std::string final_link_target(const std::string& path, int& error) {
+  bool on_proc = false;
+  return follow_links(path, error, on_proc);
 }
 
 ReplacePlan plan_replacement(const std::string& path, int stream_fd) {
@@ -154,11 +174,14 @@ ReplacePlan plan_replacement(const std::string& path, int stream_fd) {
     plan.kind = ReplaceKind::kDirect;
     return plan;
   }
-  plan.target = final_link_target(path, plan.error);
+  bool on_proc = false;
+  plan.target = follow_links(path, plan.error, on_proc);
   struct stat end {};
-  if (plan.error != 0 || ::lstat(plan.target.c_str(), &end) != 0 || !same_inode(end, at)) {
-    // A link whose text names no path to the file (one of /proc's links to
-    // an open file): the file is written where the link leads.
+  if (plan.error != 0 || on_proc || ::lstat(plan.target.c_str(), &end) != 0 ||
+      !same_inode(end, at)) {
+    // An open file reached through /proc (/dev/stderr, /dev/fd/3), or a
+    // link whose text no longer names the file: it is opened and written
+    // where the link leads, as any program writing to that name would.
     plan.error = 0;
     plan.target = path;
     plan.kind = ReplaceKind::kDirect;

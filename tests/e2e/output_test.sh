@@ -62,9 +62,13 @@ for name in "$work/dev/stdout" "$work/dev/fd/1" /proc/self/fd/1 /dev/fd/1 -; do
   [ "$status" = 0 ] || fail "--output $name into a pipe: status $status, $(cat "$work/err")"
   same "$work/stdout.pipe" "$work/day.json" "--output $name into a pipe"
 done
-[ -L "$work/dev/stdout" ] && [ "$(readlink "$work/dev/stdout")" = /proc/self/fd/1 ] ||
-  fail "the link standing for /dev/stdout was replaced"
-[ "$(ls -A "$work/dev")" = "$(printf 'fd\nstdout')" ] || fail "files were made beside the links"
+# Standard error's file likewise, through its /proc link.
+ln -s /proc/self/fd/2 "$work/dev/stderr"
+"$v" "${site[@]}" "${day[@]}" --output "$work/dev/stderr" 2>"$work/stderr.file"
+same "$work/stderr.file" "$work/day.json" "--output to standard error's link"
+[ -L "$work/dev/stdout" ] && [ "$(readlink "$work/dev/stdout")" = /proc/self/fd/1 ] &&
+  [ -L "$work/dev/stderr" ] || fail "a link standing for /dev/stdout or /dev/stderr was replaced"
+[ "$(ls -A "$work/dev")" = "$(printf 'fd\nstderr\nstdout')" ] || fail "files were made beside the links"
 ok
 
 # The real name /dev/stdout, in a private mount namespace whose /dev is a

@@ -111,8 +111,16 @@ TEST_F(ReplaceFile, WhatEachPathBecomes) {
     EXPECT_EQ(plan.target, c.target) << c.path;
     EXPECT_EQ(plan.error, c.error) << c.path;
   }
-  // A link to an open file that the link's text cannot name (the file is
-  // gone from its folder) is written where it leads, not renamed over.
+  // Another open file reached through /proc (as /dev/stderr is), and one
+  // whose name is gone from its folder, are written where the link leads,
+  // never renamed over.
+  const int other = open(path("other").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(other), path("to-other"));
+  for (const std::string& name : {"/proc/self/fd/" + std::to_string(other), path("to-other")}) {
+    EXPECT_EQ(plan_replacement(name, stream).kind, ReplaceKind::kDirect) << name;
+  }
+  close(other);
   const int unnamed = open(path("unnamed").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(unnamed, 0);
   ASSERT_EQ(unlink(path("unnamed").c_str()), 0);
