@@ -368,8 +368,10 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     if (!error.empty()) report(env.err, error);
     return status;
   }
-  // The output is opened before anything is held back: a FIFO's open waits
-  // for its reader, and Ctrl-C must be able to end that wait.
+  // Only a file that is replaced holds the ending signals back (from before
+  // its temporary file exists, and before any worker thread starts); a
+  // FIFO's open, which waits for its reader, and its writes do not, so
+  // Ctrl-C ends those waits.
   std::string error;
   std::unique_ptr<OutputFile> out = OutputFile::open(output, env.out, error);
   if (!out) {

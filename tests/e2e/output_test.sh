@@ -174,7 +174,7 @@ fi
 
 # --------------------------------------- what a killed run leaves; long names
 
-"$v" "${site[@]}" "${long[@]}" --output "$work/kill.ics" 2>"$work/err" &
+VARNEL_THREADS=1 "$v" "${site[@]}" "${long[@]}" --output "$work/kill.ics" 2>"$work/err" &
 pid=$!
 poll 60 "the temporary file of a long export" \
   eval '[ -n "$(find "$work" -maxdepth 1 -name ".kill.ics.*")" ]'
@@ -196,7 +196,7 @@ for length in 235 236 237 248 250 255; do
   same "$work/names/$name" "$work/day.json" "an output named by $length bytes"
 done
 # A killed run's file for the longest name is found as well.
-"$v" "${site[@]}" "${long[@]}" --output "$work/names/$name" 2>"$work/err" &
+VARNEL_THREADS=1 "$v" "${site[@]}" "${long[@]}" --output "$work/names/$name" 2>"$work/err" &
 pid=$!
 poll 60 "the temporary file of a long export with a long name" \
   eval '[ "$(ls -A "$work/names" | wc -l)" = 7 ]'

@@ -108,13 +108,19 @@ std::string describe(int status) {
 bool asleep_in(pid_t pid, long call, std::initializer_list<const char*> waiting_in) {
   const std::string proc = "/proc/" + std::to_string(pid);
   std::error_code error;
-  if (fs::read_symlink(proc + "/exe", error) != fs::path(program)) return false;
+  if (fs::read_symlink(proc + "/exe", error) != fs::canonical(program)) return false;
   const std::string calls = read_file(proc + "/syscall");
   const bool call_shown = !calls.empty() && calls.front() >= '0' && calls.front() <= '9';
   if (call_shown && std::strtol(calls.c_str(), nullptr, 10) != call) return false;
   const std::string function = read_file(proc + "/wchan");
   const bool function_shown = !function.empty() && function != "0";
-  if (!function_shown) return call_shown;
+  if (!function_shown && !call_shown) {
+    // Neither is shown: asleep at all ("S" after the name in /proc/PID/stat).
+    const std::string stat = read_file(proc + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
+  }
+  if (!function_shown) return true;
   for (const char* word : waiting_in) {
     if (function.find(word) != std::string::npos) return true;
   }
