@@ -61,8 +61,7 @@ int run_chart(const ChartRun& run, std::string& error) {
   if (!out) return kExitOutput;
   // commit reports a failed write too, and takes a partial file away.
   out->write(chart.text);
-  if (!out->commit(error)) return kExitOutput;
-  return kExitOk;
+  return out->commit(error);
 }
 
 }  // namespace varnel

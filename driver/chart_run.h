@@ -41,8 +41,9 @@ struct ChartRun {
 };
 
 // Writes the chart; returns the exit status (0; 64 for a year out of range;
-// 74 when the output fails, or is a terminal too narrow for the chart) with
-// error set to a one-line reason.
+// 74 when the output fails, or is a terminal too narrow for the chart; 141
+// when its reader went away) with error set to a one-line reason where there
+// is one to give.
 int run_chart(const ChartRun& run, std::string& error);
 
 }  // namespace varnel

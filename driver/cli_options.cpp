@@ -94,7 +94,7 @@ const std::vector<OptionRow>& option_table() {
        [](std::string_view v, CliOptions& o) { return store_date(v, o.to); }},
       {"format", 0, "FORMAT",
        "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", store_format},
-      {"output", 0, "FILE", "write to FILE (replaced whole), not standard output",
+      {"output", 0, "FILE", "write to FILE (replaced whole; - is standard output)",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the file name is empty");
          o.output = std::string(v);

@@ -1,9 +1,7 @@
 #include "driver/config.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "text/numtext.h"
 #include "text/shown_text.h"
 #include "text/words.h"
@@ -310,38 +309,6 @@ int file_code_of(int error) {
   }
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t wrote = write(fd, text.data(), text.size());
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
-}
-
-// Opens a new temporary file beside path; -1 (errno set) when none can be made.
-int create_temporary(const std::string& path, std::string& temp_path) {
-  const std::string dir = directory_of(path);
-  const std::string name = path.substr(dir.size());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_path =
-        dir + "." + name + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-void sync_directory(const std::string& dir) {
-  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // the rename is done either way; this only makes it durable
-  close(fd);
-}
-
 ConfigResult write_failure(const std::string& path, int error) {
   ConfigResult result =
       failure("The configuration file " + visible_excerpt(path, path.size()) +
@@ -354,61 +321,8 @@ ConfigResult write_failure(const std::string& path, int error) {
 // link); a link to a missing file gives the missing file's path, so a save
 // creates it there.
 std::string link_target(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat info {};
-    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t got = readlink(current.c_str(), link.data(), link.size());
-    if (got <= 0 || static_cast<std::size_t>(got) >= link.size()) return current;
-    link.resize(static_cast<std::size_t>(got));
-    current = link.front() == '/' ? link : directory_of(current) + link;
-  }
-  return current;
-}
-
-// The temporary files of a save of path are named ".<name>.new-<pid>-<n>".
-std::string temporary_prefix(const std::string& path) {
-  const std::string dir = directory_of(path);
-  return "." + path.substr(dir.size()) + ".new-";
-}
-
-// "<pid>-<n>" with both parts digits; the pid, or -1 when it is not that.
-long temporary_owner(std::string_view rest) {
-  const std::size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return -1;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (i != dash && !is_digit(rest[i])) return -1;
-  }
-  return std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
-}
-
-bool process_running(long pid) {
-  if (pid <= 0 || pid == getpid()) return false;  // our own save has not begun
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-// A file with other hard links is rewritten where it is, so every name of it
-// sees the new site. One write puts the whole line at the start; the file is
-// then cut to the line's length. Should the program die between the two, the
-// line is followed by the old line's tail, which the reader never looks at
-// (it stops after the fifth number), so the file holds the new site either
-// way.
-int rewrite_in_place(const std::string& target, std::string_view line) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  const ssize_t wrote = pwrite(fd, line.data(), line.size(), 0);
-  if (wrote < 0) {
-    error = errno;
-  } else if (static_cast<std::size_t>(wrote) != line.size()) {
-    error = ENOSPC;
-  } else if (fsync(fd) != 0 || ftruncate(fd, static_cast<off_t>(line.size())) != 0 ||
-             fsync(fd) != 0) {
-    error = errno;
-  }
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error;
+  int loop = 0;
+  return final_link_target(path, loop);
 }
 }  // namespace
 
@@ -502,22 +416,7 @@ ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& e
   return paths;
 }
 
-void remove_stale_temporaries(const std::string& path) {
-  const std::string target = link_target(path);
-  const std::string dir = directory_of(target);
-  const std::string prefix = temporary_prefix(target);
-  DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    const long owner = temporary_owner(name.substr(prefix.size()));
-    if (owner > 0 && !process_running(owner)) stale.emplace_back(name);
-  }
-  closedir(listing);
-  for (const std::string& name : stale) unlink((dir + name).c_str());
-}
+void remove_stale_temporaries(const std::string& path) { remove_stale_replacements(path); }
 
 std::string degrees_minutes_text(double angle, std::size_t width) {
   const double whole = std::trunc(angle);
@@ -576,35 +475,35 @@ ConfigResult save_config(const std::string& path, const SiteConfig& site, std::i
   const std::string target = link_target(path);
   // The zone lines the file keeps for the command line for scripts stay.
   const std::string line = site_config_line(site, count) + kept_zone_lines(target);
-  struct stat old {};
-  const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
-    const int error = rewrite_in_place(target, line);
-    if (error != 0) return write_failure(path, error);
-    return {};
+  // A symbolic link stays, a file with other hard links is rewritten where
+  // it is, and anything else goes through a temporary file renamed over the
+  // old one (platform/replace_file.h); a device or a FIFO, never a site
+  // file, is written as it is without waiting for a reader. A rewrite in
+  // place cut short between its write and its cut to length leaves the new
+  // line followed by the old line's tail, which the reader never looks at
+  // (it stops after the fifth number): the file holds the new site either way.
+  const ReplacePlan plan = plan_replacement(path, -1);
+  int error = 0;
+  std::unique_ptr<FileReplacement> file;
+  if (plan.error == 0 && plan.kind == ReplaceKind::kRename &&
+      !make_directories(directory_of(plan.target))) {
+    error = errno;
+  } else {
+    FileReplacement::Options options;
+    options.wait_for_reader = false;
+    file = FileReplacement::begin(plan, options, error);
   }
-
-  const std::string dir = directory_of(target);
-  std::string temp_path;
-  const int fd = make_directories(dir) ? create_temporary(target, temp_path) : -1;
-  if (fd < 0) {
-    const int error = errno;
+  if (!file) {
     ConfigResult result = write_failure(path, error);
-    result.replace_code = file_code_of(error);
+    // The new file itself could not be made: the code the setup shows.
+    if (plan.error == 0 && plan.kind == ReplaceKind::kRename) {
+      result.replace_code = file_code_of(error);
+    }
     return result;
   }
-  // A replaced file keeps the permissions its owner gave it.
-  if (exists) fchmod(fd, old.st_mode & 07777);
-
-  int error = 0;
-  if (!write_all(fd, line) || fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp_path.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp_path.c_str());
-    return write_failure(path, error);
-  }
-  sync_directory(dir);
+  file->write(line);
+  error = file->commit();
+  if (error != 0) return write_failure(path, error);
   return {};
 }
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -24,12 +23,12 @@ void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
 }
 
-// Writes a line to the output; 0, or 74 (reported) when it cannot be written.
+// Writes a line to the output; 0, or 74 (reported) when it cannot be
+// written. A reader that went away ends the run quietly, as SIGPIPE does.
 int write_line(const CliEnvironment& env, const std::string& line) {
-  // A closed pipe is a write error to report, not a signal that ends the run.
-  std::signal(SIGPIPE, SIG_IGN);
   const bool written = std::fputs((line + "\n").c_str(), env.out) >= 0;
   if (std::fflush(env.out) != 0 || !written || std::ferror(env.out) != 0) {
+    if (errno == EPIPE) return kExitClosedPipe;
     report(env.err, std::string("cannot write the output: ") + std::strerror(errno));
     return kExitOutput;
   }

@@ -25,6 +25,10 @@ enum ExitStatus : int {
   // 128 + SIGHUP: the status a shell reports for a program ended by a hangup;
   // the screens end with it when their terminal goes away.
   kExitHangup = 129,
+  // The reader of the output went away (a pipe into `head`): the run ends at
+  // once without a message, with the status a death by SIGPIPE shows in the
+  // shell, as the system's own tools do.
+  kExitClosedPipe = 128 + 13,
 };
 
 // What each status means, in increasing order: the --help text lists them.
@@ -32,7 +36,7 @@ struct ExitStatusMeaning {
   ExitStatus status;
   std::string_view meaning;
 };
-inline constexpr std::array<ExitStatusMeaning, 11> kExitStatusMeanings = {{
+inline constexpr std::array<ExitStatusMeaning, 12> kExitStatusMeanings = {{
     {kExitOk, "done"},
     {kExitFailure, "a bad classic switch or configuration file, no terminal"},
     {kExitPollDay, "--poll --exit-status: day"},
@@ -44,6 +48,7 @@ inline constexpr std::array<ExitStatusMeaning, 11> kExitStatusMeanings = {{
     {kExitMissed, "--wait: the moment passed over 60 s ago (see --run-missed)"},
     {kExitConfig, "no usable configuration"},
     {kExitHangup, "the screens' terminal hung up"},
+    {kExitClosedPipe, "the reader of the output went away (as by SIGPIPE)"},
 }};
 
 }  // namespace varnel

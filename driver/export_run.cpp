@@ -1,12 +1,8 @@
 #include "driver/export_run.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -23,6 +19,7 @@
 #include "driver/ordered_blocks.h"
 #include "driver/output_file.h"
 #include "driver/zone.h"
+#include "platform/replace_file.h"
 #include "present/date_text.h"
 #include "present/export_csv.h"
 #include "present/export_format.h"
@@ -78,38 +75,6 @@ std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
   return text;
 }
 
-// While a file is written, Ctrl-C, SIGTERM and SIGHUP are held back and
-// looked for between blocks of dates: the run then stops, its temporary file is
-// removed, and the signal ends the program as it would have (the guard is
-// destroyed after the output file, letting the held signal through).
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    sigemptyset(&held_);
-    for (int signal : kSignals) sigaddset(&held_, signal);
-    pthread_sigmask(SIG_BLOCK, &held_, &previous_);
-  }
-  ~InterruptGuard() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-  bool interrupted() const {
-    sigset_t pending;
-    if (sigpending(&pending) != 0) return false;
-    for (int signal : kSignals) {
-      if (sigismember(&pending, signal) != 1 || sigismember(&previous_, signal) == 1) continue;
-      // A signal the program was started ignoring (nohup, a background job) stays ignored.
-      struct sigaction action {};
-      if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) return true;
-    }
-    return false;
-  }
-
- private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  sigset_t held_{};
-  sigset_t previous_{};
-};
 
 // Today on the zone's clock, as "mm-dd-yyyy".
 std::string zone_today(const TimeZone& zone) {
@@ -343,14 +308,21 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
         options.help ? cli_help_text("varnel") : "varnel " + std::string(kVersion) + "\n";
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::open({}, env.out, error);
-    if (!out->write(text) || !out->commit(error)) {
-      report(env.err, error);
-      return kExitOutput;
-    }
-    return kExitOk;
+    out->write(text);
+    const int status = out->commit(error);
+    if (!error.empty()) report(env.err, error);
+    return status;
   }
 
   if (wants_event_run(options)) return run_event_options(options, env);
+
+  // The file the site comes from is never written over by an export.
+  const std::string output = output_path(options.output);
+  if (!output.empty() && is_same_file(output, env.config_path)) {
+    report(env.err, "--output: '" + output +
+                        "' is the configuration file; an export there would replace the site");
+    return kExitUsage;
+  }
 
   RunSite run;
   const Failure site_failure = open_site(options, env, run);
@@ -394,23 +366,21 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     return kExitUsage;
   }
 
-  // A closed pipe is a write error to report, not a signal that ends the run.
-  std::signal(SIGPIPE, SIG_IGN);
   if (options.chart) {
     ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first_date.year,
                                  run.site.twilight_angle, env.today),
-                   options.format == ExportFormat::kSvg, options.output.value_or(std::string()),
-                   env.out};
+                   options.format == ExportFormat::kSvg, output, env.out};
     std::string error;
     const int status = run_chart(chart, error);
-    if (status != kExitOk) report(env.err, error);
+    if (!error.empty()) report(env.err, error);
     return status;
   }
-  std::optional<InterruptGuard> interrupts;
-  if (options.output) interrupts.emplace();
+  // Only a file that is replaced holds the ending signals back (from before
+  // its temporary file exists, and before any worker thread starts); a
+  // FIFO's open, which waits for its reader, and its writes do not, so
+  // Ctrl-C ends those waits.
   std::string error;
-  std::unique_ptr<OutputFile> out =
-      OutputFile::open(options.output.value_or(std::string()), env.out, error);
+  std::unique_ptr<OutputFile> out = OutputFile::open(output, env.out, error);
   if (!out) {
     report(env.err, error);
     return kExitOutput;
@@ -451,7 +421,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   };
   bool interrupted = false;
   const auto take_block = [&](std::string& text) {
-    if (interrupts && interrupts->interrupted()) {
+    if (out->interrupted()) {
       interrupted = true;
       return false;
     }
@@ -463,13 +433,13 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   (void)run.zone->date_offset(first_date);
   const int threads = env.threads > 0 ? env.threads : thread_count_from_environment();
   if (written) run_ordered_blocks(block_count, threads, make_block, take_block);
+  // The signal that stopped the run ends the program once the temporary
+  // file is gone (as out goes).
   if (interrupted) return kExitOutput;
-  if (written) written = out->write(formatter->end());
-  if (!out->commit(error)) {
-    report(env.err, error);
-    return kExitOutput;
-  }
-  return kExitOk;
+  if (written) out->write(formatter->end());
+  const int status = out->commit(error);
+  if (!error.empty()) report(env.err, error);
+  return status;
 }
 
 }  // namespace varnel

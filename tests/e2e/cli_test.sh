@@ -357,13 +357,12 @@ ok
 [ "$(LD_PRELOAD=$faketime_lib FAKETIME='@2201-01-01 12:00:00' "$v" "${site[@]}" --date yesterday --format json | jq -r .date)" = 2200-12-31 ] ||
   fail "yesterday from 2201-01-01 is not 2200-12-31"
 ok
-# A reader that goes away: status 74, no signal death.
+# A reader that goes away (`| head -1`): the run ends quietly, as by SIGPIPE.
 set +e +o pipefail
-"$v" "${site[@]}" --from 1800-01-01 --to 2200-12-31 --format csv 2>"$work/err" | head -c 10 >/dev/null
+"$v" "${site[@]}" --from 1800-01-01 --to 2200-12-31 --format csv 2>"$work/err" | head -1 >/dev/null
 status=${PIPESTATUS[0]}
 set -e -o pipefail
-[ "$status" = 74 ] && grep -qF "cannot write standard output: Broken pipe" "$work/err" ||
-  fail "closed pipe: status $status, $(cat "$work/err")"
+[ "$status" = 141 ] && [ ! -s "$work/err" ] || fail "closed pipe: status $status, $(cat "$work/err")"
 ok
 # A termination signal while a file is written: the run ends by the signal,
 # leaving neither the file nor its temporary one (Ctrl-C's SIGINT works the

@@ -1,8 +1,6 @@
 #pragma once
 // Runs the command line for scripts inside a test, as the program would.
 
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,12 +18,7 @@ inline std::string cli_output(const std::vector<const char*>& args, int threads)
   env.today = "03-14-2027";
   env.out = out;
   env.threads = threads;
-  // The run ignores SIGPIPE, as the program does; the other tests of this
-  // process expect the default back.
-  struct sigaction pipe_action {};
-  sigaction(SIGPIPE, nullptr, &pipe_action);
   const int status = run_cli(args, env);
-  sigaction(SIGPIPE, &pipe_action, nullptr);
   std::string text = "status " + std::to_string(status) + "\n";
   std::rewind(out);
   char buffer[65536];
