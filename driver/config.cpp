@@ -78,8 +78,7 @@ struct ConfigContents {
 };
 
 std::string describe(const std::string& path, const std::string& fault) {
-  return "The configuration file " + visible_excerpt(path, path.size()) + " " + fault +
-         ". Correct it, or start VARNEL with the switch C to set the site up again.";
+  return config_fault_message(path, fault);
 }
 
 ConfigResult failure(std::string message) {
@@ -700,6 +699,11 @@ std::string site_config_line(const SiteConfig& site, std::int16_t count) {
   return number_text_bare(site.latitude) + "," + number_text_bare(site.longitude) + "," +
          number_text_bare(site.standard_zone) + "," + (site.dst_observed ? "1" : "0") + "," +
          std::to_string(count) + "\r\n";
+}
+
+std::string config_fault_message(const std::string& path, const std::string& fault) {
+  return "The configuration file " + visible_excerpt(path, path.size()) + " " + fault +
+         ". Correct it, or start VARNEL with the switch C to set the site up again.";
 }
 
 std::string missing_config_hint(const std::string& path) {

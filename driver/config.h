@@ -165,6 +165,11 @@ std::string site_config_line(const SiteConfig& site, std::int16_t count);
 // of their offsets. Any other zone is an international one.
 bool names_a_listed_zone(double latitude, float standard_zone);
 
+// The message of a file that is no usable configuration: "The configuration
+// file PATH " + fault + ". Correct it, or start VARNEL with the switch C to
+// set the site up again."
+std::string config_fault_message(const std::string& path, const std::string& fault);
+
 // The line after kUnableToOpenConfig: where the file was looked for and how
 // to make one.
 std::string missing_config_hint(const std::string& path);
