@@ -70,12 +70,15 @@ struct ConfigValues {
 constexpr std::array<const char*, 5> kFieldNames = {"latitude", "longitude", "time zone",
                                                     "daylight-time flag", "run count"};
 
-// Enough for any sensible file; text past it is never looked at.
-constexpr std::size_t kMostBytesRead = 64 * 1024;
+// What the file holds: its five values and the lines after them.
+struct ConfigContents {
+  ConfigValues values;
+  std::string later_lines;  // the text after the numbers' line, as it is
+  std::string zone;         // of the first tz= line among them; "" for none
+};
 
 std::string describe(const std::string& path, const std::string& fault) {
-  return "The configuration file " + visible_excerpt(path, path.size()) + " " + fault +
-         ". Correct it, or start VARNEL with the switch C to set the site up again.";
+  return config_fault_message(path, fault);
 }
 
 ConfigResult failure(std::string message) {
@@ -115,50 +118,59 @@ bool is_number(std::string_view token) {
   return i == token.size();
 }
 
-// Reads the file's first bytes; nullopt (errno set) when it cannot be read,
-// and not_regular set for anything but a plain file (a FIFO, a device, a
-// directory), which is opened without waiting for a writer and never read.
-std::optional<std::string> read_file_text(const std::string& path, bool& not_regular) {
-  not_regular = false;
+// How reading the file's text ended.
+enum class TextRead {
+  kRead,
+  kNotRegular,  // a FIFO, a device, a directory: opened without waiting, never read
+  kTooLarge,    // kMostConfigBytes or more: read no further
+  kFailed,      // errno says why
+};
+
+// The one way the file is read: a plain file only, opened without waiting
+// for a writer, and never more than kMostConfigBytes of it.
+TextRead read_file_text(const std::string& path, std::string& text) {
+  text.clear();
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return TextRead::kFailed;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = errno;
-    not_regular = true;
     close(fd);
     errno = error;
-    return std::nullopt;
+    return TextRead::kNotRegular;
   }
   // Room for the file as it stands (a byte more to see it grow), never more
-  // than kMostBytesRead: a buffer of the whole limit would be cleared and
+  // than kMostConfigBytes: a buffer of the whole limit would be cleared and
   // paged in for the twenty bytes of a usual file.
   constexpr std::size_t kFirstRead = 4096;
   const auto known = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-  std::string text(std::min(kMostBytesRead, std::max(kFirstRead, known + 1)), '\0');
+  text.assign(std::min(kMostConfigBytes, std::max(kFirstRead, known + 1)), '\0');
   std::size_t got = 0;
-  while (got < kMostBytesRead) {
-    if (got == text.size()) text.resize(std::min(kMostBytesRead, text.size() * 2));
+  while (got < kMostConfigBytes) {
+    if (got == text.size()) text.resize(std::min(kMostConfigBytes, text.size() * 2));
     const ssize_t n = read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
       close(fd);
+      text.clear();
       errno = error;
-      return std::nullopt;
+      return TextRead::kFailed;
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   close(fd);
   text.resize(got);
-  return text;
+  return got >= kMostConfigBytes ? TextRead::kTooLarge : TextRead::kRead;
 }
 
 // Splits the text into the five numbers: commas or blanks between them,
 // blanks (line ends included) around them ignored, a DOS end-of-file mark
-// (Ctrl+Z) ending the text. Whatever follows the fifth number is not read.
-ConfigResult parse_values(const std::string& path, std::string_view text, ConfigValues& values) {
+// (Ctrl+Z) ending the text. Whatever follows the fifth number is not read
+// here; numbers_end is where the fifth number ends.
+ConfigResult parse_values(const std::string& path, std::string_view text, ConfigValues& values,
+                          std::size_t& numbers_end) {
   const std::size_t eof = text.find('\x1a');
   if (eof != std::string_view::npos) text = text.substr(0, eof);
   std::size_t i = 0;
@@ -185,10 +197,64 @@ ConfigResult parse_values(const std::string& path, std::string_view text, Config
                                         ", which is not a number"));
     }
     *targets[field] = text_value(token);
+    numbers_end = i;
     skip_blanks();
     if (i < text.size() && text[i] == ',') ++i;
   }
   return {};
+}
+
+// The text after the line the five numbers end on.
+std::string_view later_lines(std::string_view text, std::size_t numbers_end) {
+  const std::size_t line_end = text.find('\n', numbers_end);
+  return line_end == std::string_view::npos ? std::string_view() : text.substr(line_end + 1);
+}
+
+// Calls each(line) for each line of text, its line end included.
+template <typename Each>
+void for_each_line(std::string_view text, Each each) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+    each(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+}
+
+// The zone of a "tz=" line ("tz=Europe/Berlin\r\n" gives "Europe/Berlin",
+// blanks around it dropped); nullopt for any other line.
+std::optional<std::string_view> zone_of_line(std::string_view line) {
+  if (line.substr(0, 3) != "tz=") return std::nullopt;
+  line.remove_prefix(3);
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  return line;
+}
+
+// The characters a zone of the database or an offset is written with.
+bool is_zone_text(std::string_view zone) {
+  return std::all_of(zone.begin(), zone.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_' ||
+           c == '+' || c == '-' || c == '.' || c == '/' || c == ':';
+  });
+}
+
+// The later lines with the zone line of the setup: the first tz= line
+// replaced by one naming zone (or dropped when zone is empty), any further
+// tz= line dropped, a new line first when there was none.
+std::string with_zone_line(std::string_view later, const std::string& zone) {
+  const std::string zone_line = zone.empty() ? std::string() : "tz=" + zone + "\r\n";
+  std::string text;
+  bool written = false;
+  for_each_line(later, [&](std::string_view line) {
+    if (!zone_of_line(line)) {
+      text += line;
+    } else if (!written) {
+      text += zone_line;
+      written = true;
+    }
+  });
+  return written ? text : zone_line + text;
 }
 
 // Checks that the values are finite and could describe a site.
@@ -221,28 +287,71 @@ ConfigResult check_values(const std::string& path, const ConfigValues& v) {
   return {};
 }
 
-// Reads and checks the file; kMissing when there is no file.
-ConfigResult read_values(const std::string& path, ConfigValues& values) {
+// At most this many bytes of a bad zone are quoted in a message.
+constexpr std::size_t kMostQuotedZoneBytes = 40;
+
+// Reads and checks the file; kMissing when there is no file. The one reader
+// of every mode: the screens, the one-shot switches and the command line.
+ConfigResult read_contents(const std::string& path, ConfigContents& contents) {
   if (file_exists(path) == 0) {
     ConfigResult missing;
     missing.status = ConfigStatus::kMissing;
     return missing;
   }
-  bool not_regular = false;
-  const std::optional<std::string> text = read_file_text(path, not_regular);
-  if (not_regular) return failure(describe(path, "is not a plain file"));
-  if (!text) {
-    return failure("The configuration file " + visible_excerpt(path, path.size()) +
-                   " cannot be read: " + std::strerror(errno) + ".");
+  std::string text;
+  switch (read_file_text(path, text)) {
+    case TextRead::kRead:
+      break;
+    case TextRead::kNotRegular:
+      return failure(describe(path, "is not a plain file"));
+    case TextRead::kTooLarge:
+      return failure(describe(path, "is too large for a configuration file (" +
+                                        std::to_string(kMostConfigBytes / 1024) + " KiB or more)"));
+    case TextRead::kFailed:
+      return failure("The configuration file " + visible_excerpt(path, path.size()) +
+                     " cannot be read: " + std::strerror(errno) + ".");
   }
-  ConfigResult parsed = parse_values(path, *text, values);
+  std::size_t numbers_end = 0;
+  ConfigResult parsed = parse_values(path, text, contents.values, numbers_end);
   if (!parsed.ok()) return parsed;
-  return check_values(path, values);
+  ConfigResult checked = check_values(path, contents.values);
+  if (!checked.ok()) return checked;
+
+  contents.later_lines = std::string(later_lines(text, numbers_end));
+  contents.zone.clear();
+  bool found = false;
+  for_each_line(contents.later_lines, [&](std::string_view line) {
+    if (found) return;
+    if (const std::optional<std::string_view> zone = zone_of_line(line)) {
+      contents.zone = std::string(*zone);
+      found = true;
+    }
+  });
+  if (!is_zone_text(contents.zone)) {
+    return failure(describe(
+        path, "has \"" + visible_excerpt(contents.zone, kMostQuotedZoneBytes) +
+                  "\" on its tz= line, which is not a zone (a name such as Europe/Berlin)"));
+  }
+  return {};
 }
 
-// The site's part of the file and the degree-minute texts, shared by both
-// readers.
-void apply_values(const ConfigValues& values, SiteConfig& site) {
+// The lines after the five numbers' line of the file at path, as a save
+// keeps them: none when the file is missing or unreadable; after its first
+// line when its numbers cannot be read (a setup over a damaged file).
+std::string later_lines_of(const std::string& path) {
+  std::string text;
+  if (read_file_text(path, text) != TextRead::kRead) return {};
+  ConfigValues ignored;
+  std::size_t numbers_end = 0;
+  if (!parse_values(path, text, ignored, numbers_end).ok()) numbers_end = 0;
+  return std::string(later_lines(text, numbers_end));
+}
+
+// The site's part of the file and the degree-minute texts, shared by every
+// reader.
+void apply_contents(const ConfigContents& contents, SiteConfig& site) {
+  const ConfigValues& values = contents.values;
+  site.database_zone = contents.zone;
   site.latitude = values.latitude;
   site.longitude = values.longitude;
   site.standard_zone = static_cast<float>(values.standard_zone);
@@ -264,18 +373,22 @@ constexpr std::array<NamedZone, 5> kNamedZones = {{{-4, "Atlantic", "AST"},
                                                    {-7, "Mountain", "MST"},
                                                    {-8, "Pacific", "PST"}}};
 
+const NamedZone* listed_zone(double latitude, float standard_zone) {
+  if (latitude <= 18.0) return nullptr;
+  for (const NamedZone& zone : kNamedZones) {
+    if (standard_zone == zone.offset) return &zone;
+  }
+  return nullptr;
+}
+
 // The five named zones hold north of latitude 18; any other zone is named by
 // its offset: "+5.5 Hours", "  0 Hours", "-3 Hours", abbreviated " 5.5",
 // " 0", "-3".
 void name_zone(SiteConfig& site) {
-  if (site.latitude > 18.0) {
-    for (const NamedZone& zone : kNamedZones) {
-      if (site.standard_zone == zone.offset) {
-        site.zone_name = zone.name;
-        site.zone_abbrev = zone.abbrev;
-        return;
-      }
-    }
+  if (const NamedZone* zone = listed_zone(site.latitude, site.standard_zone)) {
+    site.zone_name = zone->name;
+    site.zone_abbrev = zone->abbrev;
+    return;
   }
   site.international_zone = true;
   const float offset = site.standard_zone;
@@ -379,39 +492,40 @@ bool can_save_at(const std::string& path) {
 
 }  // namespace
 
-bool is_system_program_directory(const std::string& dir) {
-  // Where the system's programs live: root can write there, but a site file
-  // belongs to its user, not beside the package's files.
-  static constexpr std::string_view kSystemDirectories[] = {
-      "/bin/", "/sbin/", "/usr/bin/", "/usr/sbin/", "/usr/local/bin/", "/usr/local/sbin/"};
-  const std::string folder = with_slash(dir);
-  return std::find(std::begin(kSystemDirectories), std::end(kSystemDirectories), folder) !=
-         std::end(kSystemDirectories);
+bool is_installed_program_directory(const std::string& dir) {
+  // Where installs put programs: root can write /usr/bin and a user
+  // ~/.local/bin, but a site file belongs to its user, not beside the
+  // installed files, where the next install or another user would not see
+  // it as theirs.
+  std::string folder = dir;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const std::size_t slash = folder.rfind('/');
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  return name == "bin" || name == "sbin";
 }
 
 ConfigPaths config_paths(const std::string& home_dir, const ConfigEnvironment& env) {
   const std::string home_file = existing_file(home_dir);
+  const std::string home_save =
+      home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file;
   const std::string user_dir = user_config_directory(env);
-  const std::string user_file = user_dir.empty() ? std::string() : existing_file(user_dir);
-  const bool home_writable =
-      !(is_system_program_directory(home_dir) && !user_dir.empty()) &&
-      can_save_at(home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file);
   ConfigPaths paths;
-  if (home_writable || user_dir.empty()) {
-    paths.save = home_file.empty() ? home_dir + std::string(kConfigFileName) : home_file;
-  } else {
-    paths.save = user_file.empty() ? user_dir + std::string(kConfigFileName) : user_file;
+  // With no per-user folder known, the program's folder is all there is.
+  if (user_dir.empty()) {
+    paths.read = paths.save = home_save;
+    return paths;
   }
-  // A file of the user's own, saved because the program's folder could not
-  // be written, comes before the one left in that folder.
-  if (!home_writable && !user_file.empty()) {
-    paths.read = user_file;
-  } else if (!home_file.empty()) {
-    paths.read = home_file;
-  } else if (!user_file.empty()) {
-    paths.read = user_file;
+  const std::string user_file = existing_file(user_dir);
+  const std::string user_save =
+      user_file.empty() ? user_dir + std::string(kConfigFileName) : user_file;
+  if (is_installed_program_directory(home_dir) || !can_save_at(home_save)) {
+    // One place, the user's: a file beside the program is only read until
+    // the first save has copied it there.
+    paths.save = user_save;
+    paths.read = !user_file.empty() ? user_file : !home_file.empty() ? home_file : user_save;
   } else {
-    paths.read = paths.save;
+    paths.save = home_save;
+    paths.read = !home_file.empty() ? home_file : !user_file.empty() ? user_file : home_save;
   }
   return paths;
 }
@@ -441,6 +555,11 @@ std::string site_config_line(const SiteConfig& site, std::int16_t count) {
          std::to_string(count) + "\r\n";
 }
 
+std::string config_fault_message(const std::string& path, const std::string& fault) {
+  return "The configuration file " + visible_excerpt(path, path.size()) + " " + fault +
+         ". Correct it, or start VARNEL with the switch C to set the site up again.";
+}
+
 std::string missing_config_hint(const std::string& path) {
   return "VARNEL looked for it as " + visible_excerpt(path, path.size()) +
          "; run VARNEL without switches (or with /C) to set the site up.";
@@ -451,37 +570,26 @@ std::string setup_error_text(int code) {
          " returned by Setup routine.";
 }
 
-// The lines "tz=..." of the file at path (the zone kept for the command
-// line for scripts), which a rewrite of the five numbers keeps.
-static std::string kept_zone_lines(const std::string& path) {
-  bool not_regular = false;
-  const std::optional<std::string> text = read_file_text(path, not_regular);
-  std::string kept;
-  if (!text) return kept;
-  std::size_t start = text->find('\n');
-  while (start != std::string::npos) {
-    const std::size_t end = text->find('\n', start + 1);
-    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
-    const std::string line = text->substr(start + 1, length);
-    if (line.rfind("tz=", 0) == 0) kept += line;
-    start = end;
-  }
-  return kept;
+bool names_a_listed_zone(double latitude, float standard_zone) {
+  return listed_zone(latitude, standard_zone) != nullptr;
 }
 
-ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count) {
+ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count,
+                         ZoneLine zone_line, const std::string& lines_from) {
   // Through a symbolic link the file it points to is replaced, and the link
   // stays as it is.
   const std::string target = link_target(path);
-  // The zone lines the file keeps for the command line for scripts stay.
-  const std::string line = site_config_line(site, count) + kept_zone_lines(target);
+  // The save writes the numbers' line (and for the setup the tz= line);
+  // every other line of the file stays as it is.
+  std::string later = later_lines_of(lines_from.empty() ? target : lines_from);
+  if (zone_line == ZoneLine::kFromSite) later = with_zone_line(later, site.database_zone);
+  const std::string line = site_config_line(site, count) + later;
   // A symbolic link stays, a file with other hard links is rewritten where
   // it is, and anything else goes through a temporary file renamed over the
   // old one (platform/replace_file.h); a device or a FIFO, never a site
   // file, is written as it is without waiting for a reader. A rewrite in
   // place cut short between its write and its cut to length leaves the new
-  // line followed by the old line's tail, which the reader never looks at
-  // (it stops after the fifth number): the file holds the new site either way.
+  // line followed by the old line's tail.
   const ReplacePlan plan = plan_replacement(path, -1);
   int error = 0;
   std::unique_ptr<FileReplacement> file;
@@ -515,17 +623,19 @@ ConfigResult load_config(const std::string& path, SiteConfig& site, float& title
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                          float& title_pause, bool& need_setup) {
   site.international_zone = false;
-  ConfigValues values;
-  ConfigResult read = read_values(path, values);
+  ConfigContents contents;
+  ConfigResult read = read_contents(path, contents);
   if (read.status == ConfigStatus::kMissing) need_setup = true;
   if (read.status != ConfigStatus::kDone) return read;
-  apply_values(values, site);
+  apply_contents(contents, site);
 
   ConfigResult result;
   if (site.run_count < 8) {
     title_pause = -2.0f;
     const auto counted = static_cast<std::int16_t>(site.run_count + 1);
-    const ConfigResult saved = save_config(save_path, site, counted);
+    // Saved elsewhere (an installed program's first save), the file read
+    // goes along whole.
+    const ConfigResult saved = save_config(save_path, site, counted, ZoneLine::kKept, path);
     if (saved.ok()) {
       site.run_count = counted;
     } else {
@@ -543,11 +653,11 @@ ConfigResult load_config(const std::string& path, const std::string& save_path, 
 }
 
 ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site) {
-  ConfigValues values;
-  ConfigResult read = read_values(path, values);
+  ConfigContents contents;
+  ConfigResult read = read_contents(path, contents);
   if (read.status == ConfigStatus::kMissing) read.message = missing_config_hint(path);
   if (read.status != ConfigStatus::kDone) return read;
-  apply_values(values, site);
+  apply_contents(contents, site);
   // The zone is named as for the screen run, so both apply the same
   // daylight-time rule to the same file.
   site.international_zone = false;
@@ -557,10 +667,10 @@ ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site) {
 
 ConfigResult read_site_config(const std::string& path, SiteConfig& site) {
   site.international_zone = false;
-  ConfigValues values;
-  ConfigResult read = read_values(path, values);
+  ConfigContents contents;
+  ConfigResult read = read_contents(path, contents);
   if (read.status != ConfigStatus::kDone) return read;
-  apply_values(values, site);
+  apply_contents(contents, site);
   name_zone(site);
   return {};
 }

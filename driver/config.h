@@ -4,11 +4,14 @@
 // The file is one line of five numbers, written as 33.82,-84.35,-5,1,3 and
 // ended by CR LF: latitude, longitude (degrees, north and east positive), the
 // standard zone offset in hours (west negative), the daylight-time flag and
-// the count of runs since the last setup.
+// the count of runs since the last setup. Lines may follow it: a line
+// "tz=ZONE" names a zone of the zone database (the first such line counts),
+// and every later line is kept as it is by every save.
 //
 // Nothing here ends the program: every routine returns a ConfigResult and the
 // caller prints its lines and decides how to go on.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,22 +43,28 @@ struct ConfigEnvironment {
 // or ~/.config/varnel/; "" when neither is known.
 std::string user_config_directory(const ConfigEnvironment& env);
 
-// A folder of the system's programs (/usr/bin, /usr/local/bin and the like):
-// an installed program never keeps its site there, even when run as root.
-bool is_system_program_directory(const std::string& dir);
+// The folder of an installed program: a bin/ or sbin/ folder (the bin/ of
+// a prefix: /usr/bin, /usr/local/bin, ~/.local/bin, /opt/NAME/bin). Such a
+// program keeps its site in the per-user folder, even where it could write
+// its own folder (root in /usr/bin, a user in ~/.local/bin).
+bool is_installed_program_directory(const std::string& dir);
 
 // Where the configuration file is read and where a save goes. In a folder
 // the file is "varnel.cfg", else an old "VARNEL.CFG", and it is written back
 // under the name it was found by.
-//   save: the program's folder home_dir when a file can be saved there and it
-//         is not a system folder (is_system_program_directory), else
-//         the per-user folder user_config_directory(env) (home_dir again when that is
-//         unknown).
-//   read: the file in the program's folder where there is one, even when that
-//         folder is read-only; but a file in the per-user folder comes first
-//         when the program's folder cannot be written (it was saved there
-//         because of that); else the per-user file; else, with no file
-//         anywhere, the save path.
+//   An installed program (is_installed_program_directory), or one whose
+//   folder cannot be written, keeps its site in ONE place, the per-user
+//   folder user_config_directory(env):
+//     save: always the per-user file;
+//     read: the per-user file; while there is none, a file beside the
+//           program (a site kept from before: the first save copies it,
+//           every line, to the per-user file, which is read from then on).
+//   Any other program (the build folder, a folder it was unpacked into)
+//   keeps the file beside itself:
+//     save: the program's folder home_dir;
+//     read: the file there; without one, the per-user file; else the save
+//           path.
+//   With no per-user folder known, home_dir is all there is.
 struct ConfigPaths {
   std::string read;
   std::string save;
@@ -93,15 +102,23 @@ struct ConfigResult {
   bool ok() const { return status != ConfigStatus::kFailed; }
 };
 
+// A file of this size or more is no configuration file (a site needs a few
+// dozen bytes): it is refused as damaged, and never read further.
+inline constexpr std::size_t kMostConfigBytes = 64 * 1024;
+
 // Loads the site from the file at path. A missing file sets need_setup and
-// changes nothing else. Otherwise the file must be a plain file and the five
-// values are checked (numbers, finite, a possible site: |latitude| <= 90,
-// |longitude| <= 180, zone -12..14, flag 0 or 1, a 16-bit run count); any
+// changes nothing else. Otherwise the file must be a plain file below
+// kMostConfigBytes (it is opened without waiting, so a FIFO never hangs) and
+// the five values are checked (numbers, finite, a possible site: |latitude|
+// <= 90, |longitude| <= 180, zone -12..14, flag 0 or 1, a 16-bit run count),
+// as is the zone text of a tz= line (letters, digits and _+-./: only); any
 // fault fails the load with the file untouched. A run count below 8 sets
-// title_pause to -2, is raised by one and written back to save_path; when that
-// cannot be written the load still succeeds, with the count as the file has
-// it and a warning. The zone is then named: one of the five named zones north
-// of latitude 18, else an international zone named by its offset.
+// title_pause to -2, is raised by one and written back to save_path (with
+// every later line of the file at path); when that cannot be written the
+// load still succeeds, with the count as the file has it and a warning. The
+// zone is then named: one of the five named zones north of latitude 18,
+// else an international zone named by its offset; site.database_zone is the
+// tz= line's zone.
 // The issues call this `loadconfig`.
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                          float& title_pause, bool& need_setup);
@@ -109,15 +126,25 @@ ConfigResult load_config(const std::string& path, const std::string& save_path, 
 ConfigResult load_config(const std::string& path, SiteConfig& site, float& title_pause,
                          bool& need_setup);
 
+// What a save does with the lines after the five numbers' line.
+enum class ZoneLine {
+  kKept,      // every later line stays as it is (the run count's rewrite)
+  kFromSite,  // the tz= line becomes site.database_zone's, or goes when that is
+              // empty (the setup); every other later line stays as it is
+};
+
 // Replaces the file at path by the line of site's latitude, longitude,
-// standard_zone and dst_observed with count as the run count. The new text goes
+// standard_zone and dst_observed with count as the run count, followed by the
+// later lines of the file at lines_from (path itself when empty; none when
+// that file is missing or unreadable), as zone_line says. The new text goes
 // to a temporary file in the same directory, is flushed to disk and renamed
 // over the old file, so a failure at any step keeps the old file whole. The
 // directory is created when missing. A symbolic link stays: the file it
 // points to is replaced. A file with other hard links is rewritten where it
 // is, so that all its names keep sharing it.
 // The issues call this `saveconfig`.
-ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count);
+ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count,
+                         ZoneLine zone_line = ZoneLine::kKept, const std::string& lines_from = {});
 
 // The reader of the one-shot runs: the five values, checked as load_config
 // checks them, the degree-minute texts and the zone named as load_config
@@ -125,12 +152,23 @@ ConfigResult save_config(const std::string& path, const SiteConfig& site, std::i
 // prints kUnableToOpenConfig and then message, the missing_config_hint line.
 ConfigResult read_one_shot_config(const std::string& path, SiteConfig& site);
 
-// The reader of the command line for scripts: the five values checked and
-// the zone named as load_config does, with no run count rewrite.
+// The reader of the command line for scripts: the five values checked, the
+// zone named and database_zone set as load_config does, with no run count
+// rewrite.
 ConfigResult read_site_config(const std::string& path, SiteConfig& site);
 
 // The file's line, CR LF included: "33.82,-84.35,-5,1,3\r\n".
 std::string site_config_line(const SiteConfig& site, std::int16_t count);
+
+// Whether the file's numbers name one of the five listed zones (Atlantic ..
+// Pacific, with the built-in daylight rule): north of latitude 18 with one
+// of their offsets. Any other zone is an international one.
+bool names_a_listed_zone(double latitude, float standard_zone);
+
+// The message of a file that is no usable configuration: "The configuration
+// file PATH " + fault + ". Correct it, or start VARNEL with the switch C to
+// set the site up again."
+std::string config_fault_message(const std::string& path, const std::string& fault);
 
 // The line after kUnableToOpenConfig: where the file was looked for and how
 // to make one.

@@ -55,6 +55,10 @@ DaylightLine daylight_line(bool observed, bool international) {
 }
 // With --tz the zone's own rules decide, whatever the file says.
 constexpr DaylightLine kTzDaylightLine{"time follows the --tz zone.", 42, {{{42, 5}, {68, 1}}}};
+// So do those of the zone the file names on its tz= line (the setup's Zone
+// name).
+constexpr DaylightLine kFileZoneDaylightLine{
+    "time follows the named zone.", 42, {{{42, 5}, {69, 1}}}};
 // The zone's name ends at the frame's right edge.
 constexpr std::size_t kZoneNameWidth = kFrameRight - 44;
 
@@ -138,8 +142,10 @@ void DateEntryScreen::show_defaults() {
   // F7 sits on the frame's bottom edge, clear of the two key lines.
   screen.write_text(kChartKeyLabel, page(), 24, 54, 0x07);
 
-  const DaylightLine line =
-      zone != nullptr ? kTzDaylightLine : daylight_line(site.dst_observed, site.international_zone);
+  const DaylightLine line = zone == nullptr
+                                ? daylight_line(site.dst_observed, site.international_zone)
+                            : zone == ctx_.run.command_line_zone ? kTzDaylightLine
+                                                                 : kFileZoneDaylightLine;
   screen.write_text(line.text, page(), 19, line.column, highlight);
   const std::uint8_t plain = colour_adapter() ? 0x02 : 0x07;
   for (const auto& [column, count] : line.plain_cells) {

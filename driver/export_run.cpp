@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -98,12 +97,16 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     run.site.latitude = *options.latitude;
     run.site.longitude = *options.longitude;
     if (!zone_text) {
-      const std::string kept = kept_zone(env.config_path);
-      if (kept.empty()) {
-        return {kExitUsage, "--lat and --lon need --tz (or a line tz=ZONE in " +
-                                shown_path(env.config_path) + ")"};
+      // Only the file's zone is wanted, read by the file's own reader: a
+      // file that is no configuration fails here as it does everywhere.
+      SiteConfig file_site;
+      const ConfigResult read = read_site_config(env.config_path, file_site);
+      if (read.status == ConfigStatus::kFailed) return {kExitConfig, read.message};
+      if (read.status == ConfigStatus::kMissing || file_site.database_zone.empty()) {
+        return {kExitUsage,
+                "--lat and --lon need --tz (or a line tz=ZONE in " + shown_path(env.config_path) + ")"};
       }
-      zone_text = kept;
+      zone_text = file_site.database_zone;
     }
   } else {
     const ConfigResult read = read_site_config(env.config_path, config);
@@ -116,10 +119,7 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     if (!read.ok()) return {kExitConfig, read.message};
     run.site.latitude = config.latitude;
     run.site.longitude = config.longitude;
-    if (!zone_text) {
-      const std::string kept = kept_zone(env.config_path);
-      if (!kept.empty()) zone_text = kept;
-    }
+    if (!zone_text && !config.database_zone.empty()) zone_text = config.database_zone;
   }
   if (zone_text) {
     ZoneOpen open = open_zone(*zone_text, env.zoneinfo_dir);
@@ -190,21 +190,6 @@ int open_cli_site(const CliOptions& options, const CliEnvironment& env, CliSite&
   site.twilight_angle = run.site.twilight_angle;
   site.zone = std::move(run.zone);
   return kExitOk;
-}
-
-std::string kept_zone(const std::string& config_path) {
-  std::ifstream file(config_path);
-  std::string line;
-  bool first = true;
-  while (std::getline(file, line)) {
-    if (!first && line.rfind("tz=", 0) == 0) {
-      std::string zone = line.substr(3);
-      while (!zone.empty() && (zone.back() == '\r' || zone.back() == ' ')) zone.pop_back();
-      return zone;
-    }
-    first = false;
-  }
-  return {};
 }
 
 namespace {

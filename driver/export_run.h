@@ -51,8 +51,4 @@ struct CliSite {
 int open_cli_site(const CliOptions& options, const CliEnvironment& env, CliSite& site,
                   std::string& message);
 
-// The zone kept in the configuration file: the value of its first line
-// "tz=ZONE" after the five numbers; empty when there is none.
-std::string kept_zone(const std::string& config_path);
-
 }  // namespace varnel

@@ -18,6 +18,7 @@
 #include "driver/oneshot.h"
 #include "driver/program.h"
 #include "driver/run_state.h"
+#include "driver/site_zone.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "screen/screen.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
     print_line(route.error);
     return kExitUsage;
   }
-  run.zone = route.screen_zone.get();
+  run.command_line_zone = route.screen_zone.get();
+  run.zone = run.command_line_zone;
 
   const CommandLine line = parse_command_line(
       command_tail(static_cast<int>(route.switches.size()), route.switches.data()));
@@ -144,6 +146,13 @@ int main(int argc, char** argv) {
     if (!config.ok()) {
       print_line(config.message);
       return kExitFailure;
+    }
+    // The screens run in the zone the file names on its tz= line, as they
+    // do in a --tz zone (which wins).
+    const std::string zone_error = choose_screen_zone(run, site, run.config_path);
+    if (!zone_error.empty()) {
+      print_line(zone_error);
+      return 1;
     }
   }
   return screen_run(options, run, site);

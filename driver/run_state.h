@@ -2,6 +2,7 @@
 // The driver's state of one program run and the options of its command line.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "present/records.h"
@@ -37,9 +38,15 @@ struct RunState {
   ColorScheme colors;
 
   std::int32_t begin_jd = 0, end_jd = 0;  // Julian day numbers of the run's first and last date
-  // --tz of a screen run: each date's offset and abbreviation come from this
-  // zone instead of the configuration's rule; null for the configuration's.
+  // The zone of the screens: each date's offset and abbreviation come from
+  // it instead of the configuration's classic rule; null for that rule. It
+  // is command_line_zone when there is one, else file_zone (see
+  // choose_screen_zone).
   const TimeZone* zone = nullptr;
+  // --tz beside the classic switches; null without. It wins over the file's.
+  const TimeZone* command_line_zone = nullptr;
+  // The zone of the configuration file's tz= line, opened; null without one.
+  std::shared_ptr<const TimeZone> file_zone;
   DateFields date;       // holds current_jd, the Julian day number of the date being computed
   double day_count = 0;  // D handed to the engine (astro::day_count_at_date_end)
 

@@ -1,13 +1,18 @@
 #include "driver/setupscreen.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "driver/config.h"
 #include "driver/help.h"
+#include "driver/site_zone.h"
+#include "driver/zone.h"
 #include "screen/images.h"
 #include "text/numtext.h"
 #include "text/picture.h"
@@ -58,12 +63,32 @@ struct FieldPlace {
 };
 constexpr std::array<FieldPlace, 3> kNamedFields = {
     {{16, 42, "?## ##"}, {18, 42, "?### ##"}, {21, 42, "A"}}};
-constexpr std::array<FieldPlace, 4> kInternationalFields = {
-    {{18, 27, "?## ##"}, {21, 26, "?### ##"}, {18, 73, "A"}, {21, 51, "....."}}};
-constexpr int kLatitudeField = 1, kLongitudeField = 2, kDaylightField = 3, kZoneField = 4;
+// The Zone name field: a name of the zone database, 32 characters at most
+// (America/Argentina/ComodRivadavia).
+constexpr const char* kZoneNameMask = "????????????????????????????????";
+constexpr std::array<FieldPlace, 5> kInternationalFields = {{{18, 27, "?## ##"},
+                                                             {21, 26, "?### ##"},
+                                                             {18, 73, "A"},
+                                                             {21, 51, "....."},
+                                                             {23, 27, kZoneNameMask}}};
+constexpr int kLatitudeField = 1, kLongitudeField = 2, kDaylightField = 3, kZoneField = 4,
+              kZoneNameField = 5;
 
-int first_item(bool need_setup, const std::string& zone_name) {
+// What the International panel writes beside its fields: after the Time Zone
+// field the offset it will be saved as, under the Zone name what the name
+// stands for.
+struct TextPlace {
+  int row, col;
+  std::size_t width;
+};
+constexpr TextPlace kSavedOffsetPlace{21, 57, 17};
+constexpr TextPlace kZoneNameStatePlace{24, 27, 52};
+
+int first_item(bool need_setup, const SiteConfig& site) {
   if (need_setup) return kEastern;
+  // A file that names a zone of the database was set up as International.
+  if (!site.database_zone.empty()) return kInternational;
+  const std::string& zone_name = site.zone_name;
   const auto p = zone_name.find_first_not_of(' ');
   if (p == std::string::npos) return 1;
   switch (zone_name[p]) {
@@ -119,8 +144,11 @@ void mark_choice(ScreenContext& ctx, int start_item, int chosen, const ListColou
   ctx.screen.paint_attributes(page, item_row(chosen), kItemColumn, colours.bar, kItemCells);
 }
 
-// The form of the lower panel with its starting texts.
-Form starting_form(bool international, bool first_run, const SiteConfig& site) {
+// The form of the lower panel with its starting texts. zone_abbrev is the
+// loaded site's (empty when the screens ran in a zone of the database, whose
+// abbreviations say nothing of the standard offset).
+Form starting_form(bool international, bool first_run, const SiteConfig& site,
+                   const std::string& zone_abbrev) {
   Form form;
   const auto add = [&form](const FieldPlace& place, std::string text) {
     form.texts.push_back(std::move(text));
@@ -140,8 +168,9 @@ Form starting_form(bool international, bool first_run, const SiteConfig& site) {
     add(kInternationalFields[0], latitude);
     add(kInternationalFields[1], longitude);
     add(kInternationalFields[2], daylight("N"));
-    add(kInternationalFields[3], first_run ? std::string(kFirstZone)
-                                           : zone_field_text(site.zone_abbrev, site.standard_zone));
+    add(kInternationalFields[3],
+        first_run ? std::string(kFirstZone) : zone_field_text(zone_abbrev, site.standard_zone));
+    add(kInternationalFields[4], first_run ? std::string() : site.database_zone);
   } else {
     add(kNamedFields[0], latitude);
     add(kNamedFields[1], longitude);
@@ -191,6 +220,21 @@ bool angle_passes(const AngleParts& parts, double limit) {
   return std::fabs(compose_angle(parts.degrees, parts.minutes)) <= limit;
 }
 
+std::string trimmed_text(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// The latitude the form's field stands for; 0 while it is no latitude.
+double form_latitude(const Form& form) {
+  const AngleParts latitude = latitude_parts(form.texts[kLatitudeField - 1]);
+  return angle_passes(latitude, 90) ? compose_angle(latitude.degrees, latitude.minutes) : 0;
+}
+
+// The instant the daylight answer of a named zone is taken at.
+std::int64_t now_utc() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 struct CheckFailure {
   int field = 0;  // 0: every check passed
   bool beep = false;
@@ -211,20 +255,186 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
   else
     return {kDaylightField, false};
 
+  const double latitude_value = compose_angle(latitude.degrees, latitude.minutes);
   double zone = 0;
-  if (international) {
+  std::optional<ClassicZoneFields> named;
+  const std::string zone_name =
+      international ? trimmed_text(form.texts[kZoneNameField - 1]) : std::string();
+  if (!zone_name.empty()) {
+    // A named zone decides the offset and daylight answer of the five
+    // numbers, as a classic reader fits it best today.
+    const std::unique_ptr<TimeZone> zone = open_database_zone(zone_name);
+    if (zone == nullptr) return {kZoneNameField, true};
+    named = classic_zone_fields(*zone, latitude_value, now_utc());
+  } else if (international) {
     zone = text_value(form.texts[kZoneField - 1]);
     // The zones in use reach from -12 to +14 (Kiribati's Line Islands).
     if (!within(zone, -12, 14)) return {kZoneField, true};
   }
 
-  entry.latitude = compose_angle(latitude.degrees, latitude.minutes);
+  entry.latitude = latitude_value;
   entry.longitude = compose_angle(longitude.degrees, longitude.minutes);
-  if (international) {
+  entry.database_zone = zone_name;
+  if (named) {
+    entry.standard_zone = named->standard_zone;
+    entry.dst_observed = named->dst_observed;
+  } else if (international) {
     entry.standard_zone = half_hour_zone(zone);
-    entry.zone_in_effect = entry.standard_zone;
   }
+  if (international) entry.zone_in_effect = entry.standard_zone;
   return {};
+}
+
+// The text after the Time Zone field: what its text will be saved as.
+std::string saved_offset_text(const std::string& field_text) {
+  const double value = text_value(field_text);
+  if (!within(value, -12, 14)) return "outside -12..+14";
+  const auto minutes = static_cast<int>(std::lround(half_hour_zone(value) * 60.0));
+  return "UTC" + offset_text(minutes);
+}
+
+// The International panel while its form is edited: the saved offset beside
+// the Time Zone field, and the Zone name's meaning under it. A name of the
+// zone database fills in the Time Zone and daylight fields, which the
+// cursor then skips; without one they are the user's again.
+class InternationalPanel {
+ public:
+  InternationalPanel(ScreenContext& ctx, Form& form) : ctx_(ctx), form_(form) {}
+
+  // The form's on_edit: the live text of the field being edited.
+  void on_edit(int field, const std::string& text) {
+    if (field == kZoneField) show_saved_offset(text);
+    if (field == kZoneNameField) apply_zone_name(text);
+    // The latitude decides whether a named zone is one of the listed ones.
+    if (field == kLatitudeField) apply_zone_name(form_.texts[kZoneNameField - 1]);
+  }
+
+  // Everything from the texts as they stand (the panel just drawn).
+  void refresh() {
+    apply_zone_name(form_.texts[kZoneNameField - 1]);
+    show_saved_offset(form_.texts[kZoneField - 1]);
+  }
+
+  // A name picked from the list.
+  void set_zone_name(const std::string& name) {
+    form_.texts[kZoneNameField - 1] = name;
+    draw_field(kZoneNameField, ctx_.console.attribute());
+    refresh();
+  }
+
+ private:
+  std::uint8_t note_attr() const { return colour_adapter(ctx_.run) ? 0x0B : 0x07; }
+
+  void write(const TextPlace& place, std::string text, std::uint8_t attr) {
+    text.resize(place.width, ' ');
+    ctx_.screen.write_text(text, kScreenPage, place.row, place.col, attr);
+  }
+
+  // What will be saved: the Time Zone field's offset, rounded to the half
+  // hour; with a named zone, that zone's standard offset as it is.
+  void show_saved_offset(const std::string& text) {
+    write(kSavedOffsetPlace,
+          named_minutes_ ? "UTC" + offset_text(*named_minutes_) : saved_offset_text(text),
+          note_attr());
+  }
+
+  // A field's text over the whole width of its mask and the blank cell after
+  // it (a named zone's offset may be a character longer: +12.75 for the
+  // Chatham Islands).
+  void draw_field(int field, std::uint8_t attr) {
+    const auto i = static_cast<std::size_t>(field - 1);
+    std::string text = form_.texts[i];
+    text.resize(std::max(text.size(), std::string_view(kInternationalFields[i].mask).size() + 1),
+                ' ');
+    ctx_.screen.write_text(text, kScreenPage, form_.rows[i], form_.columns[i], attr);
+  }
+
+  void set_locked(bool locked) {
+    for (const int field : {kDaylightField, kZoneField}) {
+      const auto i = static_cast<std::size_t>(field - 1);
+      form_.masks[i] = locked ? std::string() : std::string(kInternationalFields[i].mask);
+      draw_field(field, locked ? note_attr() : ctx_.console.attribute());
+    }
+  }
+
+  void apply_zone_name(const std::string& text) {
+    const std::string name = trimmed_text(text);
+    const std::unique_ptr<TimeZone> zone = name.empty() ? nullptr : open_database_zone(name);
+    if (zone == nullptr) {
+      named_minutes_.reset();
+      set_locked(false);
+      show_saved_offset(form_.texts[kZoneField - 1]);
+      write(kZoneNameStatePlace,
+            name.empty() ? "none: the Time Zone and daylight answer above"
+                         : "no such zone in the zone database (F2 lists them)",
+            note_attr());
+      return;
+    }
+    const std::int64_t now = now_utc();
+    const ClassicZoneFields fields = classic_zone_fields(*zone, form_latitude(form_), now);
+    form_.texts[kDaylightField - 1] = fields.daylight_now ? "Y" : "N";
+    form_.texts[kZoneField - 1] = zone_field_text("", fields.standard_zone);
+    named_minutes_ = static_cast<int>(std::lround(fields.standard_zone * 60.0));
+    set_locked(true);
+    show_saved_offset(form_.texts[kZoneField - 1]);
+    const ZoneOffset offset = zone->event_offset(now, {}, {});
+    write(kZoneNameStatePlace,
+          "now UTC" + offset_text(offset.minutes) +
+              (offset.abbreviation.empty() ? "" : " " + offset.abbreviation) +
+              ", daylight time by its rules",
+          note_attr());
+  }
+
+  ScreenContext& ctx_;
+  Form& form_;
+  // The standard offset of the zone the Zone name names; none without one.
+  std::optional<int> named_minutes_;
+};
+
+// The zones of the database to pick the Zone name from, in a box over the
+// screen: those that match what the field holds (all when none does), the
+// bar on its name when it is one. Returns the name picked, or "" for Esc.
+std::string pick_database_zone(ScreenContext& ctx, const std::string& typed) {
+  const std::string wanted = trimmed_text(typed);
+  const std::vector<std::string> all = database_zone_names();
+  // A whole name shows every zone, the bar on it, to pick another.
+  const std::vector<std::string> names =
+      std::binary_search(all.begin(), all.end(), wanted) ? all : zone_names_matching(all, wanted);
+  if (names.empty()) {
+    ctx.console.bell();
+    return {};
+  }
+  constexpr int kTop = 3, kLeft = 6, kBottom = 22, kRight = 75;
+  const ListColours colours = list_colours(colour_adapter(ctx.run));
+  std::vector<std::uint16_t> saved;
+  ctx.screen.save_rectangle(VideoMemory::kColumns, kTop, kLeft, kBottom, kRight, saved);
+  ctx.screen.draw_box(colours.item, 1, colours.frame, kScreenPage, kTop, kLeft, kBottom, kRight);
+  constexpr std::string_view kTitle = " Zones of the zone database ";
+  constexpr std::string_view kKeys = " Enter - Select    Esc - Back ";
+  ctx.screen.write_text(kTitle, kScreenPage, kTop,
+                        (kLeft + kRight + 1 - static_cast<int>(kTitle.size())) / 2, colours.frame);
+  ctx.screen.write_text(kKeys, kScreenPage, kBottom,
+                        (kLeft + kRight + 1 - static_cast<int>(kKeys.size())) / 2, colours.frame);
+
+  PickBoxParams params;
+  params.page = kScreenPage;
+  params.top = kTop;
+  params.left = kLeft;
+  params.bottom = kBottom;
+  params.right = kRight;
+  const auto at = std::find(names.begin(), names.end(), wanted);
+  params.selection = at == names.end() ? 1 : static_cast<int>(at - names.begin()) + 1;
+  params.item_attr = colours.item;
+  params.frame_attr = colours.frame;
+  params.hot_attr = colours.item;
+  params.bar_attr = colours.bar;
+  params.hot_keys = std::string(1, kCharEsc);
+  params.items = names;
+  PickBoxState state;
+  const PickBoxResult picked = pick_from_list(ctx.screen, ctx.keyboard, state, params);
+  ctx.screen.restore_rectangle(VideoMemory::kColumns, kTop, kLeft, kBottom, kRight, saved);
+  if (picked.char_code == kCharEsc || picked.selection < 1) return {};
+  return names[static_cast<std::size_t>(picked.selection - 1)];
 }
 
 // Greedy word wrap; a word longer than a line is cut across lines.
@@ -292,12 +502,13 @@ void show_save_failure(ScreenContext& ctx, const ConfigResult& failure) {
                                kErrorRight, saved);
 }
 
-// Writes the new site with a run count of 0 and reads it back; the reload
-// names the zone, builds the texts and counts this run. site and title_pause
-// change only when both steps succeed.
-ConfigResult save_and_reload(const std::string& path, const SiteConfig& entry, SiteConfig& site,
-                             float& title_pause) {
-  ConfigResult saved = save_config(path, entry, 0);
+// Writes the new site with a run count of 0, its tz= line and every other
+// line of the file it was read from (read_path), and reads it back; the
+// reload names the zone, builds the texts and counts this run. site and
+// title_pause change only when both steps succeed.
+ConfigResult save_and_reload(const std::string& path, const std::string& read_path,
+                             const SiteConfig& entry, SiteConfig& site, float& title_pause) {
+  ConfigResult saved = save_config(path, entry, 0, ZoneLine::kFromSite, read_path);
   if (!saved.ok()) return saved;
   SiteConfig reloaded = entry;
   float pause = title_pause;
@@ -376,7 +587,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
       run.colors.cursor_start = 12;
       run.colors.cursor_end = 13;
     }
-    const int start_item = first_item(need_setup, ctx.site.zone_name);
+    const int start_item = first_item(need_setup, ctx.site);
     const PickBoxResult pick = pick_zone(ctx, start_item, list);
     if (pick.selection == kHotEsc) return leave();
     if (pick.selection >= kHotF1) {
@@ -395,8 +606,14 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
 
     // The field form.
     ctx.console.color(colours.bright_fg, colours.bright_bg);
-    Form form = starting_form(international, need_setup, ctx.site);
+    Form form = starting_form(international, need_setup, ctx.site,
+                              run.zone != nullptr ? std::string() : ctx.site.zone_abbrev);
     draw_panel(ctx, international, form);
+    InternationalPanel panel(ctx, form);
+    if (international) {
+      form.on_edit = [&panel](int field, const std::string& text) { panel.on_edit(field, text); };
+      panel.refresh();
+    }
     const int count = static_cast<int>(form.texts.size());
     int field = 1;
     bool restart = false;
@@ -412,6 +629,12 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
         restart = true;
         continue;
       }
+      if (international && key == keys::kF2) {
+        const std::string picked = pick_database_zone(ctx, form.texts[kZoneNameField - 1]);
+        if (!picked.empty()) panel.set_zone_name(picked);
+        field = kZoneNameField;
+        continue;
+      }
 
       SiteConfig checked = entry;
       const CheckFailure failure = check_fields(form, international, checked);
@@ -422,7 +645,8 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
       }
       const std::string& save_path =
           run.config_save_path.empty() ? run.config_path : run.config_save_path;
-      const ConfigResult result = save_and_reload(save_path, checked, ctx.site, title_pause);
+      const ConfigResult result =
+          save_and_reload(save_path, run.config_path, checked, ctx.site, title_pause);
       if (!result.ok()) {
         show_save_failure(ctx, result);
         field = 1;
@@ -430,6 +654,9 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
       }
       run.config_path = save_path;  // the file now read is the one just saved
       need_setup = false;
+      // The screens go on in the zone the file now names (a zone checked
+      // just now, so it opens; were it gone, the classic rule holds).
+      choose_screen_zone(run, ctx.site, run.config_path);
       return SetupResult::kSaved;
     }
   }

@@ -2,8 +2,12 @@
 // The setup screen: the user picks the time zone from a list (five named
 // zones and International), then enters latitude and longitude in degrees
 // and minutes, the daylight-time answer and, for International, the zone
-// offset. Accepting writes the configuration file and reads it back, which
-// names the zone and counts the run.
+// offset (the offset it will be saved as is shown beside it as it is typed)
+// or a Zone name of the zone database (typed, or picked with F2 from the
+// database's names), which fills in the offset and daylight answer and is
+// kept on the file's tz= line. Accepting writes the configuration file and
+// reads it back, which names the zone and counts the run; the screens then
+// run in the named zone (unless --tz names another).
 //
 // The screen has two phases, the zone list and the field form; F1 in either
 // shows the setup help and starts again at the list. The site is edited on

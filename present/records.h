@@ -23,6 +23,9 @@ struct SiteConfig {
   bool international_zone = false;
   std::string latitude_text;
   std::string longitude_text;
+  // The zone the configuration file names on its "tz=" line (a zone of the
+  // system's zone database, such as "Europe/Berlin"); empty when it names none.
+  std::string database_zone;
 };
 
 // The calendar fields of the date being computed, set by prepare_date_fields.

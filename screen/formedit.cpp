@@ -337,6 +337,7 @@ std::string FormEditor::edit_field(std::string& text, std::string_view mask, int
 
   for (;;) {
     show(field.text());
+    if (on_edit_) on_edit_(field.text());
     place_cursor(row, col + pos - 1);
     const std::string key = keyboard_.wait_key();
 
@@ -432,6 +433,15 @@ std::string FormEditor::edit_form(Form& form, int count, int& field, int& cursor
   for (;;) {
     auto& text = form.texts[static_cast<std::size_t>(current - 1)];
     console_.locate(layout.row(current), layout.column(current));
+    // Set for this field only, and cleared however edit_field ends (a hang-up
+    // leaves by an exception).
+    struct Watch {
+      std::function<void(const std::string&)>& hook;
+      ~Watch() { hook = nullptr; }
+    } watch{on_edit_};
+    if (form.on_edit) {
+      on_edit_ = [&form, current](const std::string& shown) { form.on_edit(current, shown); };
+    }
     const std::string key = edit_field(text, layout.mask(current), cursor);
     if (std::find(form.unchecked_exits.begin(), form.unchecked_exits.end(), key) !=
         form.unchecked_exits.end()) {

@@ -19,6 +19,7 @@
 // Key strings are those of platform/keyboard.h. A field ends on Enter, Up,
 // Down, PgUp, PgDn, F1..F10 or Esc.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,12 @@ struct Form {
   // hold: the ways out of a screen, which a field left invalid must not
   // block.
   std::vector<std::string> unchecked_exits;
+  // Called with a field's number and its text (blank-padded, as shown) each
+  // time the field is shown while it is edited: on entering it and after
+  // every key. The screen draws there what follows from the text (the value
+  // it will be saved as) and may change other fields' texts and masks (an
+  // empty mask skips a field) and draw them.
+  std::function<void(int field, const std::string& text)> on_edit;
 };
 
 class FormEditor {
@@ -91,6 +98,8 @@ class FormEditor {
   EditMode& mode_;
   CursorShapes cursor_shapes_;
   int page_;
+  // The form's on_edit for the field edit_form is editing; empty otherwise.
+  std::function<void(const std::string&)> on_edit_;
 };
 
 // Whether a field text passes the check of its type (values of limits read

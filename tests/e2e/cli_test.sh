@@ -345,6 +345,30 @@ set -e
 [ "$status" = 78 ] && grep -qF "tz= line of $kept/varnel.cfg: unknown time zone 'Europe/Atlantis'" "$work/err" ||
   fail "a bad kept zone: status $status, $(cat "$work/err")"
 ok
+# The zone of --lat/--lon without --tz comes through the configuration
+# file's one reader: a FIFO named varnel.cfg (no writer ever comes) and a
+# link to /dev/zero are refused at once, and a file of 64 KiB is damaged,
+# each with status 78 and the file named, never waited on or read on and on.
+odd=$(new_progdir odd)
+expect_unreadable() {
+  local fault=$1
+  set +e
+  timeout 20 "$odd/varnel" --lat 52.52 --lon 13.4 --date 2027-01-15 >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+  [ "$status" = 78 ] && grep -qF "$odd/varnel.cfg $fault" "$work/err" ||
+    fail "--lat/--lon with a configuration file that $fault: status $status, $(head -c 300 "$work/err")"
+  [ ! -s "$work/out" ] || fail "--lat/--lon with a configuration file that $fault: something was written"
+  ok
+}
+mkfifo "$odd/varnel.cfg"
+expect_unreadable 'is not a plain file'
+rm "$odd/varnel.cfg"
+ln -s /dev/zero "$odd/varnel.cfg"
+expect_unreadable 'is not a plain file'
+rm "$odd/varnel.cfg"
+{ printf '52.52,13.4,1,0,8\r\ntz=Europe/Berlin\r\n'; head -c 65536 /dev/zero | tr '\0' '#'; } >"$odd/varnel.cfg"
+expect_unreadable 'is too large'
 # "today" outside the dates the program computes.
 set +e
 LD_PRELOAD=$faketime_lib FAKETIME='@2201-06-01 12:00:00' "$v" "${site[@]}" >/dev/null 2>"$work/err"

@@ -3,15 +3,16 @@
 # prefix, the files and where they land, the program stripped, `make
 # uninstall` removing exactly what was installed, the manual page (rendered
 # by man, no groff or mandoc warnings, the same options as --help), the bash
-# completion, and where the installed program keeps its site: its own folder
-# is not writable, so the file is in $XDG_CONFIG_HOME/varnel/.
+# completion, and where the installed program keeps its site: in
+# $XDG_CONFIG_HOME/varnel/, whether its own folder is read-only (/usr/bin) or
+# the user's own (~/.local/bin), with every line of the file kept.
 #
 #   bash tests/e2e/install_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-for tool in cmake make man groff mandoc zcat setpriv zsh strip readelf timeout; do
+for tool in cmake make man groff mandoc zcat setpriv zsh strip readelf timeout jq; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 chmod 755 "$work"  # the unprivileged runs below read the staged files
@@ -338,5 +339,34 @@ wait_for_date_entry
 expect_cells 17 25 '+34:05' "$value_style"
 tmx send-keys -t t Escape
 wait_for_end
+
+# ------------------------------------------------------------------------
+# A per-user install (`make install PREFIX=$HOME/.local` ends with this
+# cmake --install): its bin/ folder can be written, yet the site stays in
+# ~/.config/varnel/, zone line and all. A start that counts the run writes
+# the count there and nothing beside the program, so the scripts keep
+# Berlin's own zone (08:10+01:00 in January, not the five numbers' +2).
+
+home="$work/home"
+mkdir -p "$home/.config/varnel"
+cmake --install "$build" --prefix "$home/.local" >"$work/install.log" ||
+  fail "cmake --install into ~/.local failed: $(cat "$work/install.log")"
+printf '52.52,13.4,1,1,3\r\ntz=Europe/Berlin\r\n' >"$home/.config/varnel/varnel.cfg"
+berlin_sunrise() {
+  env -u XDG_CONFIG_HOME HOME="$home" "$home/.local/bin/varnel" --date 2027-01-15 --format json |
+    jq -r .sun.rise.time
+}
+[ "$(berlin_sunrise)" = 2027-01-15T08:10+01:00 ] || fail "before the start: Berlin rises at $(berlin_sunrise)"
+ok
+runs=$((runs + 1))
+tmx send-keys -t t "clear; cd '$work' && env -u XDG_CONFIG_HOME -u VARNEL_PRINTER HOME='$home' LD_PRELOAD='$faketime_lib' FAKETIME='@$today' '$home/.local/bin/varnel' /L; echo \"run-$runs-ended-\$?\"" Enter
+wait_for_date_entry
+tmx send-keys -t t Escape
+wait_for_end
+[ ! -e "$home/.local/bin/varnel.cfg" ] || fail "the per-user install wrote its site beside itself"
+ok
+expect_file "$home/.config/varnel/varnel.cfg" '52.52,13.4,1,1,4\r\ntz=Europe/Berlin\r\n'
+[ "$(berlin_sunrise)" = 2027-01-15T08:10+01:00 ] || fail "after the start: Berlin rises at $(berlin_sunrise)"
+ok
 
 e2e_finish

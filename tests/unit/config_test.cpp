@@ -445,24 +445,26 @@ TEST_F(ConfigFiles, UnwritableProgramDirectorySavesToTheUserDirectory) {
         return after.read == user && after.save == user;
       },
       program);
-  // A writable program directory without a file of its own reads the user's
-  // file and saves beside the program.
-  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
-  fs::remove(program_file);
-  write(user, "40,10,1,0,8\r\n");
-  paths = config_paths(program, env);
+  // A writable folder that is not a bin/ one without a file of its own
+  // reads the user's file and saves beside the program.
+  const std::string unpacked = dir_ + "varnel-3.6/";
+  fs::create_directory(unpacked);
+  paths = config_paths(unpacked, env);
   EXPECT_EQ(paths.read, user);
-  EXPECT_EQ(paths.save, program_file);
+  EXPECT_EQ(paths.save, unpacked + "varnel.cfg");
 }
 
-// Root can write /usr/bin, but an installed program keeps its site in the
-// user's folder all the same.
-TEST_F(ConfigFiles, SystemProgramDirectorySavesToTheUserDirectory) {
-  for (const char* dir : {"/usr/bin/", "/usr/bin", "/usr/local/bin/", "/bin/"}) {
-    EXPECT_TRUE(is_system_program_directory(dir)) << dir;
+// An installed program keeps its site in the user's folder, even where it
+// could write its own: root in /usr/bin, a user in ~/.local/bin (a per-user
+// install). A file left beside it is read until the user's folder has one.
+TEST_F(ConfigFiles, InstalledProgramKeepsItsSiteInTheUserDirectory) {
+  for (const char* dir : {"/usr/bin/", "/usr/bin", "/usr/local/bin/", "/bin/", "/usr/sbin/",
+                          "/home/u/.local/bin/", "/opt/varnel/bin", "bin/"}) {
+    EXPECT_TRUE(is_installed_program_directory(dir)) << dir;
   }
-  for (const char* dir : {"", "/usr/bin/varnel/", "/opt/varnel/bin/", "/usr/", "build/driver/"}) {
-    EXPECT_FALSE(is_system_program_directory(dir)) << dir;
+  for (const char* dir :
+       {"", "/", "/usr/bin/varnel/", "/usr/", "build/driver/", "/home/u/binder/", "/tmp/cabin/"}) {
+    EXPECT_FALSE(is_installed_program_directory(dir)) << dir;
   }
   const ConfigEnvironment env{dir_ + "xdg", dir_ + "home"};
   EXPECT_EQ(config_paths("/usr/bin/", env).save, dir_ + "xdg/varnel/varnel.cfg");
@@ -470,6 +472,39 @@ TEST_F(ConfigFiles, SystemProgramDirectorySavesToTheUserDirectory) {
             dir_ + "home/.config/varnel/varnel.cfg");
   // With no user folder known, the program's folder is all there is.
   EXPECT_EQ(config_paths("/usr/bin/", {"", ""}).save, "/usr/bin/varnel.cfg");
+
+  // A writable ~/.local/bin: saves go to the user's folder whatever is
+  // beside the program; its file is read while the user's folder has none.
+  const std::string bin = dir_ + "home/.local/bin/";
+  const std::string user = dir_ + "xdg/varnel/varnel.cfg";
+  fs::create_directories(bin);
+  ConfigPaths paths = config_paths(bin, env);
+  EXPECT_EQ(paths.save, user);
+  EXPECT_EQ(paths.read, user);
+  write(bin + "varnel.cfg", "52.52,13.4,1,0,8\r\n");
+  paths = config_paths(bin, env);
+  EXPECT_EQ(paths.save, user);
+  EXPECT_EQ(paths.read, bin + "varnel.cfg");
+  fs::create_directories(dir_ + "xdg/varnel");
+  write(user, "52.52,13.4,1,0,8\r\ntz=Europe/Berlin\r\n");
+  paths = config_paths(bin, env);
+  EXPECT_EQ(paths.save, user);
+  EXPECT_EQ(paths.read, user);
+}
+
+// The first save of an installed program copies the file it read, every
+// line, into the user's folder; the file beside the program stays as it was.
+TEST_F(ConfigFiles, TheFirstSaveElsewhereTakesEveryLineAlong) {
+  const std::string kept = "52.52,13.4,1,1,3\r\ntz=Europe/Berlin\r\n# my roof\r\n";
+  write(path("old.cfg"), kept);
+  const std::string user = dir_ + "xdg/varnel/varnel.cfg";
+  SiteConfig site;
+  float title_pause = -0.5f;
+  bool need_setup = false;
+  ASSERT_TRUE(load_config(path("old.cfg"), user, site, title_pause, need_setup).ok());
+  EXPECT_EQ(read(user), "52.52,13.4,1,1,4\r\ntz=Europe/Berlin\r\n# my roof\r\n");
+  EXPECT_EQ(read(path("old.cfg")), kept);
+  EXPECT_EQ(site.database_zone, "Europe/Berlin");
 }
 
 // A symbolic link stays a link: the file it points to gets the new line

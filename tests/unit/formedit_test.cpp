@@ -344,6 +344,35 @@ TEST_F(FormEditorTest, SkippedFieldsAreNeverEntered) {
   EXPECT_EQ(seen[1].col, 1);
 }
 
+// on_edit sees the live text of the field being edited, on entering it and
+// after every key, before the editor waits again; a mask it empties takes
+// the field out of the form at once.
+TEST_F(FormEditorTest, OnEditSeesEachKeyAndMaySkipAnotherField) {
+  Form form;
+  form.texts = {"-5", "", "x"};
+  form.rows = {3, 3, 3};
+  form.columns = {1, 10, 20};
+  form.masks = {"..", "???", "?"};
+  std::vector<std::string> edits;
+  form.on_edit = [&](int field, const std::string& text) {
+    edits.push_back(std::to_string(field) + ":" + text);
+    // A name in field 2 takes field 3 out of the form.
+    if (field == 2) form.masks[2] = text.find_first_not_of(' ') == std::string::npos ? "?" : "";
+  };
+  int field = 1, cursor = 1;
+  type({"0", kEnter, "a", kEnter, F(10)});
+  EXPECT_EQ(editor.edit_form(form, 3, field, cursor), F(10));
+  EXPECT_EQ(edits, (std::vector<std::string>{"1:-5", "1:05", "2:   ", "2:a  ", "1:05"}));
+  EXPECT_EQ(form.texts[0], "05");
+  EXPECT_EQ(field, 1) << "Enter from field 2 went past the emptied field 3";
+  // The editor calls no on_edit of an earlier form afterwards.
+  edits.clear();
+  std::string text = "z";
+  int at = 1;
+  edit(text, "?", at, {"y", kEnter});
+  EXPECT_TRUE(edits.empty());
+}
+
 TEST_F(FormEditorTest, SetupFormKeepsTheColonAndUpperCasesTheAnswer) {
   Form form;
   form.texts = {"+33:49", "- 84:21", "N"};

@@ -546,8 +546,12 @@ TEST_F(ImagesTest, SetupPanelsHaveTheirLabelsAndBlankFieldCells) {
        {{18, 12, "Your latitude:", kLightCyan}, {18, 30, ":", kLightCyan},
         {18, 40, "Daylight Savings Time in effect:", kLightCyan},
         {21, 10, "Your longitude:", kLightCyan}, {21, 30, ":", kLightCyan},
-        {21, 40, "Time Zone", kLightCyan}},
-       {{18, 27, 3}, {18, 31, 2}, {18, 73, 1}, {21, 26, 4}, {21, 31, 2}, {21, 51, 5}}},
+        {21, 40, "Time Zone", kLightCyan},
+        {23, 16, "Zone name:", kLightCyan}, {23, 61, "F2 - List of zones", kYellow}},
+       // The fields, the saved offset after the Time Zone and the line under
+       // the Zone name that says what it stands for.
+       {{18, 27, 3}, {18, 31, 2}, {18, 73, 1}, {21, 26, 4}, {21, 31, 2}, {21, 51, 23},
+        {23, 27, 33}, {24, 27, 52}}},
   };
   // clang-format on
   for (const Panel& p : panels) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/config.h"
+#include "driver/zone.h"
 #include "tests/support/testing.h"
 #include "tests/unit/screen_rig.h"
 
@@ -489,6 +490,200 @@ TEST_F(SetupScreenTest, AFailedSaveSaysSoAndKeepsTheOldSite) {
   // The key after the message went back to the form, with the panel whole.
   EXPECT_EQ(text_at(16, 27, 14), "Your latitude:");
   EXPECT_EQ(read(dir + "varnel.cfg"), "33.82,-84.35,-5,1,4\r\n");
+}
+
+// Beside the Time Zone field stands, live as it is typed, the offset it
+// will be saved as: "0" typed over the "-5" of Atlanta overtypes the sign
+// and reads +5, which the screen shows before F10 saves it.
+TEST_F(SetupScreenTest, TheTimeZoneFieldShowsWhatWillBeSaved) {
+  const struct {
+    const char* typed;  // over "-5", from the field's first position
+    const char* shown;
+    const char* file;  // "" when the check refuses it
+  } cases[] = {
+      {"", "UTC-05:00", "33.82,-84.35,-5,1,1\r\n"},
+      {"0", "UTC+05:00", "33.82,-84.35,5,1,1\r\n"},
+      {"-", "UTC-05:00", "33.82,-84.35,-5,1,1\r\n"},
+      {"-0", "UTC+00:00", "33.82,-84.35,0,1,1\r\n"},
+      {"-5.3", "UTC-05:30", "33.82,-84.35,-5.5,1,1\r\n"},
+      {"+5.75", "UTC+06:00", "33.82,-84.35,6,1,1\r\n"},
+      {"+14", "UTC+14:00", "33.82,-84.35,14,1,1\r\n"},
+      {" 0", "UTC+00:00", "33.82,-84.35,0,1,1\r\n"},
+      {"+15", "outside -12..+14", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    load(kAtlanta);
+    std::vector<std::string> shown;
+    on_wait = [&] { shown.push_back(text_at(21, 57, 17)); };
+    type({"i", kEnter, kEnter, kEnter});
+    type_text(c.typed);
+    type({*c.file == '\0' ? kEsc : kF10});
+    setup();
+    // Shown once the panel is up, and after the last key typed, before F10.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[1], "UTC-05:00        ");
+    std::string want = c.shown;
+    want.resize(17, ' ');
+    EXPECT_EQ(shown.back(), want);
+    if (*c.file != '\0') {
+      EXPECT_EQ(read(run.config_path), c.file);
+    } else {
+      EXPECT_EQ(read(run.config_path), "33.82,-84.35,-5,1,4\r\n") << "nothing saved";
+    }
+  }
+}
+
+// International with a Zone name: the zone of the database is kept on the
+// file's tz= line (every other line kept), the five numbers get its
+// standard offset and daylight answer, and the screens run in it. The
+// zones here keep one offset all year, so the answer does not depend on
+// the day the test runs.
+TEST_F(SetupScreenTest, AZoneNameIsSavedOnTheTzLineAndTheScreensUseIt) {
+  const struct {
+    const char* loaded;
+    const char* name;
+    const char* file;
+    const char* saved_offset;
+    const char* offset_field;
+  } cases[] = {
+      {"35.68,139.77,9,1,8\r\n# roof\r\n", "Asia/Tokyo",
+       "35.68,139.77,9,0,1\r\ntz=Asia/Tokyo\r\n# roof\r\n", "UTC+09:00", "+9   "},
+      {"27.7,85.32,5.5,0,8\r\n", "Asia/Kathmandu", "27.7,85.32,5.75,0,1\r\ntz=Asia/Kathmandu\r\n",
+       "UTC+05:45", "+5.75"},
+      // A zone line there already is replaced where it stands.
+      {"35.68,139.77,9,0,8\r\n# a\r\ntz=Europe/Paris\r\n# b\r\n", "Asia/Tokyo",
+       "35.68,139.77,9,0,1\r\n# a\r\ntz=Asia/Tokyo\r\n# b\r\n", "UTC+09:00", "+9   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.loaded);
+    site.database_zone.clear();  // typed anew below
+    std::string daylight, offset, saved, state;
+    on_wait = [&] {
+      daylight = text_at(18, 73, 1);
+      offset = text_at(21, 51, 5);
+      saved = text_at(21, 57, 9);
+      state = text_at(24, 27, 52);
+    };
+    // International, then Enter from the latitude to the Zone name.
+    type({"i", kEnter, kEnter, kEnter, kEnter});
+    type_text(c.name);
+    type({kF10});
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(read(run.config_path), c.file);
+    EXPECT_EQ(bells(), 0);
+    // Before F10, the fields the zone fills in and what it stands for.
+    EXPECT_EQ(daylight, "N");
+    EXPECT_EQ(saved, c.saved_offset);
+    EXPECT_EQ(state.substr(0, 13), "now " + std::string(c.saved_offset));
+    EXPECT_EQ(offset, c.offset_field);
+    EXPECT_EQ(site.database_zone, c.name);
+    ASSERT_NE(run.zone, nullptr);
+    EXPECT_EQ(run.zone->name(), c.name);
+  }
+}
+
+TEST_F(SetupScreenTest, AZoneNameFillsInTheZoneFieldsWhichTheCursorThenSkips) {
+  load("35.68,139.77,9,0,8\r\ntz=Asia/Tokyo\r\n");
+  std::vector<int> daylight_attr;
+  on_wait = [&] { daylight_attr = attrs_at(18, 73, 1); };
+  // The list starts on International; the form on the Zone name, filled in.
+  // Enter twice goes from the latitude past the longitude to the Zone name,
+  // skipping the daylight and Time Zone fields; emptying it gives them back.
+  type({kEnter, kEnter, kEnter, kCtrlEnd, kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.config_path), "35.68,139.77,9,0,1\r\n");
+  EXPECT_EQ(site.database_zone, "");
+  EXPECT_EQ(run.zone, nullptr);
+  EXPECT_EQ(daylight_attr, std::vector<int>{0x0F}) << "the daylight field is the user's again";
+
+  load("35.68,139.77,9,0,8\r\ntz=Asia/Tokyo\r\n");
+  std::string name;
+  on_wait = [&] {
+    name = text_at(23, 27, 12);
+    daylight_attr = attrs_at(18, 73, 1);
+  };
+  type({kEnter, kEsc});
+  setup();
+  EXPECT_EQ(name, "Asia/Tokyo  ");
+  EXPECT_EQ(daylight_attr, std::vector<int>{0x0B}) << "filled in by the zone";
+}
+
+TEST_F(SetupScreenTest, ANamedListZoneDropsTheTzLineAndKeepsTheOthers) {
+  load("33.82,-84.35,-5,1,8\r\ntz=America/New_York\r\n# roof\r\n");
+  EXPECT_EQ(site.database_zone, "America/New_York");
+  std::vector<int> bar;
+  on_wait = [&] {
+    if (bar.empty()) bar = attrs_at(13, 34, 13);
+  };
+  type({"e", kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(bar, std::vector<int>(13, 0x79)) << "the list starts on International";
+  EXPECT_EQ(read(run.config_path), "33.82,-84.35,-5,1,1\r\n# roof\r\n");
+  EXPECT_EQ(site.database_zone, "");
+  EXPECT_EQ(site.zone_name, "Eastern");
+  EXPECT_EQ(run.zone, nullptr);
+}
+
+TEST_F(SetupScreenTest, ANameThatIsNoZoneOfTheDatabaseBeepsAndReturnsToItsField) {
+  for (const char* wrong : {"Mars/Olympus", "+05:45", "asia/tokyo"}) {
+    SCOPED_TRACE(wrong);
+    load("35.68,139.77,9,0,8\r\n");
+    std::string state;
+    on_wait = [&] {
+      if (state.empty() && text_at(23, 27, 1) != " ") state = text_at(24, 27, 49);
+    };
+    type({kEnter, kEnter, kEnter, kEnter, kEnter});
+    type_text(wrong);
+    type({kF10, kCtrlEnd});
+    type_text("Asia/Tokyo");
+    type({kF10});
+    EXPECT_EQ(setup(), SetupResult::kSaved);
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(state, "no such zone in the zone database (F2 lists them)");
+    EXPECT_EQ(read(run.config_path), "35.68,139.77,9,0,1\r\ntz=Asia/Tokyo\r\n");
+  }
+}
+
+// F2 on the International panel lists the zones that begin as the Zone name
+// does; Enter takes the one under the bar, Esc leaves the name as it was.
+TEST_F(SetupScreenTest, F2PicksTheZoneFromTheDatabasesList) {
+  load("35.68,139.77,9,0,8\r\n");
+  std::vector<std::string> titles;
+  std::string row_before;
+  on_wait = [&] {
+    if (row_before.empty()) row_before = text_at(3, 1, 80);
+    titles.push_back(text_at(3, 27, 28));
+  };
+  type({kEnter, kEnter, kEnter, kEnter, kEnter});
+  type_text("asia/tok");
+  type({kF2, kEsc});  // back: the typed text stays
+  type({kF2, kEnter, kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(read(run.config_path), "35.68,139.77,9,0,1\r\ntz=Asia/Tokyo\r\n");
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), " Zones of the zone database "), 2);
+  // The list is gone again: the screen under it is back.
+  EXPECT_EQ(text_at(3, 1, 80), row_before);
+}
+
+// After dates computed in a zone of the database (--tz), the abbreviation
+// is that zone's ("BST"), which says nothing of the standard offset: the
+// Time Zone field starts from the stored offset.
+TEST_F(SetupScreenTest, TimeZoneFieldAfterARunInAZoneOfTheDatabase) {
+  load("51.5,-0.12,0,0,8\r\n");
+  const ZoneOpen london = open_zone("Europe/London");
+  run.command_line_zone = london.zone.get();
+  run.zone = run.command_line_zone;
+  site.zone_abbrev = "BST";
+  std::string shown;
+  on_wait = [&] { shown = text_at(21, 51, 5); };
+  type({kEnter, kF10});
+  EXPECT_EQ(setup(), SetupResult::kSaved);
+  EXPECT_EQ(shown, " 0   ");
+  EXPECT_EQ(read(run.config_path), "51.5,-.12,0,0,1\r\n");
+  // The command line's zone still wins.
+  EXPECT_EQ(run.zone, london.zone.get());
 }
 
 }  // namespace
