@@ -14,7 +14,7 @@ chart::ChartRequest chart_request(double latitude, double longitude, const TimeZ
   request.site = {latitude, longitude, zone.name()};
   request.twilight_angle = twilight_angle;
   request.offset_on = [&zone](std::int32_t julian_day) {
-    return zone.date_offset(date_of_julian_day(julian_day)).hours;
+    return zone.date_offset(date_of_julian_day(julian_day)).engine_hours();
   };
   if (today_text.size() == 10) request.today_julian_day = julian_day_of_text(today_text);
   return request;

@@ -83,7 +83,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   const std::int64_t now = std::time(nullptr);
 
   if (options.poll) {
-    const std::int32_t today = julian_day_at(now, site.offset_at(now));
+    const std::int32_t today = julian_day_at(now, site.offset_at(now).seconds());
     return write_line(env, std::string(sky_state_name(sky_state_at(site, today, now))));
   }
 
@@ -91,7 +91,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   const std::int64_t offset = options.event_offset.value_or(0);
   // From the start of --date's local date, else from now.
   std::int64_t not_before = now;
-  std::int32_t first_day = julian_day_at(now, site.offset_at(now));
+  std::int32_t first_day = julian_day_at(now, site.offset_at(now).seconds());
   if (options.date) {
     // "today" is the date on the zone's clock now, as for the exports (the
     // system's local date for the configuration's classic zone).
@@ -101,19 +101,19 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
       return kExitUsage;
     }
     if (!date.today) first_day = julian_day_of(date.date);
-    not_before = site.compute(first_day).midnight;
+    not_before = site.compute(first_day).midnight_utc;
   }
 
   const std::optional<std::int64_t> found =
       find_next_event(site, first_day, not_before, event, offset);
-  const std::string from = local_iso_time(not_before, site.offset_at(not_before));
+  const std::string from = local_time_at(site, not_before);
   if (!found) {
     report(env.err, "no " + std::string(sky_event_name(event)) + " within " +
                         std::to_string(kMostDaysAhead) + " days after " + from.substr(0, 10) +
                         " at this site");
     return kExitNoEvent;
   }
-  const std::string moment = local_iso_time(*found, site.offset_at(*found));
+  const std::string moment = local_time_at(site, *found);
   if (options.next) return write_line(env, moment);
 
   if (isatty(fileno(env.err))) {
