@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/export_run.h"
@@ -123,6 +124,40 @@ TEST(ThreadedExport, SameBytesAsOneThread) {
       }
     }
   }
+}
+
+TEST(ThreadedExport, ZonesAskedFromManyThreadsAtOnce) {
+  // Four runs at once, each with workers of its own asking one zone, against
+  // the same runs one at a time on one thread: a zone's lookups share nothing
+  // with the process or with another zone. The years go past 2038, where the
+  // zones' rules take over from their files' listed changes.
+  const std::vector<const char*> zones = {"America/New_York", "America/Santiago",
+                                          "Australia/Lord_Howe", "+05:45"};
+  const auto args_of = [](const char* zone) {
+    return std::vector<const char*>{"--lat", "-33.45",     "--lon",    "-70.67",
+                                    "--tz",  zone,         "--from",   "2030-01-01",
+                                    "--to",  "2045-12-31", "--format", "json"};
+  };
+  std::vector<std::string> alone;
+  for (const char* zone : zones) {
+    alone.push_back(cli_output(args_of(zone), 1));
+    ASSERT_EQ(alone.back().rfind("status 0\n", 0), 0u) << zone;
+  }
+  struct sigaction pipe_action {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
+  std::vector<std::string> together(zones.size());
+  std::vector<std::thread> runs;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    runs.emplace_back([&, i] { together[i] = cli_run_output(args_of(zones[i]), 3); });
+  }
+  for (std::thread& run : runs) run.join();
+  sigaction(SIGPIPE, &pipe_action, nullptr);
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_TRUE(together[i] == alone[i]) << zones[i] << " differs when run beside the others";
+  }
+  // The zones differ, so a run that took another's zone would show.
+  EXPECT_NE(alone[0], alone[1]);
+  EXPECT_NE(alone[2], alone[3]);
 }
 
 }  // namespace
