@@ -11,9 +11,8 @@
 
 namespace varnel {
 
-// The run's whole output on standard output (a temporary file). The run
-// sets SIGPIPE ignored, as the program does: see cli_output.
-inline std::string cli_run_output(const std::vector<const char*>& args, int threads) {
+// The run's whole output on standard output (a temporary file).
+inline std::string cli_output(const std::vector<const char*>& args, int threads) {
   std::FILE* out = std::tmpfile();
   if (out == nullptr) return "(no temporary file)";
   CliEnvironment env;
@@ -22,23 +21,18 @@ inline std::string cli_run_output(const std::vector<const char*>& args, int thre
   env.today = "03-14-2027";
   env.out = out;
   env.threads = threads;
+  // The run ignores SIGPIPE, as the program does; the other tests of this
+  // process expect the default back.
+  struct sigaction pipe_action {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
   const int status = run_cli(args, env);
+  sigaction(SIGPIPE, &pipe_action, nullptr);
   std::string text = "status " + std::to_string(status) + "\n";
   std::rewind(out);
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
   std::fclose(out);
-  return text;
-}
-
-// The same, with SIGPIPE given back as it was: the other tests of this
-// process expect the default.
-inline std::string cli_output(const std::vector<const char*>& args, int threads) {
-  struct sigaction pipe_action {};
-  sigaction(SIGPIPE, nullptr, &pipe_action);
-  std::string text = cli_run_output(args, threads);
-  sigaction(SIGPIPE, &pipe_action, nullptr);
   return text;
 }
 
