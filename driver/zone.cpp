@@ -1,5 +1,6 @@
 #include "driver/zone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,9 +197,10 @@ ZoneFile read_zone_file(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return file;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return file;
-  std::string bytes;
-  bytes.resize(kLongestZoneFile + 1);
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!in || error) return file;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kLongestZoneFile + 1)),
+                    '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.compare(0, 4, "TZif") != 0) return file;
