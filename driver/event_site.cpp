@@ -1,5 +1,7 @@
 #include "driver/event_site.h"
 
+#include <utility>
+
 #include "astro/compute.h"
 #include "driver/civil_date.h"
 #include "driver/cli_options.h"
@@ -25,7 +27,9 @@ EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<co
     // in the exports, so none falls between two dates.
     return civil_date(result, midnight, *zone, {latitude, longitude, twilight_angle});
   };
-  site.offset_at = [zone](std::int64_t instant) { return offset_at_instant(*zone, instant); };
+  site.offset_at = [zone = std::move(zone)](std::int64_t instant) {
+    return offset_at_instant(*zone, instant);
+  };
   return site;
 }
 
