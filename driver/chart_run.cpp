@@ -38,7 +38,7 @@ chart::ChartRequest chart_request(double latitude, double longitude, const TimeZ
   return chart_request(
       {latitude, longitude, zone.name()}, twilight_angle, year,
       [&zone](std::int32_t julian_day) {
-        return zone.date_offset(date_of_julian_day(julian_day)).hours;
+        return zone.date_offset(date_of_julian_day(julian_day)).engine_hours();
       },
       today);
 }

@@ -23,10 +23,11 @@ std::int64_t clock_midnight(std::int32_t julian_day) {
 // The date computed with the 24 hours searched beginning at window_start.
 astro::DayResult computed_from(std::int64_t window_start, std::int32_t julian_day,
                                const CivilSite& site) {
-  const std::int64_t minutes = (clock_midnight(julian_day) - window_start) / 60;
-  const auto hours = static_cast<float>(static_cast<double>(minutes) / 60.0);
-  return astro::compute_day(
-      astro::day_input_at(site.latitude, site.longitude, hours, site.twilight_angle, julian_day));
+  // The window's start is the local midnight at this offset.
+  const ZoneOffset window{
+      static_cast<int>((clock_midnight(julian_day) - window_start) / 60), {}, {}};
+  return astro::compute_day(astro::day_input_at(
+      site.latitude, site.longitude, window.engine_hours(), site.twilight_angle, julian_day));
 }
 
 // A crossing time that shows as the given seconds after midnight (whole
@@ -100,19 +101,18 @@ std::int64_t civil_midnight(const TimeZone& zone, std::int32_t julian_day) {
   for (const std::int32_t day : {julian_day - 1, julian_day}) {
     const ZoneOffset offset =
         day == julian_day ? date_offset : zone.date_offset(date_of_julian_day(day));
-    const std::int64_t candidate = clock_midnight(julian_day) - std::int64_t{offset.minutes} * 60;
+    const std::int64_t candidate = clock_midnight(julian_day) - offset.seconds();
     const ZoneOffset shown = zone.event_offset(candidate, date, date_offset);
-    if (julian_day_at(candidate, std::int64_t{shown.minutes} * 60) == julian_day &&
-        (!first || candidate < *first)) {
+    if (julian_day_at(candidate, shown.seconds()) == julian_day && (!first || candidate < *first)) {
       first = candidate;
     }
   }
-  return first.value_or(clock_midnight(julian_day) - std::int64_t{date_offset.minutes} * 60);
+  return first.value_or(clock_midnight(julian_day) - date_offset.seconds());
 }
 
-CivilDate civil_date(const astro::DayResult& at_offset, std::int64_t midnight_utc,
-                     const TimeZone& zone, const CivilSite& site) {
-  CivilDate civil{at_offset, midnight_utc};
+ZonedDay civil_date(const astro::DayResult& at_offset, std::int64_t midnight_utc,
+                    const TimeZone& zone, const CivilSite& site) {
+  ZonedDay civil{at_offset, midnight_utc};
   if (zone.is_classic()) return civil;
   const std::int32_t julian_day = at_offset.julian_day;
   const std::int64_t start = civil_midnight(zone, julian_day);

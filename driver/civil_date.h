@@ -15,13 +15,9 @@
 
 #include "astro/day_result.h"
 #include "driver/zone.h"
+#include "driver/zoned_day.h"
 
 namespace varnel {
-
-struct CivilDate {
-  astro::DayResult result;
-  std::int64_t midnight_utc = 0;  // the instant the crossing times count from
-};
 
 struct CivilSite {
   double latitude = 0, longitude = 0;
@@ -31,8 +27,8 @@ struct CivilSite {
 // at_offset: the date computed at the date's offset, its 24 hours beginning
 // at midnight_utc (seconds from 1970-01-01T00:00Z). The configuration file's
 // classic zone keeps one offset for the whole date and is never changed.
-CivilDate civil_date(const astro::DayResult& at_offset, std::int64_t midnight_utc,
-                     const TimeZone& zone, const CivilSite& site);
+ZonedDay civil_date(const astro::DayResult& at_offset, std::int64_t midnight_utc,
+                    const TimeZone& zone, const CivilSite& site);
 
 // The first instant of the local date julian_day in the zone.
 std::int64_t civil_midnight(const TimeZone& zone, std::int32_t julian_day);

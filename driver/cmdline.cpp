@@ -116,4 +116,11 @@ std::string today_date_text() {
   return calendar_text(local);
 }
 
+std::string today_date_text(const TimeZone& zone) {
+  const CalendarDate date = local_date_at(zone, static_cast<std::int64_t>(std::time(nullptr)));
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
+}
+
 }  // namespace varnel

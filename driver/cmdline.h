@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "driver/run_state.h"
+#include "driver/zone.h"
 
 namespace varnel {
 
@@ -37,5 +38,7 @@ CommandLine parse_command_line(std::string_view tail);
 std::string calendar_text(const std::tm& date);
 // Today's local date as "mm-dd-yyyy".
 std::string today_date_text();
+// Today on the zone's clock as "mm-dd-yyyy".
+std::string today_date_text(const TimeZone& zone);
 
 }  // namespace varnel

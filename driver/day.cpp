@@ -13,7 +13,7 @@ void advance_date(SiteConfig& site, RunState& run) {
     const ZoneOffset offset =
         run.zone->date_offset({static_cast<int>(run.date.year), static_cast<int>(run.date.month),
                                static_cast<int>(run.date.day)});
-    site.zone_in_effect = offset.hours;
+    site.zone_in_effect = offset.engine_hours();
     // The screen has room for five letters after a time ("AEDT", "+0545").
     site.zone_abbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
   }

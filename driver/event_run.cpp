@@ -110,7 +110,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   const std::int64_t now = std::time(nullptr);
 
   if (options.poll) {
-    const std::int32_t today = julian_day_at(now, site.offset_at(now));
+    const std::int32_t today = julian_day_at(now, site.offset_at(now).seconds());
     const SkyState state = sky_state_at(site, today, now);
     const int written = write_line(env, std::string(sky_state_name(state)));
     if (written != kExitOk || !options.exit_status) return written;
@@ -121,7 +121,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   const std::int64_t offset = options.event_offset.value_or(0);
   // From the start of --date's local date, else from now.
   std::int64_t not_before = now;
-  std::int32_t first_day = julian_day_at(now, site.offset_at(now));
+  std::int32_t first_day = julian_day_at(now, site.offset_at(now).seconds());
   if (options.date) {
     // "today" is the date on the zone's clock now, as for the exports (the
     // system's local date for the configuration's classic zone).
@@ -134,12 +134,12 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
       return kExitUsage;
     }
     first_day = julian_day_of(date);
-    not_before = site.compute(first_day).midnight;
+    not_before = site.compute(first_day).midnight_utc;
   }
 
   const std::optional<std::int64_t> found =
       find_next_event(site, first_day, not_before, event, offset);
-  const std::string from = local_iso_time(not_before, site.offset_at(not_before));
+  const std::string from = local_time_at(site, not_before);
   if (!found) {
     report(env.err, "no " + std::string(sky_event_name(event)) + " within " +
                         std::to_string(kMostDaysAhead) + " days after " + from.substr(0, 10) +
@@ -147,8 +147,7 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
     return kExitNoEvent;
   }
   // Seconds are written only when the offset asked for them.
-  const std::string moment =
-      local_iso_time(*found, site.offset_at(*found), offset % kSecondsPerMinute != 0);
+  const std::string moment = local_time_at(site, *found, offset % kSecondsPerMinute != 0);
   if (options.next) return write_line(env, moment);
 
   // A moment long past is refused before the wait, and again after it when

@@ -1,5 +1,7 @@
 #include "driver/event_site.h"
 
+#include <utility>
+
 #include "astro/compute.h"
 #include "driver/civil_date.h"
 #include "driver/cli_options.h"
@@ -16,25 +18,17 @@ EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<co
   EventSite site;
   site.compute = [=](std::int32_t julian_day) {
     const ZoneOffset offset = zone->date_offset(date_of_julian_day(julian_day));
-    const astro::DayResult result = astro::compute_day(
-        astro::day_input_at(latitude, longitude, offset.hours, twilight_angle, julian_day));
+    const astro::DayResult result = astro::compute_day(astro::day_input_at(
+        latitude, longitude, offset.engine_hours(), twilight_angle, julian_day));
     const std::int64_t midnight =
         (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay -
-        static_cast<std::int64_t>(offset.minutes) * 60;
+        offset.seconds();
     // A changeover night's events come from the date's own civil hours, as
     // in the exports, so none falls between two dates.
-    CivilDate civil = civil_date(result, midnight, *zone, {latitude, longitude, twilight_angle});
-    return ZonedDay{std::move(civil.result), civil.midnight_utc};
+    return civil_date(result, midnight, *zone, {latitude, longitude, twilight_angle});
   };
-  site.offset_at = [zone](std::int64_t instant) {
-    // The local date: the UTC date moved by its own offset; then the offset
-    // the zone shows an instant of that date with.
-    const std::int32_t utc_day = julian_day_at(instant, 0);
-    const ZoneOffset utc_day_offset = zone->date_offset(date_of_julian_day(utc_day));
-    const CalendarDate date = date_of_julian_day(
-        julian_day_at(instant, static_cast<std::int64_t>(utc_day_offset.minutes) * 60));
-    const ZoneOffset shown = zone->event_offset(instant, date, zone->date_offset(date));
-    return static_cast<std::int64_t>(shown.minutes) * 60;
+  site.offset_at = [zone = std::move(zone)](std::int64_t instant) {
+    return offset_at_instant(*zone, instant);
   };
   return site;
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "astro/calendar.h"
@@ -13,6 +12,7 @@
 #include "driver/chart_run.h"
 #include "driver/civil_date.h"
 #include "driver/cli_options.h"
+#include "driver/cmdline.h"
 #include "driver/config.h"
 #include "driver/event_run.h"
 #include "driver/ordered_blocks.h"
@@ -43,45 +43,10 @@ void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
 }
 
-// Digits written by hand: these texts are made several times for every date
-// of a range.
-void append_digits(std::string& out, int value, int width) {
-  char digits[8];
-  for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  out.append(digits, static_cast<std::size_t>(width));
-}
-
 std::string classic_date_text(const CalendarDate& d) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month, d.day, d.year);
   return buffer;
-}
-
-// "2027-03-14T07:42-04:00" for an instant shown at an offset.
-std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
-  const std::int64_t local = utc_seconds + static_cast<std::int64_t>(offset_minutes) * 60;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  const std::int64_t minute_of_day = (local - days * kSecondsPerDay) / 60;
-  std::string text = iso_date_text(date_of_days_since_1970(days));
-  text += 'T';
-  append_digits(text, static_cast<int>(minute_of_day / 60), 2);
-  text += ':';
-  append_digits(text, static_cast<int>(minute_of_day % 60), 2);
-  text += offset_text(offset_minutes);
-  return text;
-}
-
-
-// Today on the zone's clock, as "mm-dd-yyyy".
-std::string zone_today(const TimeZone& zone) {
-  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-  const ZoneOffset offset = zone.event_offset(now, {}, {});
-  const std::int64_t local = now + static_cast<std::int64_t>(offset.minutes) * 60;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  return classic_date_text(date_of_days_since_1970(days));
 }
 
 // The run's site, zone and twilight angle.
@@ -103,10 +68,15 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
       const ConfigResult read = read_site_config(env.config_path, file_site);
       if (read.status == ConfigStatus::kFailed) return {kExitConfig, read.message};
       if (read.status == ConfigStatus::kMissing || file_site.database_zone.empty()) {
-        return {kExitUsage,
-                "--lat and --lon need --tz (or a line tz=ZONE in " + shown_path(env.config_path) + ")"};
+        // A site of its own without a kept zone: the system's zone.
+        ZoneOpen open = open_system_zone({env.tz_variable, env.localtime_path, env.zoneinfo_dir});
+        if (!open.zone) {
+          return {kExitConfig, "the system's zone: " + open.error + "; give --tz ZONE"};
+        }
+        run.zone = std::move(open.zone);
+      } else {
+        zone_text = file_site.database_zone;
       }
-      zone_text = file_site.database_zone;
     }
   } else {
     const ConfigResult read = read_site_config(env.config_path, config);
@@ -130,7 +100,7 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
                   open.error};
     }
     run.zone = std::move(open.zone);
-  } else {
+  } else if (!run.zone) {
     run.zone = classic_zone(config);
   }
   run.site.zone_name = run.zone->name();
@@ -196,17 +166,16 @@ namespace {
 
 // What the zone says of one date: its offset, its midnight, and whether the
 // day searched keeps that offset throughout.
-struct DateZone {
+struct DateOffsets {
   ZoneOffset offset;
   std::int64_t midnight_utc = 0;
   bool same_offset = false;
 };
 
-DateZone date_zone(const TimeZone& zone, const CalendarDate& date) {
-  DateZone facts;
+DateOffsets date_offsets(const TimeZone& zone, const CalendarDate& date) {
+  DateOffsets facts;
   facts.offset = zone.date_offset(date);
-  facts.midnight_utc =
-      days_since_1970(date) * kSecondsPerDay - static_cast<std::int64_t>(facts.offset.minutes) * 60;
+  facts.midnight_utc = days_since_1970(date) * kSecondsPerDay - facts.offset.seconds();
   // Offsets change at most once a day: when the 24 hours searched begin and
   // end at the date's offset, every event of the date has it.
   constexpr std::int64_t kSearchedSeconds = 24 * 3600 + 60;  // up to the screen's 24:00
@@ -217,28 +186,24 @@ DateZone date_zone(const TimeZone& zone, const CalendarDate& date) {
 }
 
 // One date computed at the site, with the date's own offset as the screen's
-// run does. zone_lock is held for the zone's lookups of a date whose offset
-// changes (the C library's zone conversion takes a process-wide lock; the
-// workers take it once per block, see date_zone).
+// run does.
 ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day,
-                         const DateZone& zone, std::mutex& zone_lock,
-                         astro::MidnightPositions& midnight) {
-  const ZoneOffset& date_offset = zone.offset;
+                         const DateOffsets& offsets, astro::MidnightPositions& midnight) {
+  const ZoneOffset& date_offset = offsets.offset;
   const astro::DayResult result = astro::compute_day(
-      astro::day_input_at(run.site.latitude, run.site.longitude, date_offset.hours,
+      astro::day_input_at(run.site.latitude, run.site.longitude, date_offset.engine_hours(),
                           run.site.twilight_angle, julian_day),
       midnight);
 
   // A date whose clocks change in the night keeps the events of its own
   // civil hours, counted from the midnight that starts it.
-  std::int64_t events_midnight = zone.midnight_utc;
+  std::int64_t events_midnight = offsets.midnight_utc;
   ExportRecord record;
-  if (zone.same_offset) {
+  if (offsets.same_offset) {
     record = export_record(result);
   } else {
-    std::lock_guard<std::mutex> lock(zone_lock);
-    const CivilDate civil =
-        civil_date(result, zone.midnight_utc, *run.zone,
+    const ZonedDay civil =
+        civil_date(result, offsets.midnight_utc, *run.zone,
                    {run.site.latitude, run.site.longitude, run.site.twilight_angle});
     record = export_record(civil.result);
     events_midnight = civil.midnight_utc;
@@ -249,12 +214,10 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
                        static_cast<std::int16_t>(date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
   record.zone_abbreviation = date_offset.abbreviation;
-  std::unique_lock<std::mutex> lock(zone_lock, std::defer_lock);
-  if (!zone.same_offset) lock.lock();
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, events_midnight, date, date_offset, *run.zone, zone.same_offset);
+    set_event(*event, events_midnight, date, date_offset, *run.zone, offsets.same_offset);
   }
   return record;
 }
@@ -304,8 +267,8 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   // The file the site comes from is never written over by an export.
   const std::string output = output_path(options.output);
   if (!output.empty() && is_same_file(output, env.config_path)) {
-    report(env.err, "--output: '" + output +
-                        "' is the configuration file; an export there would replace the site");
+    report(env.err, "--output: " + shown_path(output) +
+                        " is the configuration file; an export there would replace the site");
     return kExitUsage;
   }
 
@@ -319,10 +282,10 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   // The dates: --date, --from/--to, or today: the date on the zone's clock
   // now (the system's local date for the configuration's classic zone),
   // from which the relative dates count too.
-  const std::optional<CalendarDate> today =
-      clock_date(run.zone->is_classic() ? env.today : zone_today(*run.zone));
+  const std::string today_text = run.zone->is_classic() ? env.today : today_date_text(*run.zone);
+  const std::optional<CalendarDate> today = clock_date(today_text);
   if (!today) {
-    report(env.err, "the clock's date " + shown_value(env.today) + " cannot be read");
+    report(env.err, "the clock's date " + shown_value(today_text) + " cannot be read");
     return kExitUsage;
   }
   DateArgument today_argument;
@@ -353,7 +316,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   if (options.chart) {
     ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first_date.year,
-                                 run.site.twilight_angle, env.today),
+                                 run.site.twilight_angle, today_text),
                    options.format == ExportFormat::kSvg, output, env.out};
     std::string error;
     const int status = run_chart(chart, error);
@@ -375,31 +338,21 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(first_date));
   // The dates go in blocks to worker threads; the texts are written here in
   // date order, so the output is the same for any number of threads. The
-  // workers only read the site, the zone and the formatter.
+  // workers only read the site, the zone and the formatter, all at once.
   constexpr std::int64_t kDatesPerBlock = 256;
   const std::int64_t date_count = last_days - first_days + 1;
   const auto block_count =
       static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
-  std::mutex zone_lock;
   const auto make_block = [&](std::size_t block) {
     const std::int64_t from = static_cast<std::int64_t>(block) * kDatesPerBlock;
     const std::int64_t to = std::min(from + kDatesPerBlock, date_count);
-    std::vector<DateZone> zones(static_cast<std::size_t>(to - from));
-    {
-      // One lock for the block's zone lookups rather than one wait per lookup.
-      std::lock_guard lock(zone_lock);
-      for (std::int64_t i = from; i < to; ++i) {
-        zones[static_cast<std::size_t>(i - from)] =
-            date_zone(*run.zone, date_of_days_since_1970(first_days + i));
-      }
-    }
     std::string text;
     astro::MidnightPositions midnight;
     for (std::int64_t i = from; i < to; ++i) {
+      const CalendarDate date = date_of_days_since_1970(first_days + i);
       const ExportRecord record =
-          export_date(run, date_of_days_since_1970(first_days + i),
-                      first_julian_day + static_cast<std::int32_t>(i),
-                      zones[static_cast<std::size_t>(i - from)], zone_lock, midnight);
+          export_date(run, date, first_julian_day + static_cast<std::int32_t>(i),
+                      date_offsets(*run.zone, date), midnight);
       text += formatter->day(run.site, record);
     }
     return text;
@@ -413,9 +366,6 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     written = out->write(text);
     return written;
   };
-  // The zone database's zone makes itself current for the C library on its
-  // first use: done here, before any worker asks it.
-  (void)run.zone->date_offset(first_date);
   const int threads = env.threads > 0 ? env.threads : thread_count_from_environment();
   if (written) run_ordered_blocks(block_count, threads, make_block, take_block);
   // The signal that stopped the run ends the program once the temporary

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct CliEnvironment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   std::string zoneinfo_dir = "/usr/share/zoneinfo";
+  // The system's zone, for a site given without one: the TZ variable
+  // (nullopt when unset) and the local time file.
+  std::optional<std::string> tz_variable;
+  std::string localtime_path = "/etc/localtime";
   int threads = 0;  // for a range; 0: VARNEL_THREADS, else the machine's cores
 };
 

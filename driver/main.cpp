@@ -55,13 +55,10 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
   printer.set_give_up_check([&] { return keyboard.poll_key() == "\x1b"; });
 
   ProgramIO io{
-      screen,
-      console,
-      keyboard,
-      printer,
-      [&] { terminal->present(); },
+      screen, console, keyboard, printer, [&] { terminal->present(); },
       [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
-      [] { return today_date_text(); }};
+      // With --tz, today is the date on that zone's clock.
+      [&run] { return run.zone != nullptr ? today_date_text(*run.zone) : today_date_text(); }};
   // NO_COLOR: any non-empty value asks for no colours, which the screens
   // give as switch M does.
   RunOptions screen_options = options;
@@ -94,7 +91,13 @@ int main(int argc, char** argv) {
   // --tz alone (beside the switches) runs the screens in that zone; any other
   // long option ("--date", "--format" ...) selects the command line for scripts.
   const ArgumentRoute route = route_arguments(argc, argv);
-  if (route.scripts) return run_cli(route.args, CliEnvironment{run.config_path, today_date_text()});
+  if (route.scripts) {
+    CliEnvironment env;
+    env.config_path = run.config_path;
+    env.today = today_date_text();
+    if (const char* tz = std::getenv("TZ")) env.tz_variable = tz;
+    return run_cli(route.args, env);
+  }
   if (!route.error.empty()) {
     print_line(route.error);
     return kExitUsage;

@@ -1,9 +1,6 @@
 #include "driver/next_event.h"
 
 #include <array>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "astro/angles.h"
 #include "driver/civil_date.h"
@@ -196,7 +193,7 @@ std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event) {
   const EventSource source = source_of(day.result, event);
   for (const astro::Crossing& crossing : source.search->crossings.all()) {
     if (crossing.kind == source.kind)
-      instants.push_back(day.midnight + shown_seconds(crossing.time));
+      instants.push_back(day.midnight_utc + shown_seconds(crossing.time));
   }
   return instants;
 }
@@ -237,33 +234,8 @@ SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t inst
   return SkyState::kNight;
 }
 
-std::string local_iso_time(std::int64_t instant, std::int64_t offset, bool with_seconds) {
-  const std::int64_t local = instant + offset;
-  const std::int32_t julian_day = julian_day_at(instant, offset);
-  const std::int64_t of_day =
-      local - (static_cast<std::int64_t>(julian_day) - kUnixEpochJulianDay) * kSecondsPerDay;
-  const CalendarDate date = date_of_julian_day(julian_day);
-  // A zone's offset is less than a day, a time of day less than 86400 s.
-  const int magnitude = static_cast<int>(std::llabs(offset) % kSecondsPerDay);
-  const int seconds_of_day = static_cast<int>(of_day);
-  char zone[32];
-  if (magnitude % kSecondsPerMinute == 0) {
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600,
-                  magnitude / 60 % 60);
-  } else {
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600,
-                  magnitude / 60 % 60, magnitude % 60);
-  }
-  char text[96];
-  if (!with_seconds) {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%s", date.year, date.month, date.day,
-                  seconds_of_day / 3600, seconds_of_day / 60 % 60, zone);
-  } else {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", date.year, date.month,
-                  date.day, seconds_of_day / 3600, seconds_of_day / 60 % 60,
-                  static_cast<int>(seconds_of_day % kSecondsPerMinute), zone);
-  }
-  return text;
+std::string local_time_at(const EventSite& site, std::int64_t instant, bool with_seconds) {
+  return local_time_text(instant, site.offset_at(instant).minutes, with_seconds);
 }
 
 }  // namespace varnel

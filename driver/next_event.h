@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "astro/day_result.h"
+#include "driver/zone_offset.h"
+#include "driver/zoned_day.h"
 
 namespace varnel {
 
@@ -50,20 +52,12 @@ std::string event_offset_text(std::int64_t seconds);
 // through it) is refused unless the user asks for it.
 inline constexpr std::int64_t kMissedGraceSeconds = 60;
 
-// One date computed in a zone: the results, and the instant of the local
-// midnight that starts the date at the offset the date was computed with
-// (the results' times count hours from it).
-struct ZonedDay {
-  astro::DayResult result;
-  std::int64_t midnight = 0;
-};
-
 // The site's dates and zone as the search needs them.
 struct EventSite {
   // The date of a Julian day number, computed for the site.
   std::function<ZonedDay(std::int32_t julian_day)> compute;
-  // The zone's offset from UTC in seconds in effect at an instant.
-  std::function<std::int64_t(std::int64_t instant)> offset_at;
+  // The zone's offset in effect at an instant.
+  std::function<ZoneOffset(std::int64_t instant)> offset_at;
 };
 
 // The instants an event happens on a date, in time order (the Moon may rise
@@ -90,11 +84,8 @@ std::string_view sky_state_name(SkyState state);  // "day", "twilight", "night"
 // night below it.
 SkyState sky_state_at(const EventSite& site, std::int32_t day, std::int64_t instant);
 
-// An instant as local ISO 8601 time with the offset in effect, to the
-// minute: "2027-03-14T07:42-04:00" ("+05:45", "Z" never used); with_seconds
-// (for an event shifted by an offset with seconds) writes the seconds too:
-// "2027-03-14T07:26:30-04:00". An offset with seconds (local mean time
-// before standard zones) is written "+HH:MM:SS".
-std::string local_iso_time(std::int64_t instant, std::int64_t offset, bool with_seconds = false);
+// An instant as local ISO 8601 time with the offset the site's zone shows
+// it with: "2027-03-14T07:42-04:00"; with_seconds writes the seconds too.
+std::string local_time_at(const EventSite& site, std::int64_t instant, bool with_seconds = false);
 
 }  // namespace varnel

@@ -6,6 +6,11 @@
 // local midnight at that offset); each event is then shown with the offset
 // in effect at its own instant, so an event before a changeover keeps the
 // old offset.
+//
+// A zone is a value: opening it reads what it needs once, and every query
+// after that only reads it, so any number of threads may ask one zone at
+// once. Nothing of the process (the TZ variable, the C library's zone) is
+// read or changed by a query.
 
 #include <cstdint>
 #include <memory>
@@ -13,18 +18,10 @@
 #include <string>
 
 #include "driver/cli_options.h"
+#include "driver/zone_offset.h"
 #include "present/records.h"
 
 namespace varnel {
-
-// An offset from UT and its abbreviation ("EDT", "BST", "LMT"; empty when
-// the zone has none).
-struct ZoneOffset {
-  int minutes = 0;  // added to UT for local clock time
-  float hours = 0;  // the same as the engine is given it (the classic zone's own value)
-  std::string abbreviation;
-  friend bool operator==(const ZoneOffset&, const ZoneOffset&) = default;
-};
 
 class TimeZone {
  public:
@@ -49,9 +46,24 @@ struct ZoneOpen {
 
 // Opens a zone written as a fixed offset ("+05:45", "-3", "UTC-3",
 // "UTC+5:30", "UTC", "Z") or as a name of the time zone database under
-// zoneinfo_dir (a name is never a path out of that directory).
+// zoneinfo_dir (a name is never a path out of that directory). A zone file
+// that cannot be read whole is refused, never taken as UTC.
 ZoneOpen open_zone(const std::string& text,
                    const std::string& zoneinfo_dir = "/usr/share/zoneinfo");
+
+// Where the system keeps its own zone.
+struct SystemZoneSource {
+  std::optional<std::string> tz_variable;  // TZ; nullopt when unset
+  std::string localtime_path = "/etc/localtime";
+  std::string zoneinfo_dir = "/usr/share/zoneinfo";
+};
+
+// The system's zone: the TZ variable when it is set (a zone name, ":name",
+// a path of a zone file, or a rule such as "EST5EDT,M3.2.0,M11.1.0"; empty
+// is UTC), else the zone the local time file links to in the database
+// (named as the database names it), else that file itself (named by its
+// path), else UTC.
+ZoneOpen open_system_zone(const SystemZoneSource& source);
 
 // The configuration file's zone: a named zone (Atlantic .. Pacific) with the
 // built-in daylight-time rule, or an international zone with its daylight
@@ -59,7 +71,12 @@ ZoneOpen open_zone(const std::string& text,
 // screen shows them.
 std::unique_ptr<TimeZone> classic_zone(const SiteConfig& site);
 
-// "+05:45", "-03:00", "+00:00".
-std::string offset_text(int minutes);
+// The offset the zone shows an instant with: that of the instant's own
+// local date (found from its UT date) for the classic zone, that of the
+// instant for the others.
+ZoneOffset offset_at_instant(const TimeZone& zone, std::int64_t utc_seconds);
+
+// The date on the zone's clock at an instant.
+CalendarDate local_date_at(const TimeZone& zone, std::int64_t utc_seconds);
 
 }  // namespace varnel

@@ -100,6 +100,21 @@ for zone in Europe/London America/Argentina/ComodRivadavia; do
   tmx send-keys -t t Escape
   wait_for_end
 done
+# With --tz, today on the date-entry screen is the date on that zone's
+# clock: noon UT on July 1 is already July 2 at Kiritimati (+14).
+for zone_today in 'Pacific/Kiritimati 7 2 ' '-10:00 7 1 '; do
+  read -r zone month day <<<"$zone_today"
+  runs=$((runs + 1))
+  tmx send-keys -t t "clear; cd '$work/atlanta' && LD_PRELOAD=$faketime_lib FAKETIME='@2026-07-01 12:00:00' ./varnel /L --tz $zone; echo \"run-$runs-ended-\$?\"" Enter
+  wait_for_format '#{alternate_on}' 1
+  wait_for_date_entry
+  wait_for_cells 11 31 "$month "
+  wait_for_cells 11 41 "$day "
+  wait_for_cells 11 50 '2026'
+  tmx send-keys -t t Escape
+  wait_for_end
+done
+ok
 # A zone the database does not know ends the screen run before it starts.
 set +e
 "$work/atlanta/varnel" --tz Europe/Atlantis /L >"$work/out" 2>"$work/err"
@@ -226,6 +241,19 @@ late='@2026-07-01 23:30:00'
   fail "today at Sydney is not the date on Sydney's clock"
 [ "$(LD_PRELOAD=$faketime_lib FAKETIME=$late "$work/atlanta/varnel" --format json | jq -r .date)" = 2026-07-01 ] ||
   fail "today with the configuration's zone is not the local date"
+ok
+# A site given without --tz (and no tz= line) is in the system's zone: the
+# TZ variable's, named as the database names it.
+[ "$(TZ=Asia/Tokyo json_of --lat 35.68 --lon 139.77 --date 2027-07-01 | jq -r '.site.zone + " " + .sun.rise.time')" = \
+  "Asia/Tokyo 2027-07-01T04:28+09:00" ] || fail "the system's zone (TZ=Asia/Tokyo) is not used"
+[ "$(TZ=:/usr/share/zoneinfo/America/Santiago json_of --lat -33.45 --lon -70.67 --date 2027-01-15 | jq -r '.site.zone + " " + .site.offset')" = \
+  "America/Santiago -03:00" ] || fail "the system's zone (TZ=:path) is not used"
+set +e
+TZ=Mars/Olympus "$v" --lat 0 --lon 0 --date 2027-01-15 >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 78 ] && grep -qF "the system's zone: the TZ variable ('Mars/Olympus')" "$work/err" ||
+  fail "an unknown TZ: status $status, $(cat "$work/err")"
 ok
 # An event before the 2 a.m. changeover keeps the old offset.
 [ "$(json_of "${site[@]}" --date 2027-03-14 | jq -r .moon.set.time)" = "2027-03-14T00:14-05:00" ] ||

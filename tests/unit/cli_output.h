@@ -15,6 +15,7 @@ inline std::string cli_output(const std::vector<const char*>& args, int threads)
   if (out == nullptr) return "(no temporary file)";
   CliEnvironment env;
   env.config_path = "/nonexistent/varnel.cfg";
+  env.localtime_path = "/nonexistent/localtime";  // never the machine's own zone
   env.today = "03-14-2027";
   env.out = out;
   env.threads = threads;

@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/export_run.h"
 #include "driver/ordered_blocks.h"
+#include "driver/zone.h"
 #include "tests/unit/cli_output.h"
 
 namespace varnel {
@@ -123,6 +126,68 @@ TEST(ThreadedExport, SameBytesAsOneThread) {
       }
     }
   }
+}
+
+TEST(ThreadedExport, EachZoneFromManyWorkersAtOnce) {
+  // The workers of a run ask its zone at once, without a lock; the years go
+  // past 2038, where the zones' rules take over from their files' changes.
+  for (const char* zone :
+       {"America/New_York", "America/Santiago", "Australia/Lord_Howe", "+05:45"}) {
+    const std::vector<const char*> args = {"--lat", "-33.45",     "--lon",    "-70.67",
+                                           "--tz",  zone,         "--from",   "2030-01-01",
+                                           "--to",  "2045-12-31", "--format", "json"};
+    const std::string one = cli_output(args, 1);
+    ASSERT_EQ(one.rfind("status 0\n", 0), 0u) << zone;
+    EXPECT_TRUE(cli_output(args, 6) == one) << zone << " with 6 threads";
+  }
+}
+
+TEST(ZoneThreads, ManyZonesAskedAtOnce) {
+  // Threads ask four zones at once, each in its own order, for the offsets of
+  // every date of sixteen years and of instants six hours apart: each answer
+  // is the one the same zone gives a single thread.
+  std::vector<std::unique_ptr<TimeZone>> zones;
+  for (const char* name :
+       {"America/New_York", "America/Santiago", "Australia/Lord_Howe", "+05:45"}) {
+    zones.push_back(open_zone(name).zone);
+    ASSERT_TRUE(zones.back()) << name;
+  }
+  const std::int64_t first_day = days_since_1970({2030, 1, 1});
+  const std::int64_t last_day = days_since_1970({2045, 12, 31});
+  const auto answers = [&](const TimeZone& zone) {
+    std::string text;
+    for (std::int64_t day = first_day; day <= last_day; ++day) {
+      const ZoneOffset offset = zone.date_offset(date_of_days_since_1970(day));
+      text += offset_text(offset.minutes) + offset.abbreviation;
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        const ZoneOffset at = zone.event_offset(day * 86400 + quarter * 21600, {}, offset);
+        text += offset_text(at.minutes) + at.abbreviation;
+      }
+    }
+    return text;
+  };
+  std::vector<std::string> alone;
+  for (const auto& zone : zones) alone.push_back(answers(*zone));
+  constexpr int kThreads = 8;
+  std::vector<std::vector<bool>> same(kThreads, std::vector<bool>(zones.size()));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t k = 0; k < zones.size(); ++k) {
+        const std::size_t z = (k + static_cast<std::size_t>(t)) % zones.size();
+        same[static_cast<std::size_t>(t)][z] = answers(*zones[z]) == alone[z];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+      EXPECT_TRUE(same[static_cast<std::size_t>(t)][z]) << zones[z]->name() << ", thread " << t;
+    }
+  }
+  // The zones' answers differ, so one zone answering for another would show.
+  EXPECT_NE(alone[0], alone[1]);
+  EXPECT_NE(alone[2], alone[3]);
 }
 
 }  // namespace

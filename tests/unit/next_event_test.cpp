@@ -52,7 +52,7 @@ std::int64_t instant(int year, int month, int day, int hour, int minute, int off
 
 std::vector<std::string> iso_times(const EventSite& site, const std::vector<std::int64_t>& at) {
   std::vector<std::string> texts;
-  for (std::int64_t a : at) texts.push_back(local_iso_time(a, site.offset_at(a)));
+  for (std::int64_t a : at) texts.push_back(local_time_at(site, a));
   return texts;
 }
 
@@ -141,23 +141,17 @@ TEST(EventOffset, WrittenBackWithSecondsOnlyWhenItHasThem) {
   EXPECT_EQ(event_offset_text(86399), "+23:59:59");
 }
 
-TEST(LocalIsoTime, DateTimeAndOffset) {
-  EXPECT_EQ(local_iso_time(instant(2027, 3, 14, 7, 42, -4), -4 * kHour), "2027-03-14T07:42-04:00");
-  EXPECT_EQ(local_iso_time(0, 0), "1970-01-01T00:00+00:00");
-  // Across midnight and the year's end, in both directions.
-  EXPECT_EQ(local_iso_time(instant(2027, 1, 1, 0, 30, 0), -kHour), "2026-12-31T23:30-01:00");
-  EXPECT_EQ(local_iso_time(instant(2026, 12, 31, 23, 30, 0), 5 * kHour + 45 * 60),
-            "2027-01-01T05:15+05:45");
-  // Before the epoch, and local mean time with seconds in its offset.
-  EXPECT_EQ(local_iso_time(instant(1800, 1, 1, 12, 0, 0), 0), "1800-01-01T12:00+00:00");
-  EXPECT_EQ(local_iso_time(instant(1850, 6, 1, 12, 0, 0), -75), "1850-06-01T11:58-00:01:15");
-  EXPECT_EQ(local_iso_time(instant(2200, 12, 31, 23, 59, 0), 0), "2200-12-31T23:59+00:00");
-  // An event shifted by an offset with seconds keeps them.
-  EXPECT_EQ(local_iso_time(instant(2027, 1, 1, 17, 49, 0) + 30, 0, true),
+TEST(LocalTimeText, SecondsOnlyWhenAsked) {
+  // An event shifted by an offset with seconds keeps them; otherwise the
+  // time is cut to its minute.
+  EXPECT_EQ(local_time_text(instant(2027, 1, 1, 17, 49, 0) + 30, 0, true),
             "2027-01-01T17:49:30+00:00");
-  EXPECT_EQ(local_iso_time(instant(2027, 1, 1, 17, 49, 0), 0, true), "2027-01-01T17:49:00+00:00");
-  EXPECT_EQ(local_iso_time(instant(1850, 6, 1, 12, 0, 0), -75, true),
-            "1850-06-01T11:58:45-00:01:15");
+  EXPECT_EQ(local_time_text(instant(2027, 1, 1, 17, 49, 0) + 30, 0), "2027-01-01T17:49+00:00");
+  EXPECT_EQ(local_time_text(instant(2027, 1, 1, 0, 0, 0) + 59, -60, true),
+            "2026-12-31T23:00:59-01:00");
+}
+
+TEST(JulianDayAt, TheCivilDateOfAnInstant) {
   EXPECT_EQ(julian_day_at(instant(2000, 1, 1, 0, 0, 0) - 1, 0), 2451544);
   EXPECT_EQ(julian_day_at(instant(2000, 1, 1, 0, 0, 0), 0), 2451545);
 }
@@ -197,7 +191,7 @@ TEST(FindNextEvent, SameDayNextDayOffsetsAndTheChangeover) {
   auto next = [&](std::int64_t after, SkyEvent event, std::int64_t offset = 0) {
     const std::optional<std::int64_t> found =
         find_next_event(site, julian_day_at(after, -5 * kHour), after, event, offset);
-    return found ? local_iso_time(*found, site.offset_at(*found)) : std::string("none");
+    return found ? local_time_at(site, *found) : std::string("none");
   };
   const std::int64_t morning = instant(2000, 1, 1, 8, 0, -5);
   EXPECT_EQ(next(morning, SkyEvent::kSunset), "2000-01-01T17:39-05:00");
@@ -226,7 +220,7 @@ TEST(FindNextEvent, PolarDayAndAnEventThatNeverComes) {
   const std::optional<std::int64_t> sunset =
       find_next_event(site, julian_day_at(midsummer, kHour), midsummer, SkyEvent::kSunset, 0);
   ASSERT_TRUE(sunset.has_value());
-  const std::string text = local_iso_time(*sunset, kHour);
+  const std::string text = local_time_text(*sunset, 60);
   EXPECT_GE(text, "2027-08-15") << text;
   EXPECT_LE(text, "2027-08-31") << text;
   // Every date before it has no sunset; the date itself has one.

@@ -55,7 +55,7 @@ TEST(Zone, DateOffsetIsTheOneAtLocalNoon) {
     const ZoneOffset offset = zone->date_offset(c.date);
     EXPECT_EQ(offset.minutes, c.minutes) << c.zone << " " << c.date.year << "-" << c.date.month;
     EXPECT_EQ(offset.abbreviation, c.abbreviation) << c.zone;
-    EXPECT_FLOAT_EQ(offset.hours, static_cast<float>(c.minutes / 60.0));
+    EXPECT_FLOAT_EQ(offset.engine_hours(), static_cast<float>(c.minutes / 60.0));
   }
 }
 
@@ -113,9 +113,9 @@ TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
   const auto zone = classic_zone(eastern);
   EXPECT_EQ(zone->name(), "Eastern");
   const ZoneOffset summer = zone->date_offset({2027, 3, 14});  // the changeover Sunday
-  EXPECT_EQ(summer, (ZoneOffset{-240, -4.0f, "EDT"}));
-  EXPECT_EQ(zone->date_offset({2027, 3, 13}), (ZoneOffset{-300, -5.0f, "EST"}));
-  EXPECT_EQ(zone->date_offset({2027, 11, 7}), (ZoneOffset{-300, -5.0f, "EST"}));
+  EXPECT_EQ(summer, (ZoneOffset{-240, "EDT", -4.0f}));
+  EXPECT_EQ(zone->date_offset({2027, 3, 13}), (ZoneOffset{-300, "EST", -5.0f}));
+  EXPECT_EQ(zone->date_offset({2027, 11, 7}), (ZoneOffset{-300, "EST", -5.0f}));
   EXPECT_EQ(zone->event_offset(utc(2027, 3, 14, 5, 0), {2027, 3, 14}, summer), summer);
 
   SiteConfig international;
@@ -123,13 +123,43 @@ TEST(Zone, ClassicZoneKeepsTheDateOffsetForEveryEvent) {
   international.dst_observed = true;
   international.international_zone = true;
   const ZoneOffset offset = classic_zone(international)->date_offset({2026, 1, 1});
-  EXPECT_EQ(offset, (ZoneOffset{390, 6.5f, ""}));
+  EXPECT_EQ(offset, (ZoneOffset{390, "", 6.5f}));
+  // The engine is given the hours the file stores, also when whole minutes
+  // cannot hold them.
+  international.standard_zone = 5.33f;
+  international.dst_observed = false;
+  const ZoneOffset odd = classic_zone(international)->date_offset({2026, 1, 1});
+  EXPECT_EQ(odd.minutes, 320);
+  EXPECT_EQ(odd.engine_hours(), 5.33f);
 }
 
 TEST(Zone, OffsetText) {
   EXPECT_EQ(offset_text(0), "+00:00");
   EXPECT_EQ(offset_text(-296), "-04:56");
   EXPECT_EQ(offset_text(345), "+05:45");
+}
+
+TEST(Zone, LocalTimeText) {
+  struct Case {
+    std::int64_t utc;
+    int offset_minutes;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {utc(2027, 3, 14, 11, 42), -240, "2027-03-14T07:42-04:00"},
+           {0, 0, "1970-01-01T00:00+00:00"},
+           // Across midnight and the year's end, in both directions.
+           {utc(2027, 1, 1, 0, 30), -60, "2026-12-31T23:30-01:00"},
+           {utc(2026, 12, 31, 23, 30), 345, "2027-01-01T05:15+05:45"},
+           // Before the epoch, at local mean time, and the last minute of the range.
+           {utc(1800, 1, 1, 12, 0), 0, "1800-01-01T12:00+00:00"},
+           {utc(1850, 6, 1, 12, 0), -296, "1850-06-01T07:04-04:56"},
+           {utc(2200, 12, 31, 23, 59), 0, "2200-12-31T23:59+00:00"},
+           // Seconds within the minute are not shown.
+           {utc(2027, 3, 14, 11, 42) + 59, -240, "2027-03-14T07:42-04:00"},
+       }) {
+    EXPECT_EQ(local_time_text(c.utc, c.offset_minutes), c.text) << c.utc;
+  }
 }
 
 }  // namespace
