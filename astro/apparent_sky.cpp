@@ -149,14 +149,16 @@ double unix_seconds_of(double days_from_j2000) {
   return days_from_j2000 * kSecondsPerDay + static_cast<double>(kUnixSecondsAtJ2000);
 }
 
+ApparentLongitudes apparent_longitudes(double days_ut) {
+  const double tt_days = terrestrial_days_of(days_ut);
+  const FrameOfDate frame = frame_of_date(tt_days);
+  return {ecliptic_longitude(apparent_sun(earth_motion(tt_days)), frame),
+          ecliptic_longitude(apparent_moon(tt_days), frame)};
+}
+
 EclipticLongitude apparent_sun_longitude(double days_ut) {
   const double tt_days = terrestrial_days_of(days_ut);
   return ecliptic_longitude(apparent_sun(earth_motion(tt_days)), frame_of_date(tt_days));
-}
-
-EclipticLongitude apparent_moon_longitude(double days_ut) {
-  const double tt_days = terrestrial_days_of(days_ut);
-  return ecliptic_longitude(apparent_moon(tt_days), frame_of_date(tt_days));
 }
 
 SunAndMoon sun_and_moon_at(std::int64_t instant) {

@@ -52,7 +52,11 @@ struct EclipticLongitude {
 
 // The Sun's and the Moon's at an instant in days from J2000.0 (UT): what the
 // searches for the phases and the seasons follow.
+struct ApparentLongitudes {
+  EclipticLongitude sun;
+  EclipticLongitude moon;
+};
+ApparentLongitudes apparent_longitudes(double days_ut);
 EclipticLongitude apparent_sun_longitude(double days_ut);
-EclipticLongitude apparent_moon_longitude(double days_ut);
 
 }  // namespace varnel::astro

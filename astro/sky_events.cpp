@@ -13,11 +13,15 @@ namespace {
 constexpr double kMeanSynodicMonthDays = 29.530588853;
 constexpr double kDegreesPerQuarter = 90;
 constexpr double kSecondsPerDay = 86400;
-// Newton's steps stop after a step under a minute: the error a step leaves
-// is about (f'' / 2f') h^2 for a step h, at most some 2e-7 / s for the
-// Moon's elongation, so under a millisecond after a step under a minute. A
-// guess a day or two off takes two or three steps; the cap is only a guard.
-constexpr double kLastStepDays = 60 / kSecondsPerDay;
+// Newton's steps stop after a step under a second. The error left after a
+// step h is about (f'' / 2f') h^2: for the Moon's elongation f'' / 2f' is
+// at most some 3e-7 / s (its rate goes between about 10 and 15 degrees a
+// day), for the Sun's longitude far less. So a phase or a season comes out
+// within a microsecond of its exact instant, and the same second whichever
+// search finds it (from a nearer or a farther guess), but for the rare
+// instant within a microsecond of a half second. A guess half a day off
+// takes three steps; the cap is only a guard.
+constexpr double kLastStepDays = 1 / kSecondsPerDay;
 constexpr int kMostSteps = 12;
 
 // An angle in degrees brought into [-180, 180).
@@ -40,10 +44,10 @@ double instant_of_longitude(Longitude longitude_at, double target, double guess)
 
 // The Moon's elongation east of the Sun, degrees in [0, 360), with its rate.
 EclipticLongitude elongation_at(double days) {
-  const EclipticLongitude moon = apparent_moon_longitude(days);
-  const EclipticLongitude sun = apparent_sun_longitude(days);
-  const double degrees = moon.degrees - sun.degrees;
-  return {degrees - 360 * std::floor(degrees / 360), moon.degrees_per_day - sun.degrees_per_day};
+  const ApparentLongitudes at = apparent_longitudes(days);
+  const double degrees = at.moon.degrees - at.sun.degrees;
+  return {degrees - 360 * std::floor(degrees / 360),
+          at.moon.degrees_per_day - at.sun.degrees_per_day};
 }
 
 // A found instant rounded to the second, saturated at the ends of int64.

@@ -89,8 +89,9 @@ TEST(SunAndMoon, LongitudesAtTheSeasonsAndPhasesTheyDefine) {
     if (row[phases.column("year")] != "2000") continue;
     const double days = days_from_j2000(std::stod(row[phases.column("unix_seconds")]));
     const double target = 90 * std::stod(row[phases.column("quarter")]);
-    double off =
-        apparent_moon_longitude(days).degrees - apparent_sun_longitude(days).degrees - target;
+    const ApparentLongitudes at = apparent_longitudes(days);
+    EXPECT_NEAR(at.sun.degrees, apparent_sun_longitude(days).degrees, 1e-9);
+    double off = at.moon.degrees - at.sun.degrees - target;
     off -= 360 * std::floor(off / 360 + 0.5);
     EXPECT_LT(std::fabs(off) * kArcsecondsPerDegree, 30) << row[phases.column("utc")];
     ++compared;
