@@ -4,10 +4,11 @@
 
 namespace varnel::astro {
 
-// The decimal year of an instant given as a Julian date (UT): the year plus
-// the fraction of a mean Gregorian year gone since January 1, 0h (so the
-// middle of a month is year + (month - 0.5) / 12, as the polynomials below
-// count it).
+// The decimal year of an instant given as a Julian date (UT): 2000 plus the
+// mean Gregorian years (365.2425 days) since 2000-01-01 0h UT. It is the
+// year at January 1, 0h (within the day the leap years move it) and about
+// year + (month - 0.5) / 12 in the middle of a month, as the polynomials
+// below count it.
 double decimal_year(double julian_date_ut);
 
 // TT - UT in seconds at an instant given as a Julian date (UT), by the

@@ -1,5 +1,6 @@
 #include "astro/sky_events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -72,7 +73,9 @@ ExactPhase phase_near(int quarter, double guess) {
 // The first phase whose exact instant is later than `days`.
 ExactPhase first_phase_after(double days) {
   const double elongation = elongation_at(days).degrees;
-  const double quarters = std::floor(elongation / kDegreesPerQuarter) + 1;  // 1..4
+  // 1..4; an elongation a hair below 360 that rounded up to it is just
+  // before a new Moon.
+  const double quarters = std::min(std::floor(elongation / kDegreesPerQuarter) + 1, 4.0);
   const double guess =
       days + (quarters * kDegreesPerQuarter - elongation) * kMeanSynodicMonthDays / 360;
   return phase_near(static_cast<int>(quarters) % 4, guess);

@@ -28,7 +28,8 @@ struct MoonPhaseEvent {
   std::int64_t instant = 0;
 };
 
-// Every phase at or after `from` and before `until`, in time order.
+// Every phase at or after `from` and before `until`, in time order. Each
+// phase costs about 0.15 ms (a year's some 8 ms): the caller bounds the span.
 std::vector<MoonPhaseEvent> moon_phases_between(std::int64_t from, std::int64_t until);
 
 // The first phase after `after` (strictly later), and the first of one kind.

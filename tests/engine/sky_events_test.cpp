@@ -81,7 +81,8 @@ std::map<std::int32_t, std::vector<ReferencePhase>> reference_phases_by_year() {
 
 TEST(MoonPhases, EveryPhaseOfTheSampledYearsWithinAMinute) {
   const auto years = reference_phases_by_year();
-  ASSERT_TRUE(years.count(1800) && years.count(1801) && years.count(2199) && years.count(2200));
+  ASSERT_TRUE(years.contains(1800) && years.contains(1801) && years.contains(2199) &&
+              years.contains(2200));
   std::array<Differences, 4> kinds;
   for (const auto& [year, reference] : years) {
     const std::vector<MoonPhaseEvent> ours = moon_phases_between(
@@ -129,8 +130,13 @@ TEST(MoonPhases, IntervalTakesItsStartAndLeavesItsEnd) {
   ASSERT_EQ(at_start.size(), 1u);
   EXPECT_EQ(at_start[0].instant, t);
   EXPECT_EQ(at_start[0].quarter, MoonQuarter::kFullMoon);
-  EXPECT_TRUE(moon_phases_between(t - 10 * kDay, t).empty() ||
-              moon_phases_between(t - 10 * kDay, t).back().instant < t);
+  const std::vector<MoonPhaseEvent> before = moon_phases_between(t - 10 * kDay, t);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back().quarter, MoonQuarter::kFirstQuarter);
+  EXPECT_LT(before.back().instant, t);
+  const std::vector<MoonPhaseEvent> through = moon_phases_between(t - 10 * kDay, t + 1);
+  ASSERT_EQ(through.size(), before.size() + 1);
+  EXPECT_EQ(through.back().instant, t);
   EXPECT_TRUE(moon_phases_between(t + 1, t + 2 * kDay).empty());
   EXPECT_TRUE(moon_phases_between(t, t).empty());
   EXPECT_TRUE(moon_phases_between(t + kDay, t).empty());
