@@ -14,8 +14,10 @@ set -euo pipefail
 
 # ---- Running: what the program's build needs, and nothing else.
 # The compiler, the build tool, ncursesw, the zone database that --tz reads,
-# and scdoc for the manual page of `make install`.
-run_packages=(g++ make cmake libncurses-dev tzdata scdoc)
+# scdoc for the manual page of `make install`, and ERFA (the IAU's standard
+# routines: the engine's Sun and Moon for the phases and seasons), found
+# through pkg-config.
+run_packages=(g++ make cmake pkg-config libncurses-dev tzdata scdoc liberfa-dev)
 
 # ---- The Debian package: dpkg-buildflags and dpkg-shlibdeps.
 package_packages=(dpkg-dev)
@@ -23,7 +25,7 @@ package_packages=(dpkg-dev)
 # ---- Testing, on top of the two lists above.
 # GoogleTest, Google Benchmark (CI builds the benchmarks), the JSON reader
 # of the unit tests.
-test_packages=(pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev)
+test_packages=(libgtest-dev libbenchmark-dev nlohmann-json3-dev)
 # The end-to-end tests: tmux, a fixed "today", the exports' readers.
 test_packages+=(tmux faketime libfaketime jq python3 python3-icalendar)
 # The manual page and the package checks, the zsh completion's test.
