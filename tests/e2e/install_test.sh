@@ -3,8 +3,9 @@
 # prefix, the files and where they land, the program stripped, `make
 # uninstall` removing exactly what was installed, the manual page (rendered
 # by man, no groff or mandoc warnings, the same options as --help), the bash
-# and zsh completions (made from the option table, as --help is), and where the installed program keeps its site: its own folder
-# is not writable, so the file is in $XDG_CONFIG_HOME/varnel/.
+# and zsh completions (made from the option table, as --help is), and where
+# the installed program keeps its site: its own folder is not writable, so
+# the file is in $XDG_CONFIG_HOME/varnel/.
 #
 #   bash tests/e2e/install_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
