@@ -27,7 +27,7 @@ bench:
 # The program alone is built and installed, stripped.
 install:
 	bash scripts/setup.sh run
-	bash scripts/build.sh varnel varnel_man varnel_changelog
+	bash scripts/build.sh varnel varnel_man varnel_completions varnel_changelog
 	cmake --install $${VARNEL_BUILD_DIR:-build} --prefix "$(PREFIX)" --strip
 uninstall:
 	cmake --build $${VARNEL_BUILD_DIR:-build} --target uninstall

@@ -44,8 +44,28 @@ if(VARNEL_INSTALL_STRIP)
 endif()
 install(TARGETS varnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page is written in scdoc (man/varnel.1.scd) and converted here;
-# man/paragraphs.awk then drops the paragraph breaks scdoc writes where none
+# The manual page's OPTIONS entries and the completions' lists of options
+# and values are made from the option table: man/varnel.1.scd and the files
+# of completions/ are templates whose marker lines tools/option_docs fills
+# into the build's generated/ folder.
+set(varnel_generated_dir ${PROJECT_BINARY_DIR}/generated)
+function(varnel_fill_options template output)
+  add_custom_command(
+    OUTPUT ${varnel_generated_dir}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${varnel_generated_dir}
+    COMMAND option_docs ${PROJECT_SOURCE_DIR}/${template} ${varnel_generated_dir}/${output}
+    DEPENDS option_docs ${PROJECT_SOURCE_DIR}/${template}
+    COMMENT "Option lists of ${output}"
+    VERBATIM)
+endfunction()
+varnel_fill_options(man/varnel.1.scd varnel.1.scd)
+varnel_fill_options(completions/varnel.bash varnel.bash)
+varnel_fill_options(completions/_varnel _varnel)
+add_custom_target(varnel_completions ALL
+  DEPENDS ${varnel_generated_dir}/varnel.bash ${varnel_generated_dir}/_varnel)
+
+# The manual page is written in scdoc (man/varnel.1.scd, filled as above)
+# and converted here; man/paragraphs.awk then drops the paragraph breaks scdoc writes where none
 # can be (mandoc -T lint warns of each), and the page is installed
 # compressed, as man-db and Debian expect. The date in its footer is fixed
 # (the date of the changelog's entry), so a rebuild gives the same bytes.
@@ -58,10 +78,10 @@ if(VARNEL_SCDOC)
     OUTPUT ${varnel_man_dir}/varnel.1 ${varnel_man_dir}/varnel.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${varnel_man_dir}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1798077600
-            sh -c "'${VARNEL_SCDOC}' < '${PROJECT_SOURCE_DIR}/man/varnel.1.scd' > '${varnel_man_dir}/varnel.1.scdoc'"
+            sh -c "'${VARNEL_SCDOC}' < '${varnel_generated_dir}/varnel.1.scd' > '${varnel_man_dir}/varnel.1.scdoc'"
     COMMAND sh -c "'${VARNEL_AWK}' -f '${PROJECT_SOURCE_DIR}/man/paragraphs.awk' '${varnel_man_dir}/varnel.1.scdoc' > '${varnel_man_dir}/varnel.1'"
     COMMAND ${VARNEL_GZIP} -9nkf ${varnel_man_dir}/varnel.1
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/varnel.1.scd ${PROJECT_SOURCE_DIR}/man/paragraphs.awk
+    DEPENDS ${varnel_generated_dir}/varnel.1.scd ${PROJECT_SOURCE_DIR}/man/paragraphs.awk
     COMMENT "Manual page varnel.1"
     VERBATIM)
   add_custom_target(varnel_man ALL DEPENDS ${varnel_man_dir}/varnel.1.gz)
@@ -82,9 +102,9 @@ add_custom_target(varnel_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/c
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/completions/varnel.bash
+install(FILES ${varnel_generated_dir}/varnel.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varnel)
-install(CODE "set(varnel_zsh_source \"${PROJECT_SOURCE_DIR}/completions/_varnel\")")
+install(CODE "set(varnel_zsh_source \"${varnel_generated_dir}/_varnel\")")
 install(CODE [[
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${varnel_zsh_dir}" TYPE FILE
        FILES "${varnel_zsh_source}")

@@ -1,10 +1,11 @@
 # bash completion for varnel(1): options, event names, --format and
 # --twilight values, and for --tz the zones of the system's time zone
 # database ($TZDIR, by default /usr/share/zoneinfo).
+#
+# The lines of the options and their values are made at build time from the
+# program's option table (driver/cli_options.cpp) by tools/option_docs.
 
-_varnel_options='--help --version --date --from --to --format --output --lat --lon --tz
---twilight --next --wait --offset --run-missed --poll --exit-status --chart'
-_varnel_events='sunrise sunset dawn dusk moonrise moonset darkness-start darkness-end'
+@VARNEL_BASH_OPTIONS@
 
 # Zone names, one a line: the zones and links of tzdata.zi, else the zone
 # table, else the files of the database directory.
@@ -20,14 +21,18 @@ _varnel_zones() {
   echo UTC
 }
 
-# The words that may follow an option, one a line ("" for a free value).
+# What follows an option: "file", "words" (those of _varnel_values), "free"
+# (a value with nothing to offer) or nothing (no value).
+_varnel_value_kind() {
+  case $1 in
+    @VARNEL_BASH_VALUE_KINDS@
+  esac
+}
+
+# The words that may follow an option, one a line.
 _varnel_values() {
   case $1 in
-    --format) printf '%s\n' text json csv ics svg ;;
-    --next | --wait) printf '%s\n' $_varnel_events ;;
-    --twilight) printf '%s\n' civil nautical astronomical ;;
-    --date | --from | --to) printf '%s\n' today tomorrow yesterday ;;
-    --tz) _varnel_zones ;;
+    @VARNEL_BASH_VALUES@
   esac
 }
 
@@ -46,29 +51,24 @@ _varnel() {
   fi
 
   # --option=value in one word
+  local option=$prev value=$cur
   if [[ $cur == --*=* ]]; then
-    local option=${cur%%=*} value=${cur#*=}
-    if [[ $option == --output ]]; then
-      mapfile -t COMPREPLY < <(compgen -f -- "$value")
-    else
-      mapfile -t COMPREPLY < <(compgen -W "$(_varnel_values "$option")" -- "$value")
-    fi
-    return 0
+    option=${cur%%=*} value=${cur#*=}
   fi
-
-  case $prev in
-    --output)
-      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  case $(_varnel_value_kind "$option") in
+    file)
+      mapfile -t COMPREPLY < <(compgen -f -- "$value")
       return 0
       ;;
-    --format | --next | --wait | --twilight | --date | --from | --to | --tz)
-      mapfile -t COMPREPLY < <(compgen -W "$(_varnel_values "$prev")" -- "$cur")
+    words)
+      mapfile -t COMPREPLY < <(compgen -W "$(_varnel_values "$option")" -- "$value")
       return 0
       ;;
-    --lat | --lon | --offset)
+    free)
       return 0  # a number: nothing to offer
       ;;
   esac
+  [[ $cur == --*=* ]] && return 0
 
   if [[ $cur == -* || -z $cur ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$_varnel_options" -- "$cur")

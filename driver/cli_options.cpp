@@ -16,20 +16,60 @@
 namespace varnel {
 namespace {
 
-// One long option: its name, its short form (help and version only),
-// whether it takes a value, its help text, and the handler that checks and
-// stores the value (an empty return is success, anything else the fault,
-// without the option's name).
-struct OptionRow {
-  std::string_view name;
-  char short_name;              // 0 for none
-  std::string_view value_name;  // empty for an option without a value
-  std::string help;             // wrapped to the help's width when shown
-  std::function<std::string(std::string_view value, CliOptions& options)> store;
-};
-
 // getopt_long's value for the long option of row i is kFirstRowCode + i.
 constexpr int kFirstRowCode = 1000;
+
+// The words a date may be written with, counted in days from today.
+constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kDayWords = {
+    {{"today", 0}, {"tomorrow", 1}, {"yesterday", -1}}};
+// The twilight angles named by a word.
+constexpr std::array<std::pair<std::string_view, std::int16_t>, 3> kNamedTwilights = {
+    {{"civil", 6}, {"nautical", 12}, {"astronomical", 18}}};
+
+// The first of each pair, as the completions offer them.
+template <typename Pairs>
+std::vector<std::string> first_words(const Pairs& pairs) {
+  std::vector<std::string> words;
+  for (const auto& pair : pairs) words.emplace_back(pair.first);
+  return words;
+}
+
+std::vector<std::string> format_words() {
+  std::vector<std::string> words;
+  for (const ExportFormatName& format : kExportFormats) words.emplace_back(format.name);
+  return words;
+}
+
+// Every event's name (sky_event_names() gives them separated by ", ").
+std::vector<std::string> event_words() {
+  std::vector<std::string> words;
+  const std::string names = sky_event_names();
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(", ");
+    words.emplace_back(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+  }
+  return words;
+}
+
+// The names of the formats that pass the test, joined by separator.
+template <typename Test>
+std::string format_names(Test test, std::string_view separator) {
+  std::string names;
+  for (const ExportFormatName& format : kExportFormats) {
+    if (!test(format)) continue;
+    if (!names.empty()) names += separator;
+    names += format.name;
+  }
+  return names;
+}
+
+// The list's entry of a format.
+const ExportFormatName& format_named(ExportFormat format) {
+  return *std::find_if(kExportFormats.begin(), kExportFormats.end(),
+                       [format](const ExportFormatName& entry) { return entry.format == format; });
+}
 
 std::string store_date(std::string_view value, std::optional<DateArgument>& slot) {
   DateArgument date;
@@ -50,21 +90,17 @@ std::string store_flag(bool& flag) {
 }
 
 std::string store_format(std::string_view value, CliOptions& options) {
-  constexpr std::array<std::pair<std::string_view, ExportFormat>, 5> kFormats = {{
-      {"text", ExportFormat::kText},
-      {"json", ExportFormat::kJson},
-      {"csv", ExportFormat::kCsv},
-      {"ics", ExportFormat::kIcs},
-      {"svg", ExportFormat::kSvg},
-  }};
-  for (const auto& [name, format] : kFormats) {
-    if (value == name) {
-      options.format = format;
+  for (const ExportFormatName& format : kExportFormats) {
+    if (value == format.name) {
+      options.format = format.format;
       options.format_given = true;
       return {};
     }
   }
-  return shown_value(value) + " is not a format (text, json, csv, ics, or svg with --chart)";
+  return shown_value(value) + " is not a format (" +
+         format_names([](const ExportFormatName& f) { return f.for_dates; }, ", ") + ", or " +
+         format_names([](const ExportFormatName& f) { return !f.for_dates; }, " or ") +
+         " with --chart)";
 }
 
 const std::vector<OptionRow>& option_table() {
@@ -73,93 +109,299 @@ const std::vector<OptionRow>& option_table() {
        'h',
        {},
        "this help, then exit",
-       [](std::string_view, CliOptions& o) { return store_flag(o.help); }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.help); },
+       {.manual = "Show the options, the exit statuses and a few examples on standard\n"
+                  "output and exit.",
+        .summary = "show the options and exit",
+        .ends_run = true}},
       {"version",
        'V',
        {},
        "the program's version, then exit",
-       [](std::string_view, CliOptions& o) { return store_flag(o.version); }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.version); },
+       {.manual = "Show the version on standard output and exit.",
+        .summary = "show the version and exit",
+        .ends_run = true}},
       {"chart",
        0,
        {},
        "a chart of the year of --date or --from (or this year)",
-       [](std::string_view, CliOptions& o) { return store_flag(o.chart); }},
-      {"date", 0, "DATE",
+       [](std::string_view, CliOptions& o) { return store_flag(o.chart); },
+       {.manual = "Draw the year of *--date* or *--from* (default this year) at the site:\n"
+                  "every date a column, the hours from its noon to the next noon down the\n"
+                  "rows, daylight, twilight and darkness in three colours with the hours the\n"
+                  "Moon is up laid over the night, month names, today and the dates the\n"
+                  "clock changes. On a terminal it fills the width; a terminal narrower\n"
+                  "than 80 columns gets a one-line message and status *74*. Its colours are\n"
+                  "those the terminal database gives *TERM* (256, 16, or 8 with the bright\n"
+                  "ones in bold; 256 with *COLORTERM* set to *truecolor* or *24bit*; none\n"
+                  "for a type without colours or one the database does not know). With\n"
+                  "*NO_COLOR*, without colours, or when the output is not a terminal it is\n"
+                  "drawn in shades; a file or a pipe gets it in UTF-8, sized by *COLUMNS*\n"
+                  "and *LINES* (at least 80 columns; 80 x 25 when unset). In a locale that is not\n"
+                  "UTF-8 the terminal gets the ASCII look-alikes the screens use. *--format\n"
+                  "svg --output* _file_ writes it as an SVG picture. F7 on the date-entry\n"
+                  "screen shows the same chart of the year being entered.",
+        .summary = "draw the year at a glance",
+        .excludes = {"next", "wait", "poll"}}},
+      {"date",
+       0,
+       "DATE",
        "one date: YYYY-MM-DD, MM-DD-YYYY, today, tomorrow, yesterday, or +Nd or -Nd "
        "(N days from today on the zone's clock)",
-       [](std::string_view v, CliOptions& o) { return store_date(v, o.date); }},
-      {"from", 0, "DATE", "first date of a range (with --to), written as for --date",
-       [](std::string_view v, CliOptions& o) { return store_date(v, o.from); }},
-      {"to", 0, "DATE", "last date of a range, included",
-       [](std::string_view v, CliOptions& o) { return store_date(v, o.to); }},
-      {"format", 0, "FORMAT",
-       "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart", store_format},
-      {"output", 0, "FILE", "write to FILE (replaced whole; - is standard output)",
+       [](std::string_view v, CliOptions& o) { return store_date(v, o.date); },
+       {.manual = "One date: *2027-03-14*, *03-14-2027*, *today* (the date on the zone's\n"
+                  "clock now), *tomorrow*, *yesterday*, or *+*_N_*d* or *-*_N_*d* for _N_\n"
+                  "days after or before today.",
+        .value_forms = "(YYYY-MM-DD, MM-DD-YYYY, today, +Nd, -Nd)",
+        .summary = "one date",
+        .value_kind = ValueKind::kWords,
+        .words = first_words(kDayWords),
+        .excludes = {"from", "to"}}},
+      {"from",
+       0,
+       "DATE",
+       "first date of a range (with --to), written as for --date",
+       [](std::string_view v, CliOptions& o) { return store_date(v, o.from); },
+       {.manual_with_next = true,
+        .summary = "first date of a range",
+        .value_kind = ValueKind::kWords,
+        .words = first_words(kDayWords),
+        .excludes = {"date"}}},
+      {"to",
+       0,
+       "DATE",
+       "last date of a range, included",
+       [](std::string_view v, CliOptions& o) { return store_date(v, o.to); },
+       {.manual = "An inclusive range of dates, each written as for *--date*.",
+        .summary = "last date of a range",
+        .value_kind = ValueKind::kWords,
+        .words = first_words(kDayWords),
+        .excludes = {"date"}}},
+      {"format",
+       0,
+       "FORMAT",
+       "text (default), json (JSON Lines), csv, ics (iCalendar); svg for --chart",
+       store_format,
+       {.manual = "*text* (a table, the default), *json* (JSON Lines, one object per date),\n"
+                  "*csv* (one header row, one row per date) or *ics* (an iCalendar file\n"
+                  "with one event for each rising, setting and twilight); with *--chart*,\n"
+                  "*text* (the terminal) or *svg* (a standalone SVG picture).\n"
+                  "\n"
+                  "The *text* table is about 250 columns wide (*less -S* shows it): two\n"
+                  "header lines (site, zone, twilight angle), the column names, then one\n"
+                  "line a date: *Date*, *Day* (weekday), *JD* (Julian day number),\n"
+                  "*Offset* (the zone's offset and abbreviation on the date), *Sunrise*\n"
+                  "and its azimuth *Azi*, *Sunset* and *Azi*, *TwBegin* and *TwEnd*\n"
+                  "(morning twilight begins, evening twilight ends), *Dark* (hours of\n"
+                  "darkness), *EqTime* (equation of time), *SunRA* (h:mm) and *SunDec*\n"
+                  "(degrees), the first *Moonrise* and *Moonset* each with *Azi*, *MoonRA*\n"
+                  "and *MoonDec*, *Age* (days), *Phase*, *Colong* (colongitude) and\n"
+                  "*States* (each search's state, then a second moonrise or moonset when\n"
+                  "there is one). A time at another offset than the date's carries its\n"
+                  "abbreviation; *--* marks an event that does not happen.",
+        .summary = "output format",
+        .value_kind = ValueKind::kWords,
+        .words = format_words()}},
+      {"output",
+       0,
+       "FILE",
+       "write to FILE (replaced whole; - is standard output)",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the file name is empty");
          o.output = std::string(v);
          return std::string();
-       }},
-      {"lat", 0, "ANGLE", "latitude: signed degrees or D:M[:S] with N or S",
+       },
+       {.manual = "Write to _file_ instead of standard output (*-* is standard output). A\n"
+                  "regular file is written beside its final name and renamed into place, so\n"
+                  "a failed or interrupted run leaves the old file (or none), never half a\n"
+                  "file; it keeps its mode and, where the user may give it, its owner. A\n"
+                  "symbolic link stays: the file it ends at is replaced. A file with other\n"
+                  "hard links is rewritten in place, so all its names keep sharing it.\n"
+                  "Standard output by any name (*/dev/stdout*), a terminal, a device or a\n"
+                  "FIFO is written directly, never replaced. A signal before the file is in\n"
+                  "place ends the run and keeps the old file; once it is in place the run\n"
+                  "ends with status 0. The temporary file of a killed run is removed by the\n"
+                  "next export to the same file. The configuration file is refused.",
+        .summary = "write to a file",
+        .value_kind = ValueKind::kFile}},
+      {"lat",
+       0,
+       "ANGLE",
+       "latitude: signed degrees or D:M[:S] with N or S",
        [](std::string_view v, CliOptions& o) {
          double value = 0;
          std::string error = parse_angle(v, true, value);
          if (error.empty()) o.latitude = value;
          return error;
-       }},
-      {"lon", 0, "ANGLE", "longitude: signed degrees (east positive) or D:M[:S] with E or W",
+       },
+       {.manual_with_next = true,
+        .value_word = "latitude",
+        .summary = "latitude in degrees, north positive"}},
+      {"lon",
+       0,
+       "ANGLE",
+       "longitude: signed degrees (east positive) or D:M[:S] with E or W",
        [](std::string_view v, CliOptions& o) {
          double value = 0;
          std::string error = parse_angle(v, false, value);
          if (error.empty()) o.longitude = value;
          return error;
-       }},
-      {"tz", 0, "ZONE", "zone name or fixed offset (Europe/London, +05:45, UTC-3)",
+       },
+       {.manual = "The site, in signed decimal degrees (north and east positive) or as\n"
+                  "degrees:minutes[:seconds] with an optional N, S, E or W suffix. No\n"
+                  "configuration file is needed then. Without *--tz* (and without a kept\n"
+                  "zone) the site is in the system's zone: that of *TZ*, else the zone\n"
+                  "_/etc/localtime_ links to, else that file, else UTC.",
+        .value_word = "longitude",
+        .summary = "longitude in degrees, east positive"}},
+      {"tz",
+       0,
+       "ZONE",
+       "zone name or fixed offset (Europe/London, +05:45, UTC-3)",
        [](std::string_view v, CliOptions& o) {
          if (v.empty()) return std::string("the zone is empty");
          o.zone = std::string(v);
          return std::string();
-       }},
-      {"twilight", 0, "ANGLE", "5..25 degrees, or civil, nautical, astronomical (18)",
+       },
+       {.manual = "A zone of the system's time zone database, such as *Europe/London* or\n"
+                  "*America/New_York*, or a fixed offset such as *+05:45* or *UTC-3*. Each\n"
+                  "time carries the offset in effect at its own instant, and a changeover\n"
+                  "date holds the events of its own 23 or 25 hours. Given alone beside\n"
+                  "the classic switches (*varnel --tz Europe/London /L*), it starts the\n"
+                  "screens with each date's results at that zone's offset, and the\n"
+                  "date-entry screen names the zone. A line\n"
+                  "*tz=*_zone_ after the numbers of the configuration file (the setup's\n"
+                  "Zone name) keeps a zone for every run, the screens' included; *--tz*\n"
+                  "wins over it.",
+        .summary = "time zone name or fixed offset",
+        .value_kind = ValueKind::kZone}},
+      {"twilight",
+       0,
+       "ANGLE",
+       "5..25 degrees, or civil, nautical, astronomical (18)",
        [](std::string_view v, CliOptions& o) {
          std::int16_t angle = 0;
          std::string error = parse_twilight(v, angle);
          if (error.empty()) o.twilight = angle;
          return error;
-       }},
-      {"next", 0, "EVENT", "print the next EVENT as local time: " + sky_event_names(),
-       [](std::string_view v, CliOptions& o) { return store_event(v, o.next); }},
-      {"wait", 0, "EVENT", "sleep until the next EVENT (from --date, else now)",
-       [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); }},
-      {"offset", 0, "OFFSET",
+       },
+       {.manual = "The twilight angle: 5 to 25 degrees, or *civil* (6), *nautical* (12) or\n"
+                  "*astronomical* (18, the default).",
+        .summary = "twilight angle",
+        .value_kind = ValueKind::kWords,
+        .words = first_words(kNamedTwilights)}},
+      {"next",
+       0,
+       "EVENT",
+       "print the next EVENT as local time: " + sky_event_names(),
+       [](std::string_view v, CliOptions& o) { return store_event(v, o.next); },
+       {.manual = "Print the next _event_ after now (or after the start of *--date*) as\n"
+                  "local ISO 8601 time with its offset, for example\n"
+                  "*2027-03-14T07:42-04:00*, and exit. The search goes ahead day by day for\n"
+                  "up to " +
+                  std::to_string(kMostDaysAhead) +
+                  " days; at a polar site in summer *--next sunset* gives the day\n"
+                  "the Sun first sets again. The events are *sunrise*, *sunset*, *dawn*\n"
+                  "(morning twilight begins), *dusk* (evening twilight ends), *moonrise*,\n"
+                  "*moonset*, and *darkness-start* and *darkness-end*, the two ends of the\n"
+                  "hours of darkness the results screen counts: the same moments as dusk\n"
+                  "and dawn, on the dates where both happen. Times are those the results\n"
+                  "screen shows, to the minute, with the offset in effect at that moment.",
+        .summary = "print the next event",
+        .value_kind = ValueKind::kWords,
+        .words = event_words(),
+        .excludes = {"wait", "poll"}}},
+      {"wait",
+       0,
+       "EVENT",
+       "sleep until the next EVENT (from --date, else now)",
+       [](std::string_view v, CliOptions& o) { return store_event(v, o.wait); },
+       {.manual = "Sleep until the next _event_ (as found by *--next*, from now or from\n"
+                  "the start of *--date*) and exit 0; nothing is written to standard\n"
+                  "output. The wait\n"
+                  "is on the wall clock towards a fixed moment, so a suspended machine or a\n"
+                  "change of the clock does not stretch it: when the moment has passed on\n"
+                  "waking, the program ends at once. When standard error is a terminal, the\n"
+                  "moment waited for is shown there. A moment that passed more than " +
+                  std::to_string(kMissedGraceSeconds) +
+                  "\n"
+                  "seconds before the wait ends (a *--date* in the past, a machine that\n"
+                  "slept through it) is refused: one line on standard error and status\n" +
+                  std::to_string(kExitMissed) +
+                  ", so that a task after *&&* does not run late. Up to " +
+                  std::to_string(kMissedGraceSeconds) +
+                  " seconds late,\n"
+                  "the wait ends in 0.",
+        .summary = "wait for the next event",
+        .value_kind = ValueKind::kWords,
+        .words = event_words(),
+        .excludes = {"next", "poll", "from", "to"}}},
+      {"offset",
+       0,
+       "OFFSET",
        "shift the event of --next or --wait: " + std::string(kEventOffsetForms),
        [](std::string_view v, CliOptions& o) {
          o.event_offset = parse_event_offset(v);
          if (o.event_offset) return std::string();
          return shown_value(v) + " is not an offset (" + std::string(kEventOffsetForms) + ")";
-       }},
+       },
+       {.manual = "Shift the event of *--next* or *--wait* by less than 24 hours, earlier\n"
+                  "with *-*, later with *+* or no sign: _HH_*:*_MM_ or _H_*:*_MM_, either\n"
+                  "with *:*_SS_ (*-00:15*, *-0:15*, *-00:15:30*); a count of minutes\n"
+                  "(*-15*); or counts with the units *h*, *m* and *s* in that order\n"
+                  "(*-15m*, *90s*, *1h30m*). With seconds, *--next* writes the time to\n"
+                  "the second.",
+        .value_forms = "(+-HH:MM[:SS], -15m, 90s, 1h30m)",
+        .summary = "shift the event"}},
       {"run-missed",
        0,
        {},
        "with --wait: exit 0 at once when the moment passed more than " +
            std::to_string(kMissedGraceSeconds) + " s ago (else status " +
            std::to_string(kExitMissed) + ")",
-       [](std::string_view, CliOptions& o) { return store_flag(o.run_missed); }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.run_missed); },
+       {.manual = "With *--wait*: end in 0 even when the moment passed more than " +
+                  std::to_string(kMissedGraceSeconds) +
+                  "\n"
+                  "seconds ago.",
+        .summary = "go on even when the awaited moment is long past",
+        .excludes = {"next", "poll", "exit-status"}}},
       {"poll",
        0,
        {},
        "print day, twilight or night for the present moment",
-       [](std::string_view, CliOptions& o) { return store_flag(o.poll); }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.poll); },
+       {.manual = "Print *day* (the Sun is up), *twilight* (it is down, but less than the\n"
+                  "twilight angle below the horizon) or *night* for the present moment at\n"
+                  "the site, with the chosen twilight angle, and exit 0.",
+        .summary = "print day, twilight or night",
+        .excludes = {"next", "wait"}}},
       {"exit-status",
        0,
        {},
        "with --poll: exit " + std::to_string(kExitPollDay) + " for day, " +
            std::to_string(kExitPollNight) + " for night, " + std::to_string(kExitPollTwilight) +
            " for twilight",
-       [](std::string_view, CliOptions& o) { return store_flag(o.exit_status); }},
+       [](std::string_view, CliOptions& o) { return store_flag(o.exit_status); },
+       {.manual = "With *--poll*: exit *" + std::to_string(kExitPollDay) + "* for day, *" +
+                  std::to_string(kExitPollNight) + "* for night and *" +
+                  std::to_string(kExitPollTwilight) +
+                  "* for twilight\n"
+                  "(the word is printed too), as scripts that test the status expect.",
+        .summary = "exit with the sky as status: " + std::to_string(kExitPollDay) + " day, " +
+                   std::to_string(kExitPollNight) + " night, " + std::to_string(kExitPollTwilight) +
+                   " twilight",
+        .excludes = {"next", "wait", "run-missed"}}},
   };
   return kRows;
 }
+
+}  // namespace
+
+const std::vector<OptionRow>& cli_option_table() { return option_table(); }
+
+namespace {
 
 // The row whose option the user wrote as --name (whole or a unique
 // abbreviation, as getopt_long reads it); sets ambiguous to the candidates
@@ -315,8 +557,6 @@ std::string parse_date_argument(std::string_view text, DateArgument& out) {
   out = DateArgument{};
   out.text = std::string(text);
   // Relative to today: the words, or +Nd / -Nd.
-  constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kDayWords = {
-      {{"today", 0}, {"tomorrow", 1}, {"yesterday", -1}}};
   for (const auto& [word, days] : kDayWords) {
     if (text == word) {
       out.days_from_today = days;
@@ -445,9 +685,7 @@ std::string parse_angle(std::string_view text, bool latitude, double& out) {
 }
 
 std::string parse_twilight(std::string_view text, std::int16_t& out) {
-  constexpr std::array<std::pair<std::string_view, std::int16_t>, 3> kNamed = {
-      {{"civil", 6}, {"nautical", 12}, {"astronomical", 18}}};
-  for (const auto& [name, angle] : kNamed) {
+  for (const auto& [name, angle] : kNamedTwilights) {
     if (text == name) {
       out = angle;
       return {};
@@ -599,10 +837,11 @@ CliParse parse_cli(std::span<const char* const> args) {
     parse.error = "--date cannot be combined with --from/--to";
   } else if (o.from.has_value() != o.to.has_value()) {
     parse.error = o.from ? "--from needs --to" : "--to needs --from";
-  } else if (o.format == ExportFormat::kSvg && !o.chart) {
-    parse.error = "--format svg needs --chart";
-  } else if (o.chart && o.format != ExportFormat::kText && o.format != ExportFormat::kSvg) {
-    parse.error = "--chart is drawn as text or svg";
+  } else if (!o.chart && !format_named(o.format).for_dates) {
+    parse.error = "--format " + std::string(format_named(o.format).name) + " needs --chart";
+  } else if (o.chart && !format_named(o.format).for_chart) {
+    parse.error = "--chart is drawn as " +
+                  format_names([](const ExportFormatName& f) { return f.for_chart; }, " or ");
   } else if (o.latitude.has_value() != o.longitude.has_value()) {
     parse.error = o.latitude ? "--lat needs --lon" : "--lon needs --lat";
   } else if (std::string error = event_combination_error(o); !error.empty()) {

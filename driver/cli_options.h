@@ -6,7 +6,9 @@
 // row and one more field of CliOptions. Parsing stops at the first fault with
 // a one-line message naming the option; nothing is computed or written then.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,7 +24,25 @@ namespace varnel {
 inline constexpr int kFirstYear = 1800;
 inline constexpr int kLastYear = 2200;
 
-enum class ExportFormat { kText, kJson, kCsv, kIcs, kSvg };  // svg: only for --chart
+enum class ExportFormat { kText, kJson, kCsv, kIcs, kSvg };
+
+// The values of --format, in the order the help, the messages and the
+// completions give them: the one list the option is read from, each name
+// beside the format the export run dispatches on. A format writes the dates
+// of --date or --from/--to, draws the chart of --chart, or both.
+struct ExportFormatName {
+  std::string_view name;
+  ExportFormat format;
+  bool for_dates;
+  bool for_chart;
+};
+inline constexpr std::array<ExportFormatName, 5> kExportFormats = {{
+    {"text", ExportFormat::kText, true, true},
+    {"json", ExportFormat::kJson, true, false},
+    {"csv", ExportFormat::kCsv, true, false},
+    {"ics", ExportFormat::kIcs, true, false},
+    {"svg", ExportFormat::kSvg, false, true},
+}};
 
 struct CalendarDate {
   int year = 2000, month = 1, day = 1;
@@ -64,6 +84,47 @@ struct CliParse {
   std::string error;  // one line; empty when the command line is sound
   bool ok() const { return error.empty(); }
 };
+
+// What the completions offer for the value of an option.
+enum class ValueKind {
+  kFree,   // a number, an angle, an offset: nothing to offer
+  kWords,  // the words of the option's docs
+  kFile,   // a file name
+  kZone,   // a zone of the system's zone database, which the completion reads
+};
+
+// What the manual page and the completions say of an option beside its help
+// text; they are made from the table when the program is built. Every field
+// may be left out: the manual then shows the help text, zsh the help text as
+// the description and value_name in lower case as the value's name.
+struct OptionDocs {
+  std::string manual = {};                      // the manual's entry: scdoc lines, no indent
+  bool manual_with_next = false;                // the next row's entry describes this one too
+  std::string_view value_word = {};             // the value's name in the manual and zsh
+  std::string_view value_forms = {};            // zsh: how the value is written, after its name
+  std::string summary = {};                     // zsh: a short description
+  ValueKind value_kind = ValueKind::kFree;      // what the completions offer for the value
+  std::vector<std::string> words = {};          // the words offered for ValueKind::kWords
+  std::vector<std::string_view> excludes = {};  // options zsh offers no more once this is given
+  bool ends_run = false;                        // help, version: nothing is offered after it
+};
+
+// One long option: its name, its short form (help and version only),
+// the name of its value in the help (empty for an option without a value),
+// its help text, the handler that checks and stores the value (an empty
+// return is success, anything else the fault, without the option's name),
+// and what the manual page and the completions say of it.
+struct OptionRow {
+  std::string_view name;
+  char short_name;              // 0 for none
+  std::string_view value_name;  // empty for an option without a value
+  std::string help;             // wrapped to the help's width when shown
+  std::function<std::string(std::string_view value, CliOptions& options)> store;
+  OptionDocs docs = {};
+};
+
+// Every long option, in the order of the help, the manual and the completions.
+const std::vector<OptionRow>& cli_option_table();
 
 // True when the arguments hold a long option ("--...") or exactly -h or -V
 // (help and version, as GNU programs have them): the run then belongs to

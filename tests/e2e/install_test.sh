@@ -3,9 +3,10 @@
 # prefix, the files and where they land, the program stripped, `make
 # uninstall` removing exactly what was installed, the manual page (rendered
 # by man, no groff or mandoc warnings, the same options as --help), the bash
-# completion, and where the installed program keeps its site: in
-# $XDG_CONFIG_HOME/varnel/, whether its own folder is read-only (/usr/bin) or
-# the user's own (~/.local/bin), with every line of the file kept.
+# and zsh completions (made from the option table, as --help is), and where
+# the installed program keeps its site: in $XDG_CONFIG_HOME/varnel/, whether
+# its own folder is read-only (/usr/bin) or the user's own (~/.local/bin),
+# with every line of the file kept.
 #
 #   bash tests/e2e/install_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
@@ -178,8 +179,16 @@ done
 grep -qF 'loginctl enable-linger' "$work/varnel.1" || fail "the manual page does not mention loginctl enable-linger"
 ok
 
-# --help and the manual page list the same long options, and so do the
-# completions.
+# The manual page's OPTIONS and the completions are made from the option
+# table when the program is built, as --help is: the installed files are the
+# ones made (no marker of their templates left), and each lists exactly the
+# long options of --help.
+zsh_completion="$stage/usr/share/zsh/vendor-completions/_varnel"
+bash_completion="$stage/usr/share/bash-completion/completions/varnel"
+for file in "$page" "$bash_completion" "$zsh_completion"; do
+  ! zgrep -n '@VARNEL_' "$file" >"$work/markers" || fail "$file keeps the template's markers: $(cat "$work/markers")"
+  ok
+done
 long_options() { grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u; }
 "$stage/usr/bin/varnel" --help >"$work/help.txt" || fail "--help ended with status $?"
 long_options <"$work/help.txt" >"$work/help.options"
@@ -197,12 +206,11 @@ man_section 'EXIT STATUS' | grep -oxE ' *[0-9]+' | tr -d ' ' >"$work/man.statuse
 diff "$work/help.statuses" "$work/man.statuses" >"$work/statuses.diff" ||
   fail "--help (<) and the manual page's EXIT STATUS (>) differ: $(cat "$work/statuses.diff")"
 ok
-bash_completion="$stage/usr/share/bash-completion/completions/varnel"
 (source "$bash_completion" && printf '%s\n' $_varnel_options) | sort -u >"$work/bash.options"
 diff "$work/help.options" "$work/bash.options" >"$work/options.diff" ||
   fail "--help (<) and the bash completion (>) differ: $(cat "$work/options.diff")"
 ok
-grep -oE -- "'[^']*--[a-z][a-z-]*[a-z]" "$stage/usr/share/zsh/vendor-completions/_varnel" |
+grep -oE -- "'[^']*--[a-z][a-z-]*[a-z]" "$zsh_completion" |
   grep -oE -- '--[a-z][a-z-]*[a-z]$' | sort -u >"$work/zsh.options"
 diff "$work/help.options" "$work/zsh.options" >"$work/options.diff" ||
   fail "--help (<) and the zsh completion (>) differ: $(cat "$work/options.diff")"
@@ -237,6 +245,19 @@ expect_completion 'json' --format = j              # --format=j as bash splits i
 expect_completion 'darkness-end darkness-start dawn dusk' --wait d
 expect_completion 'moonrise moonset' --next moon
 expect_completion 'astronomical civil nautical' --twilight ''
+# Every format offered is one the installed program writes: for dates, or
+# as the chart.
+formats=$(completes --format '')
+[ -n "$formats" ] || fail "the completion offers no format"
+for format in $formats; do
+  site=(--date 2027-01-01 --lat 0 --lon 0 --tz UTC)
+  XDG_CONFIG_HOME="$work/no-config" "$stage/usr/bin/varnel" --format "$format" "${site[@]}" \
+    >/dev/null 2>&1 ||
+    XDG_CONFIG_HOME="$work/no-config" "$stage/usr/bin/varnel" --chart --format "$format" "${site[@]}" \
+      --output "$work/chart.$format" >/dev/null 2>&1 ||
+    fail "the completion offers --format $format, which the installed program refuses"
+  ok
+done
 expect_completion 'Europe/London' --tz Europe/Lond
 expect_completion 'America/New_York' --tz = America/New_Y
 expect_completion 'Australia/Sydney' --date 2027-01-01 --tz Australia/Syd

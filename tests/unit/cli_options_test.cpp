@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace varnel {
@@ -44,6 +45,21 @@ TEST(CliOptions, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(*p.options.longitude, -74.006);
   EXPECT_EQ(*p.options.zone, "America/New_York");
   EXPECT_EQ(*p.options.twilight, 12);
+}
+
+TEST(CliOptions, EveryFormatOfTheListIsReadWhereItWrites) {
+  for (const ExportFormatName& format : kExportFormats) {
+    const std::string name(format.name);
+    for (const bool chart : {false, true}) {
+      std::vector<const char*> args = {"--format", name.c_str()};
+      if (chart) args.push_back("--chart");
+      const CliParse p = parse(args);
+      EXPECT_EQ(p.ok(), chart ? format.for_chart : format.for_dates) << name << " " << p.error;
+      if (p.ok()) {
+        EXPECT_EQ(p.options.format, format.format) << name;
+      }
+    }
+  }
 }
 
 TEST(CliOptions, DatesInBothFormsAndRelativeToToday) {
@@ -225,6 +241,8 @@ TEST(CliOptions, FaultsNameTheOption) {
            {{"--from", "+3d", "--to", "+2d"}, "--from '+3d' is after --to '+2d'"},
            {{"--format", "pdf"},
             "--format: 'pdf' is not a format (text, json, csv, ics, or svg with --chart)"},
+           {{"--format", "svg"}, "--format svg needs --chart"},
+           {{"--chart", "--format", "ics"}, "--chart is drawn as text or svg"},
            {{"--date", "today", "--from", "today", "--to", "today"},
             "--date cannot be combined with --from/--to"},
            {{"--to", "2027-01-01"}, "--to needs --from"},
