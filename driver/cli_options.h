@@ -145,7 +145,7 @@ CliParse parse_cli(std::span<const char* const> args);
 inline constexpr std::size_t kHelpColumns = 80;
 std::string cli_help_text(std::string_view program_name);
 
-// Value readers, shared with the configuration's kept zone and the tests.
+// Value readers of the options, shared with the tests.
 // Each returns an empty text on success, else what is wrong with the value.
 std::string parse_date_argument(std::string_view text, DateArgument& out);
 // The calendar date of a date argument when it is `today` on the zone's

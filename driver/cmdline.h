@@ -31,7 +31,6 @@ std::string command_tail(int argc, const char* const* argv);
 // (either case, "-" and "/" ignored, at most four words: the rest is not
 // read). Nothing here touches the configuration file: switch C only asks for
 // the setup, and the old file stays until a new one is saved.
-// The issues call this `cmdline`.
 CommandLine parse_command_line(std::string_view tail);
 
 // A date as the clock gives it: "mm-dd-yyyy".

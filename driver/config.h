@@ -28,7 +28,6 @@ inline constexpr std::string_view kUnableToOpenConfig = "Unable to open VARNEL.C
 
 // The directory of the running program, ending in "/"; "" when it cannot be
 // found (the file is then looked for in the current directory).
-// The issues call this `homedir`.
 std::string home_directory();
 
 // Where the per-user configuration directory is, from the environment.
@@ -119,7 +118,6 @@ inline constexpr std::size_t kMostConfigBytes = 64 * 1024;
 // zone is then named: one of the five named zones north of latitude 18,
 // else an international zone named by its offset; site.database_zone is the
 // tz= line's zone.
-// The issues call this `loadconfig`.
 ConfigResult load_config(const std::string& path, const std::string& save_path, SiteConfig& site,
                          float& title_pause, bool& need_setup);
 // The same, writing the count back to the file it was read from.
@@ -142,7 +140,6 @@ enum class ZoneLine {
 // directory is created when missing. A symbolic link stays: the file it
 // points to is replaced. A file with other hard links is rewritten where it
 // is, so that all its names keep sharing it.
-// The issues call this `saveconfig`.
 ConfigResult save_config(const std::string& path, const SiteConfig& site, std::int16_t count,
                          ZoneLine zone_line = ZoneLine::kKept, const std::string& lines_from = {});
 

@@ -20,7 +20,6 @@ enum class DateEntryResult {
 // the keys choose are left in ctx.run.output (print_mode, range_mode,
 // pause_each); F2 runs the setup screen, which may replace ctx.site. For
 // one date end_jd equals begin_jd.
-// The issues call this `dateentry`.
 DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
                             std::int32_t& end_jd);
 

@@ -10,13 +10,11 @@ namespace varnel {
 // is daylight time) to the day before the last Sunday of October (which is
 // standard time). From 2007 on: from the second Sunday of March to the day
 // before the first Sunday of November, counted the same way.
-// The issues call this `dstineffect`.
 bool dst_in_effect(int month, int day, int year);
 
 // Sets the calendar fields of date.current_jd and the zone offset in effect
 // with its abbreviation ("EST" becomes "EDT" or stays "EST"; empty for an
 // international zone). standard_zone is the site's standard offset in hours.
-// The issues call this `dayprep`.
 void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date);
 
 }  // namespace varnel

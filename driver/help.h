@@ -12,11 +12,9 @@ namespace varnel {
 
 // Help for the date-entry screen; the date-entry screen puts back the frame
 // it had (one date or a range) afterwards.
-// The issues call this `inputhelp`.
 void show_input_help(Screen& screen, Keyboard& keyboard);
 
 // Help for the setup screen; the setup screen redraws itself afterwards.
-// The issues call this `setuphelp`.
 void show_setup_help(Screen& screen, Keyboard& keyboard);
 
 // Definitions of the computed quantities; the caller redraws what it needs.

@@ -41,19 +41,13 @@ class Program {
 
   // Start-up (adapter, colours, setup when needed, title) and then the run
   // loop until the user ends the program. Returns the exit status.
-  // The issues call this `mainprogram`.
   int run_main_program();
 
   // The pieces, for tests.
-  // The issues call this `setcolors`.
   void set_colour_scheme();
-  // The issues call this `titleshow`.
   void show_title(float& pause);
-  // The issues call this `resetrun`.
   void reset_run();
-  // The issues call this `quitprogram`.
   void quit_program();
-  // The issues call this `resultshelp`.
   void show_results_help();
 
  private:

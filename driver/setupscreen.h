@@ -35,7 +35,6 @@ enum class SetupResult {
 // the daylight answer from its stored flag. On return
 // need_setup is false unless the result is kQuit. title_pause is the one the
 // reload sets (-2 while the run count is below 8).
-// The issues call this `setupscreen`.
 SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_pause);
 
 // The pieces of the screen's arithmetic, for tests.

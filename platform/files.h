@@ -7,12 +7,10 @@
 namespace varnel {
 
 // Full path of the running executable ("" when unknown).
-// The issues call this `progpath`.
 std::string program_path();
 
 // -1 when a file or directory of that name exists, else 0. An empty name is
 // 0 without touching the disk; wildcards have no meaning here.
-// The issues call this `EXIST`.
 int file_exists(std::string_view name);
 
 // Result codes of the file routines.
@@ -24,7 +22,6 @@ inline constexpr int kAccessDenied = 0x105;
 // Deletes a file: 0, kFileNotFound, kPathNotFound (a directory on the way is
 // missing or not a directory, or the name is too long), kAccessDenied (no
 // permission, read-only file system, a directory, or any other refusal).
-// The issues call this `deletefile`.
 int delete_file(std::string_view name);
 
 }  // namespace varnel
