@@ -46,35 +46,18 @@ void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
 }
 
-// Digits written by hand: these texts are made several times for every date
-// of a range.
-void append_digits(std::string& out, int value, int width) {
-  char digits[8];
-  for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  out.append(digits, static_cast<std::size_t>(width));
-}
-
 std::string classic_date_text(const CalendarDate& d) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month, d.day, d.year);
   return buffer;
 }
 
-// "2027-03-14T07:42-04:00" for an instant shown at an offset.
-std::string local_time_text(std::int64_t utc_seconds, int offset_minutes) {
-  const std::int64_t local = utc_seconds + static_cast<std::int64_t>(offset_minutes) * 60;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  const std::int64_t minute_of_day = (local - days * kSecondsPerDay) / 60;
-  std::string text = iso_date_text(date_of_days_since_1970(days));
-  text += 'T';
-  append_digits(text, static_cast<int>(minute_of_day / 60), 2);
-  text += ':';
-  append_digits(text, static_cast<int>(minute_of_day % 60), 2);
-  text += offset_text(offset_minutes);
-  return text;
+std::int64_t floor_days(std::int64_t seconds) {
+  return (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
+}
+
+DateText date_text_of(const CalendarDate& date) {
+  return export_date_text(date.year, date.month, date.day);
 }
 
 // The date's value on the calendar of the date-entry screen ("today" taken
@@ -204,17 +187,31 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
   return std::make_unique<TextExport>();
 }
 
+// The texts of a date that its events share: its day count, its ISO date
+// and the text of its offset.
+struct DateTexts {
+  std::int64_t days = 0;
+  DateText date;
+  OffsetText offset;
+};
+
 // Sets the event's instant and its time at the offset in effect then;
 // same_offset says the whole day searched has the date's offset.
 void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
-               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone,
-               bool same_offset) {
+               const CalendarDate& date, const ZoneOffset& date_offset, const DateTexts& texts,
+               const TimeZone& zone, bool same_offset) {
   if (!event) return;
   event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
   const ZoneOffset offset =
       same_offset ? date_offset : zone.event_offset(event->utc_seconds, date, date_offset);
-  event->time = local_time_text(event->utc_seconds, offset.minutes);
-  event->offset = offset_text(offset.minutes);
+  const std::int64_t local = event->utc_seconds + static_cast<std::int64_t>(offset.minutes) * 60;
+  const std::int64_t days = floor_days(local);
+  const int minute_of_day = static_cast<int>((local - days * kSecondsPerDay) / 60);
+  event->offset = offset.minutes == date_offset.minutes ? texts.offset
+                                                        : OffsetText(offset_text(offset.minutes));
+  event->time = export_instant_text(
+      days == texts.days ? texts.date : date_text_of(date_of_days_since_1970(days)), minute_of_day,
+      event->offset);
   event->abbreviation = offset.abbreviation;
 }
 
@@ -301,18 +298,22 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
     record = export_record(civil.result);
     events_midnight = civil.midnight_utc;
   }
-  record.date = iso_date_text(date);
+  DateTexts texts;
+  texts.days = days_since_1970(date);
+  texts.date = date_text_of(date);
+  texts.offset = offset_text(date_offset.minutes);
+  record.date = texts.date;
   record.weekday =
       day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
                        static_cast<std::int16_t>(date.year)));
-  record.zone_offset = offset_text(date_offset.minutes);
+  record.zone_offset = texts.offset;
   record.zone_abbreviation = date_offset.abbreviation;
   std::unique_lock<std::mutex> lock(zone_lock, std::defer_lock);
   if (!zone.same_offset) lock.lock();
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, events_midnight, date, date_offset, *run.zone, zone.same_offset);
+    set_event(*event, events_midnight, date, date_offset, texts, *run.zone, zone.same_offset);
   }
   return record;
 }
@@ -439,7 +440,9 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
           export_date(run, date_of_days_since_1970(first_days + i),
                       first_julian_day + static_cast<std::int32_t>(i),
                       zones[static_cast<std::size_t>(i - from)], zone_lock, midnight);
-      text += formatter->day(run.site, record);
+      formatter->write_day(run.site, record, text);
+      // Room for the block's dates at about the first one's length.
+      if (i == from) text.reserve(text.size() * static_cast<std::size_t>(to - from) * 5 / 4);
     }
     return text;
   };

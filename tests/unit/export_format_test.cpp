@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "present/export_csv.h"
 #include "present/export_ics.h"
@@ -203,6 +205,106 @@ TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
   const std::string degrees = ics_folded(std::string(74, 'x') + "\u00b0");
   EXPECT_EQ(degrees, std::string(74, 'x') + "\r\n \u00b0\r\n");
   EXPECT_EQ(ics_escaped("a,b;c\\d\ne"), "a\\,b\\;c\\\\d\\ne");
+}
+
+// The physical lines of a folded content line.
+std::vector<std::string> physical_lines(const std::string& folded) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = folded.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(folded.substr(at, end - at));
+  }
+  EXPECT_EQ(at, folded.size()) << "the text ends in CR LF";
+  return lines;
+}
+
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Octets of the character that starts at `at` (a lead byte and the
+// continuation bytes after it).
+std::size_t character_length(const std::string& text, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < text.size() && continues(text[at + length])) ++length;
+  return length;
+}
+
+TEST(ExportIcs, FoldingIsGreedyAndKeepsCharactersWhole) {
+  // Lines of ASCII, two-, three- and four-octet characters at every position
+  // around the first and second folds, and malformed runs of continuation
+  // bytes longer than a line.
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n <= 230; ++n) lines.push_back(std::string(n, 'a'));
+  for (const std::string character : {"\u00b0", "\u20ac", "\U0001F319"}) {
+    for (std::size_t prefix = 60; prefix <= 160; ++prefix) {
+      lines.push_back(std::string(prefix, 'x') + character + "yz" + character);
+      std::string repeated;
+      for (std::size_t i = 0; i < prefix / 2; ++i) repeated += character;
+      lines.push_back(repeated);
+    }
+  }
+  lines.push_back("\x80\x80\x80" + std::string(100, '\xbf') + "tail");
+  lines.push_back(std::string(10, 'a') + "\xc2" + std::string(90, '\x80') + "b");
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const std::vector<std::string> physical = physical_lines(ics_folded(line));
+    ASSERT_FALSE(physical.empty());
+    // Unfolded, the line is back as it was.
+    std::string unfolded = physical[0];
+    for (std::size_t i = 1; i < physical.size(); ++i) {
+      ASSERT_EQ(physical[i].rfind(' ', 0), 0u);
+      unfolded += physical[i].substr(1);
+    }
+    ASSERT_EQ(unfolded, line);
+    // Each physical line holds whole characters and takes every character
+    // that fits in 75 octets; only a character longer than a line overruns.
+    std::size_t at = physical[0].size();  // where the next physical line starts in line
+    for (std::size_t i = 0; i + 1 < physical.size(); ++i) {
+      const std::string& current = physical[i];
+      const std::size_t next = character_length(line, at);
+      EXPECT_GT(current.size() + next, 75u) << "line " << i << " could take one more";
+      const std::size_t content = current.size() - (i > 0 ? 1 : 0);
+      if (current.size() > 75) {
+        EXPECT_EQ(content, character_length(line, at - content)) << "line " << i;
+      }
+      at += physical[i + 1].size() - 1;
+    }
+    EXPECT_LE(physical.back().size(), 75u + character_length(line, line.size() - 1));
+  }
+}
+
+TEST(ExportJson, StringsEscapedAndReadBack) {
+  for (const std::string& zone : std::vector<std::string>{
+           "plain", "quote \" inside", "back\\slash", "\"\"", "tab\there",
+           std::string("nul\0and\x1f", 8), "line\nend\r", "\u00b0 and \U0001F319", "\\\""}) {
+    ExportSite site = sample_site();
+    site.zone_name = zone;
+    const std::string line = JsonExport().day(site, dated_record());
+    EXPECT_EQ(nlohmann::json::parse(line)["site"]["zone"].get<std::string>(), zone) << line;
+    for (const char c : line.substr(0, line.size() - 1)) {
+      EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control byte left unescaped: " << line;
+    }
+  }
+}
+
+TEST(ExportCsv, QuotedFieldsOfEveryKind) {
+  const struct {
+    std::string zone, field;
+  } cases[] = {
+      {"plain", ",plain,"},
+      {"a,b", R"(,"a,b",)"},
+      {R"(")", R"(,"""",)"},
+      {R"(""x")", R"(,"""""x""",)"},
+      {"line\r\nend", ",\"line\r\nend\","},
+      {"end\n", ",\"end\n\","},
+      {"", ",,"},
+  };
+  for (const auto& c : cases) {
+    ExportSite site = sample_site();
+    site.zone_name = c.zone;
+    const std::string row = CsvExport().day(site, dated_record());
+    EXPECT_NE(row.find("-74.01" + c.field + "-05:00,"), std::string::npos) << row;
+    EXPECT_EQ(row.substr(row.size() - 2), "\r\n");
+  }
 }
 
 TEST(ExportIcs, OneEventPerTimeWithStableUids) {
