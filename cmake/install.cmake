@@ -74,8 +74,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# --tz reads the system's zone database.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
+# --tz reads the system's zone database. The screens open ncurses when they
+# start (the program does not link it, so dpkg-shlibdeps cannot see it): its
+# packages are named here after the library's ABI, libncursesw.so.6 and the
+# libtinfo.so.6 it needs giving libncursesw6 (>= 6) and libtinfo6 (>= 6).
+string(REGEX REPLACE "^lib(.+)\\.so\\.([0-9]+)$" "\\2" curses_abi ${VARNEL_CURSES_LIBRARY})
+string(REGEX REPLACE "^(lib.+)\\.so\\.([0-9]+)$" "\\1\\2" curses_package ${VARNEL_CURSES_LIBRARY})
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "tzdata, ${curses_package} (>= ${curses_abi}), libtinfo${curses_abi} (>= ${curses_abi})")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -12,7 +12,7 @@ namespace {
 
 // ---- The screen's way: number text, rounding, picture, trimmed. ----
 
-NumberText trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(' ');
@@ -21,11 +21,14 @@ NumberText trimmed(std::string_view text) {
 
 // A number text without its blanks and without a "+" before it: "117.5", "-23.01".
 NumberText plain_number(std::string_view text) {
-  std::string out(trimmed(text).view());
-  if (!out.empty() && out.front() == '+') out.erase(0, 1);
+  std::string_view number = trimmed(text);
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  std::string out;
   // The number texts write no zero before the point (".5", "-.25").
-  const std::size_t digits = !out.empty() && out.front() == '-' ? 1 : 0;
-  if (out.size() > digits && out[digits] == '.') out.insert(digits, "0");
+  const std::size_t sign = !number.empty() && number.front() == '-' ? 1 : 0;
+  out += number.substr(0, sign);
+  if (number.size() > sign && number[sign] == '.') out += '0';
+  out += number.substr(sign);
   return std::string_view(out);
 }
 
@@ -173,7 +176,7 @@ NumberText clock_text_by_picture(float hours) {
   const std::string hour_field = laid_out(' ', number_text(std::floor(hours)), "##");
   const std::string minute_field = laid_out('0', number_text(astro::whole_minutes_of(hours)), "##");
   if (hour_field.empty() || minute_field.empty()) return {};
-  std::string text(trimmed(hour_field).view());
+  std::string text(trimmed(hour_field));
   text += ':';
   text += minute_field;
   return std::string_view(text);
@@ -193,10 +196,10 @@ NumberText equation_text_by_picture(float minutes) {
   if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
   if (minutes_text.size() < 3) minutes_text.insert(0, 3 - minutes_text.size(), ' ');
   const std::string minutes_field = laid_out(' ', minutes_text, "###");
-  const NumberText seconds = trimmed(number_text(astro::whole_minutes_of(minutes)));
-  const std::string seconds_field = laid_out('0', seconds.view(), "##");
+  const std::string seconds_text = number_text(astro::whole_minutes_of(minutes));
+  const std::string seconds_field = laid_out('0', trimmed(seconds_text), "##");
   if (minutes_field.empty() || seconds_field.empty()) return {};
-  std::string text(trimmed(minutes_field).view());
+  std::string text(trimmed(minutes_field));
   text += "m ";
   text += seconds_field;
   text += 's';

@@ -46,7 +46,9 @@ class ShortText {
   std::size_t size_ = 0;
 };
 
-using NumberText = ShortText<16>;
+// Room for any number text of the fields, the longest being a single's
+// whole digits (39) with a sign and a decimal.
+using NumberText = ShortText<48>;
 
 // Azimuth: one decimal in "###.#" ("117.5").
 NumberText azimuth_text(float degrees);

@@ -115,6 +115,8 @@ TEST(ExportNumbers, TextsOfKnownValues) {
   EXPECT_EQ(equation_text(-3.31f), "-3m 18s");
   EXPECT_EQ(equation_text(-0.5f), "-0m 30s");
   EXPECT_EQ(equation_text(12.0f), "12m 00s");
+  // A text longer than any the engine gives is kept whole.
+  EXPECT_EQ(darkness_text(1e30f), "1000000000000000000000000000000.0");
 }
 
 // The ranges the engine gives each field, and a margin.
