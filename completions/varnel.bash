@@ -3,7 +3,7 @@
 # database ($TZDIR, by default /usr/share/zoneinfo).
 
 _varnel_options='--help --version --date --from --to --format --output --lat --lon --tz
---twilight --next --wait --offset --poll --chart'
+--twilight --events --next --wait --offset --poll --chart'
 _varnel_events='sunrise sunset dawn dusk moonrise moonset darkness-start darkness-end'
 
 # Zone names, one a line: the zones and links of tzdata.zi, else the zone
@@ -18,6 +18,13 @@ _varnel_zones() {
     (cd "$dir" && find . -type f -name '[A-Z]*' ! -name '*.*' | sed 's|^\./||')
   fi
   echo UTC
+}
+
+# The event names that may end a comma-separated --events value: the value
+# up to its last comma, then each name.
+_varnel_event_list() {
+  local done=${1%"${1##*,}"}
+  compgen -P "$done" -W "$_varnel_events" -- "${1##*,}"
 }
 
 # The words that may follow an option, one a line ("" for a free value).
@@ -50,6 +57,8 @@ _varnel() {
     local option=${cur%%=*} value=${cur#*=}
     if [[ $option == --output ]]; then
       mapfile -t COMPREPLY < <(compgen -f -- "$value")
+    elif [[ $option == --events ]]; then
+      mapfile -t COMPREPLY < <(_varnel_event_list "$value")
     else
       mapfile -t COMPREPLY < <(compgen -W "$(_varnel_values "$option")" -- "$value")
     fi
@@ -59,6 +68,10 @@ _varnel() {
   case $prev in
     --output)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return 0
+      ;;
+    --events)
+      mapfile -t COMPREPLY < <(_varnel_event_list "$cur")
       return 0
       ;;
     --format | --next | --wait | --twilight | --date | --from | --to | --tz)

@@ -127,6 +127,24 @@ const std::vector<OptionRow>& option_table() {
          if (error.empty()) o.twilight = angle;
          return error;
        }},
+      {"events", "EVENT,...",
+       "only these events in --format ics (names as for --next,\n"
+       "                       comma-separated; default all)",
+       "--events sunrise,sunset",
+       [](std::string_view v, CliOptions& o) {
+         std::vector<SkyEvent> events;
+         for (std::size_t start = 0; start <= v.size();) {
+           const std::size_t comma = std::min(v.find(',', start), v.size());
+           const std::string_view name = v.substr(start, comma - start);
+           const std::optional<SkyEvent> event = parse_sky_event(name);
+           if (!event)
+             return "'" + std::string(name) + "' is not an event (" + sky_event_names() + ")";
+           events.push_back(*event);
+           start = comma + 1;
+         }
+         o.events = std::move(events);
+         return std::string();
+       }},
       {"next", "EVENT",
        "print the next EVENT (sunrise, sunset, dawn, dusk, moonrise,\n"
        "                       moonset, darkness-start, darkness-end) as local time",

@@ -52,6 +52,7 @@ struct CliOptions {
   std::optional<double> longitude;       // degrees, east positive
   std::optional<std::string> zone;       // as given; checked when the zone is opened
   std::optional<std::int16_t> twilight;  // degrees below the horizon
+  std::optional<std::vector<SkyEvent>> events;  // --events: the events of a calendar
   bool format_given = false;             // --format was on the command line
   // Acting on events: --next EVENT, --wait EVENT, --offset, --poll.
   std::optional<SkyEvent> next, wait;

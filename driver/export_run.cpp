@@ -160,14 +160,45 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     run.zone = classic_zone(config);
   }
   run.site.zone_name = run.zone->name();
-  run.site.latitude_text = export_number(run.site.latitude);
-  run.site.longitude_text = export_number(run.site.longitude);
+  run.site.latitude_text = export_site_number(run.site.latitude);
+  run.site.longitude_text = export_site_number(run.site.longitude);
   run.site.twilight_angle = options.twilight.value_or(18);
   return {};
 }
 
-std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
-  switch (format) {
+// The events --events names; all of them without it.
+IcsEvents chosen_events(const std::optional<std::vector<SkyEvent>>& events) {
+  if (!events) return {};
+  IcsEvents chosen{false, false, false, false, false, false};
+  for (const SkyEvent event : *events) {
+    switch (event) {
+      case SkyEvent::kSunrise:
+        chosen.sunrise = true;
+        break;
+      case SkyEvent::kSunset:
+        chosen.sunset = true;
+        break;
+      case SkyEvent::kDawn:
+      case SkyEvent::kDarknessEnd:
+        chosen.twilight_begin = true;
+        break;
+      case SkyEvent::kDusk:
+      case SkyEvent::kDarknessStart:
+        chosen.twilight_end = true;
+        break;
+      case SkyEvent::kMoonrise:
+        chosen.moonrise = true;
+        break;
+      case SkyEvent::kMoonset:
+        chosen.moonset = true;
+        break;
+    }
+  }
+  return chosen;
+}
+
+std::unique_ptr<ExportFormatter> make_formatter(const CliOptions& options) {
+  switch (options.format) {
     case ExportFormat::kJson:
       return std::make_unique<JsonExport>();
     case ExportFormat::kCsv:
@@ -178,7 +209,7 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
       std::tm utc{};
       gmtime_r(&now, &utc);
       std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-      return std::make_unique<IcsExport>(stamp);
+      return std::make_unique<IcsExport>(stamp, chosen_events(options.events));
     }
     case ExportFormat::kText:
     case ExportFormat::kSvg:  // the chart's; refused without --chart
@@ -359,6 +390,12 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     return kExitOk;
   }
 
+  // Which events a calendar holds is a choice of the iCalendar export alone.
+  if (options.events &&
+      (options.format != ExportFormat::kIcs || options.chart || wants_event_run(options))) {
+    report(env.err, "--events is for --format ics");
+    return kExitUsage;
+  }
   if (wants_event_run(options)) return run_event_options(options, env);
 
   RunSite run;
@@ -410,7 +447,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     report(env.err, error);
     return kExitOutput;
   }
-  const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
+  const std::unique_ptr<ExportFormatter> formatter = make_formatter(options);
   bool written = out->write(formatter->begin(run.site));
   const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(*first));
   // The dates go in blocks to worker threads; the texts are written here in

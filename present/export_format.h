@@ -40,4 +40,13 @@ class ExportFormatter {
 // reads back the same (never the locale's decimal comma).
 std::string export_number(double value);
 
+// A site's latitude or longitude as the exports carry it: rounded to 4
+// decimals (about 10 m; more digits are noise), half away from zero, so the
+// same place typed two ways ("40:42:46N", "40.712778") is the same site.
+double export_site_degrees(double degrees);
+// Its shortest text: "40.7128", "-74.0061", "0".
+std::string export_site_number(double degrees);
+// The site as a person reads it: "40.7128° N, 74.0060° W".
+std::string site_location_text(double latitude, double longitude);
+
 }  // namespace varnel

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <string>
+
+#include "astro/calendar.h"
 
 namespace varnel {
 namespace {
@@ -111,34 +114,72 @@ std::string ics_folded(std::string_view line) {
   return out;
 }
 
-void IcsExport::write_begin(const ExportSite&, std::string& out) {
+void IcsExport::write_begin(const ExportSite& site, std::string& out) {
   out +=
       "BEGIN:VCALENDAR\r\n"
       "VERSION:2.0\r\n"
       "PRODID:-//VARNEL//Almanac//EN\r\n"
       "CALSCALE:GREGORIAN\r\n";
+  // The calendar's name, as calendars show it (RFC 7986 NAME, and the
+  // property most calendars read).
+  std::string name;
+  append_ics_escaped(name,
+                     "VARNEL sky events, " + site_location_text(site.latitude, site.longitude));
+  for (const std::string_view property : {"X-WR-CALNAME:", "NAME:"}) {
+    append_ics_folded(out, std::string(property) + name);
+  }
 }
 
 void IcsExport::write_end(std::string& out) { out += "END:VCALENDAR\r\n"; }
+
+namespace {
+
+// What a date without any chosen event says of a body: the state of its
+// search, in words.
+std::string_view sun_state_text(std::string_view state) {
+  if (state == "always_up") return "Sun up all day (polar day)";
+  if (state == "always_down") return "Sun down all day (polar night)";
+  if (state == "no_rise") return "No sunrise";
+  if (state == "no_set") return "No sunset";
+  return "Sun rises and sets";
+}
+std::string twilight_state_text(std::string_view state, std::string_view angle) {
+  const std::string degrees = " " + std::string(angle) + "\u00b0 below the horizon";
+  if (state == "never_dark") return "Never dark (the Sun never" + degrees + ")";
+  if (state == "always_dark") return "Dark all day (the Sun" + degrees + " or lower all day)";
+  if (state == "no_rise") return "No twilight begins";
+  if (state == "no_set") return "No twilight ends";
+  return "Twilight begins and ends";
+}
+std::string_view moon_state_text(std::string_view state) {
+  if (state == "always_up") return "Moon up all day";
+  if (state == "always_down") return "Moon down all day";
+  if (state == "no_rise") return "No moonrise";
+  if (state == "no_set") return "No moonset";
+  return "Moon rises and sets";
+}
+
+}  // namespace
 
 void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::string& out) {
   const std::string angle = std::to_string(site.twilight_angle);
   enum class Name { kTwilightBegin, kTwilightEnd, kOther };
   struct Item {
     const std::optional<ExportEvent>* event;
+    bool chosen;
     Name kind;
     std::string_view uid_name;  // after "twilight<angle>-" for the twilight
     std::string_view summary;   // the twilight's: before " (Sun <angle>...)"
   };
   const Item items[] = {
-      {&r.twilight_begin, Name::kTwilightBegin, "begin", "Twilight begins"},
-      {&r.sunrise, Name::kOther, "sunrise", "Sunrise"},
-      {&r.sunset, Name::kOther, "sunset", "Sunset"},
-      {&r.twilight_end, Name::kTwilightEnd, "end", "Twilight ends"},
-      {&r.moonrise[0], Name::kOther, "moonrise", "Moonrise"},
-      {&r.moonrise[1], Name::kOther, "moonrise2", "Second moonrise"},
-      {&r.moonset[0], Name::kOther, "moonset", "Moonset"},
-      {&r.moonset[1], Name::kOther, "moonset2", "Second moonset"},
+      {&r.twilight_begin, events_.twilight_begin, Name::kTwilightBegin, "begin", "Twilight begins"},
+      {&r.sunrise, events_.sunrise, Name::kOther, "sunrise", "Sunrise"},
+      {&r.sunset, events_.sunset, Name::kOther, "sunset", "Sunset"},
+      {&r.twilight_end, events_.twilight_end, Name::kTwilightEnd, "end", "Twilight ends"},
+      {&r.moonrise[0], events_.moonrise, Name::kOther, "moonrise", "Moonrise"},
+      {&r.moonrise[1], events_.moonrise, Name::kOther, "moonrise2", "Second moonrise"},
+      {&r.moonset[0], events_.moonset, Name::kOther, "moonset", "Moonset"},
+      {&r.moonset[1], events_.moonset, Name::kOther, "moonset2", "Second moonset"},
   };
   std::string line;  // one content line before its folding
   std::string text;  // a TEXT value before its escaping
@@ -158,7 +199,7 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
   };
 
   // What the date's events share: the end of their descriptions (escaped),
-  // the site part of their UIDs and their GEO line (folded).
+  // the site part of their UIDs, and their LOCATION and GEO lines (folded).
   text += " on ";
   text += r.weekday;
   text += ", ";
@@ -183,16 +224,21 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
   std::string uid_start = "UID:";
   append_compact_date(uid_start, r.date);
   uid_start += '-';
-  std::string geo_line;
-  line += "GEO:";
+  std::string place_lines;
+  line += "LOCATION:";
+  append_ics_escaped(line, site_location_text(site.latitude, site.longitude));
+  append_ics_folded(place_lines, line);
+  line = "GEO:";
   line += site.latitude_text;
   line += ';';
   line += site.longitude_text;
-  append_ics_folded(geo_line, line);
+  append_ics_folded(place_lines, line);
   line.clear();
 
+  bool any = false;
   for (const Item& item : items) {
-    if (!*item.event) continue;
+    if (!item.chosen || !*item.event) continue;
+    any = true;
     const ExportEvent& e = **item.event;
     out += "BEGIN:VEVENT\r\n";
 
@@ -210,6 +256,8 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
     line += "DTSTART:";
     append_utc_stamp(line, e.utc_seconds);
     put_line();
+    // An instant: calendars show it as a moment, not as an hour.
+    out += "DURATION:PT0S\r\n";
 
     // The summaries, the times and the azimuths are the program's own
     // texts: nothing in them to escape but the comma before an azimuth.
@@ -231,9 +279,52 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
     line += description_end;
     put_line();
 
-    out += geo_line;
+    out += place_lines;
     out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   }
+  if (any) return;
+
+  // A date without any of the chosen events (a polar day or night, or a
+  // date the Moon does not rise) is one all-day event that names the state
+  // of each body whose events were chosen: the calendar is never empty.
+  std::string summary;
+  std::string bodies;  // "sun-twilight-moon", for the UID
+  const auto add = [&](std::string_view body, std::string_view state) {
+    if (!summary.empty()) summary += "; ";
+    summary += state;
+    bodies += body;
+    bodies += '-';
+  };
+  if (events_.sunrise || events_.sunset) add("sun", sun_state_text(r.sun_state));
+  if (events_.twilight_begin || events_.twilight_end) {
+    add("twilight" + angle, twilight_state_text(r.twilight_state, angle));
+  }
+  if (events_.moonrise || events_.moonset) add("moon", moon_state_text(r.moon_state));
+  const astro::CalendarDate next = astro::calendar_date_of(r.julian_day + 1);
+  out += "BEGIN:VEVENT\r\n";
+  line += uid_start;
+  line += bodies;
+  line += "state";
+  line += uid_end;
+  put_line();
+  out += stamp_line_;
+  line += "DTSTART;VALUE=DATE:";
+  append_compact_date(line, r.date);
+  put_line();
+  line += "DTEND;VALUE=DATE:";
+  put_digits(line, next.year, 4);
+  put_digits(line, next.month, 2);
+  put_digits(line, next.day, 2);
+  put_line();
+  line += "SUMMARY:";
+  append_ics_escaped(line, summary);
+  put_line();
+  line += "DESCRIPTION:";
+  append_ics_escaped(line, summary);
+  line += description_end;
+  put_line();
+  out += place_lines;
+  out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
 }
 
 }  // namespace varnel

@@ -19,9 +19,10 @@ std::string left(std::string_view view, std::size_t width) {
   return text;
 }
 
-// "51.4772 N", "0.0014 W".
+// "51.4772 N", "0.0014 W": the site's degrees as the exports round them.
 std::string degrees_text(double value, char positive, char negative) {
-  return export_number(std::fabs(value)) + " " + (value < 0 ? negative : positive);
+  const double degrees = export_site_degrees(value);
+  return export_site_number(std::fabs(degrees)) + " " + (degrees < 0 ? negative : positive);
 }
 
 // The local clock time of an event, "07:42"; "01:30 EST" when the event's

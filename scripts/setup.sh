@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux faketime
   libfaketime nlohmann-json3-dev tzdata jq python3 python3-icalendar)
+# The calendar test imports the iCalendar export into khal.
+packages+=(khal)
 # The manual page, the package and its checks, the zsh completion's test.
 packages+=(scdoc groff-base man-db dpkg-dev lintian zsh)
 # The year chart's checks: an XML parser, an SVG renderer and a PNG reader.

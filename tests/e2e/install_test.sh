@@ -133,6 +133,7 @@ expect_completion 'json' --format j
 expect_completion 'json' --format = j              # --format=j as bash splits it
 expect_completion 'darkness-end darkness-start dawn dusk' --wait d
 expect_completion 'moonrise moonset' --next moon
+expect_completion 'sunrise,moonrise sunrise,moonset' --events sunrise,moon
 expect_completion 'astronomical civil nautical' --twilight ''
 expect_completion 'Europe/London' --tz Europe/Lond
 expect_completion 'America/New_York' --tz = America/New_Y
@@ -169,6 +170,7 @@ expect_zsh '--format --from' --f
 expect_zsh 'csv ics json svg text' --format ''
 expect_zsh 'darkness-end darkness-start dawn dusk' --wait d
 expect_zsh 'astronomical civil nautical' --twilight ''
+expect_zsh 'darkness-end darkness-start dawn dusk' --events=d
 # Zone names come a part at a time: the region, then the place in it.
 [[ " $(zsh_completes --tz Europe/Lon) " == *London* ]] || fail "zsh does not complete --tz Europe/Lon"
 ok

@@ -320,8 +320,107 @@ TEST(ExportIcs, OneEventPerTimeWithStableUids) {
   EXPECT_NE(text.find("UID:20000101-sunrise-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("UID:20000101-moonrise2-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("UID:20000101-twilight18-begin-40.71_-74.01@varnel\r\n"), std::string::npos);
-  EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\n"), std::string::npos);
+  EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\nDURATION:PT0S\r\n"), std::string::npos);
   EXPECT_EQ(text.rfind("END:VCALENDAR\r\n"), text.size() - 15);
+  // Every event an instant, at the site as a person reads it.
+  auto count = [&text](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\r\nDURATION:PT0S\r\n"), 7u);
+  EXPECT_EQ(count("\r\nLOCATION:40.7100\u00b0 N\\, 74.0100\u00b0 W\r\n"), 7u);
+  EXPECT_NE(
+      text.find("\r\nX-WR-CALNAME:VARNEL sky events\\, 40.7100\u00b0 N\\, 74.0100\u00b0 W\r\n"
+                "NAME:VARNEL sky events\\, 40.7100\u00b0 N\\, 74.0100\u00b0 W\r\nBEGIN:VEVENT"),
+      std::string::npos)
+      << text;
+}
+
+TEST(ExportIcs, OnlyTheChosenEvents) {
+  IcsEvents chosen{false, false, false, false, false, false};
+  chosen.sunset = true;
+  chosen.moonrise = true;  // both moonrises of the date
+  const std::string text = IcsExport("20260101T000000Z", chosen).day(sample_site(), dated_record());
+  std::vector<std::string> uids;
+  for (std::size_t at = text.find("UID:"); at != std::string::npos;
+       at = text.find("UID:", at + 1)) {
+    uids.push_back(text.substr(at + 4, text.find('\r', at) - at - 4));
+  }
+  EXPECT_EQ(uids, (std::vector<std::string>{"20000101-sunset-40.71_-74.01@varnel",
+                                            "20000101-moonrise-40.71_-74.01@varnel",
+                                            "20000101-moonrise2-40.71_-74.01@varnel"}));
+}
+
+TEST(ExportIcs, ADateWithoutTheChosenEventsIsOneAllDayEvent) {
+  // A polar day: the Sun up, twilight all night, the Moon down all day.
+  astro::DayResult day;
+  day.julian_day = 2462137;  // 2028-12-31: the all-day event ends in the next year
+  day.sun.events.status = EventStatus::kAboveAllDay;
+  day.twilight.events.status = EventStatus::kAboveAllDay;
+  day.moon.events.status = EventStatus::kBelowAllDay;
+  ExportRecord r = export_record(day);
+  r.date = "2028-12-31";
+  r.weekday = "Sunday";
+  const struct {
+    IcsEvents chosen;
+    std::string uid, summary;
+  } cases[] = {
+      {{},
+       "20281231-sun-twilight18-moon-state-40.71_-74.01@varnel",
+       "Sun up all day (polar day)\\; Never dark (the Sun never 18\u00b0 below the horizon)\\; "
+       "Moon down all day"},
+      {{true, false, false, false, false, false},
+       "20281231-sun-state-40.71_-74.01@varnel",
+       "Sun up all day (polar day)"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = IcsExport("20260101T000000Z", c.chosen).day(sample_site(), r);
+    EXPECT_EQ(text.rfind("BEGIN:VEVENT\r\nUID:" + c.uid +
+                             "\r\nDTSTAMP:20260101T000000Z\r\n"
+                             "DTSTART;VALUE=DATE:20281231\r\nDTEND;VALUE=DATE:20290101\r\n",
+                         0),
+              0u)
+        << text;
+    const std::string unfolded = [&] {
+      std::string all = text;
+      for (std::size_t at; (at = all.find("\r\n ")) != std::string::npos;) all.erase(at, 3);
+      return all;
+    }();
+    EXPECT_NE(unfolded.find("\r\nSUMMARY:" + c.summary + "\r\n"), std::string::npos) << unfolded;
+    EXPECT_EQ(text.find("DURATION"), std::string::npos);
+    EXPECT_EQ(text.find("BEGIN:VEVENT", 1), std::string::npos) << "one event";
+  }
+}
+
+TEST(ExportSiteText, RoundedToFourDecimals) {
+  const struct {
+    double degrees;
+    const char* number;
+  } numbers[] = {{40.712777777777774, "40.7128"},
+                 {-74.00611111111111, "-74.0061"},
+                 {40.7128, "40.7128"},
+                 {-0.0015, "-0.0015"},
+                 {159.0821, "159.0821"},
+                 {-0.00004, "0"},
+                 {0.00005, "0.0001"},
+                 {-0.00005, "-0.0001"},
+                 {180, "180"},
+                 {-89.99996, "-90"}};
+  for (const auto& n : numbers) EXPECT_EQ(export_site_number(n.degrees), n.number) << n.degrees;
+  const struct {
+    double latitude, longitude;
+    const char* text;
+  } places[] = {{40.7128, -74.006, "40.7128\u00b0 N, 74.0060\u00b0 W"},
+                {-33.45, -70.66666666666667, "33.4500\u00b0 S, 70.6667\u00b0 W"},
+                {0, 0, "0.0000\u00b0 N, 0.0000\u00b0 E"},
+                {-0.00001, -0.00004, "0.0000\u00b0 N, 0.0000\u00b0 E"},
+                {51.4779, 180, "51.4779\u00b0 N, 180.0000\u00b0 E"}};
+  for (const auto& p : places) {
+    EXPECT_EQ(site_location_text(p.latitude, p.longitude), p.text)
+        << p.latitude << " " << p.longitude;
+  }
 }
 
 }  // namespace
