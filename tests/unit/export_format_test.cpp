@@ -233,7 +233,7 @@ TEST(ExportIcs, FoldingIsGreedyAndKeepsCharactersWhole) {
   // around the first and second folds, and malformed runs of continuation
   // bytes longer than a line.
   std::vector<std::string> lines;
-  for (std::size_t n = 0; n <= 230; ++n) lines.push_back(std::string(n, 'a'));
+  for (std::size_t n = 0; n <= 230; ++n) lines.emplace_back(n, 'a');
   for (const std::string character : {"\u00b0", "\u20ac", "\U0001F319"}) {
     for (std::size_t prefix = 60; prefix <= 160; ++prefix) {
       lines.push_back(std::string(prefix, 'x') + character + "yz" + character);
