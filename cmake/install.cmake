@@ -82,6 +82,11 @@ string(REGEX REPLACE "^lib(.+)\\.so\\.([0-9]+)$" "\\2" curses_abi ${VARNEL_CURSE
 string(REGEX REPLACE "^(lib.+)\\.so\\.([0-9]+)$" "\\1\\2" curses_package ${VARNEL_CURSES_LIBRARY})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "tzdata, ${curses_package} (>= ${curses_abi}), libtinfo${curses_abi} (>= ${curses_abi})")
+# Packed relative relocations need the dynamic loader of glibc 2.36, which
+# the C library's symbols file does not name.
+if(VARNEL_LINKER_PACKS_RELOCATIONS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -144,13 +144,21 @@ std::string_view sun_state_text(std::string_view state) {
   return "Sun rises and sets";
 }
 std::string twilight_state_text(std::string_view state, std::string_view angle) {
-  const std::string degrees = " " + std::string(angle) + "\u00b0 below the horizon";
-  if (state == "never_dark") return "Never dark (the Sun never" + degrees + ")";
-  if (state == "always_dark") return "Dark all day (the Sun" + degrees + " or lower all day)";
+  std::string text;
+  const auto below = [&](std::string_view before, std::string_view after) {
+    text += before;
+    text += angle;
+    text += "\u00b0 below the horizon";
+    text += after;
+    return text;
+  };
+  if (state == "never_dark") return below("Never dark (the Sun never ", ")");
+  if (state == "always_dark") return below("Dark all day (the Sun ", " or lower all day)");
   if (state == "no_rise") return "No twilight begins";
   if (state == "no_set") return "No twilight ends";
   return "Twilight begins and ends";
 }
+
 std::string_view moon_state_text(std::string_view state) {
   if (state == "always_up") return "Moon up all day";
   if (state == "always_down") return "Moon down all day";
