@@ -17,7 +17,6 @@
 namespace varnel {
 namespace {
 
-using astro::Crossing;
 using astro::CrossingKind;
 using astro::EventStatus;
 
