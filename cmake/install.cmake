@@ -148,8 +148,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# --tz reads the system's zone database.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
+# --tz reads the system's zone database. The screens open ncurses when they
+# start (the program does not link it, so dpkg-shlibdeps cannot see it): its
+# packages are named here after the library's ABI, libncursesw.so.6 and the
+# libtinfo.so.6 it needs giving libncursesw6 (>= 6) and libtinfo6 (>= 6).
+string(REGEX REPLACE "^lib(.+)\\.so\\.([0-9]+)$" "\\2" curses_abi ${VARNEL_CURSES_LIBRARY})
+string(REGEX REPLACE "^(lib.+)\\.so\\.([0-9]+)$" "\\1\\2" curses_package ${VARNEL_CURSES_LIBRARY})
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "tzdata, ${curses_package} (>= ${curses_abi}), libtinfo${curses_abi} (>= ${curses_abi})")
+# Packed relative relocations need the dynamic loader of glibc 2.36, which
+# the C library's symbols file does not name.
+if(VARNEL_LINKER_PACKS_RELOCATIONS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 # `man varnel` and the bash completion work once these are there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db, bash-completion")
 set(CPACK_STRIP_FILES ON)

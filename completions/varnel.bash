@@ -21,8 +21,9 @@ _varnel_zones() {
   echo UTC
 }
 
-# What follows an option: "file", "words" (those of _varnel_values), "free"
-# (a value with nothing to offer) or nothing (no value).
+# What follows an option: "file", "words" (those of _varnel_values), "list"
+# (some of those words, separated by commas), "free" (a value with nothing
+# to offer) or nothing (no value).
 _varnel_value_kind() {
   case $1 in
     @VARNEL_BASH_VALUE_KINDS@
@@ -62,6 +63,14 @@ _varnel() {
       ;;
     words)
       mapfile -t COMPREPLY < <(compgen -W "$(_varnel_values "$option")" -- "$value")
+      return 0
+      ;;
+    list)
+      # The words before the last comma stay; the last one is completed.
+      local chosen=
+      [[ $value == *,* ]] && chosen=${value%,*},
+      mapfile -t COMPREPLY < <(compgen -P "$chosen" -W "$(_varnel_values "$option")" \
+        -- "${value##*,}")
       return 0
       ;;
     free)

@@ -128,6 +128,8 @@ std::string_view bash_kind(ValueKind kind) {
     case ValueKind::kWords:
     case ValueKind::kZone:
       return "words";
+    case ValueKind::kWordList:
+      return "list";
     case ValueKind::kFree:
       break;
   }
@@ -175,7 +177,9 @@ std::string option_docs_fault(std::span<const OptionRow> rows) {
                             !docs.value_word.empty() || !docs.value_forms.empty())) {
       return option + " takes no value but its docs describe one";
     }
-    if ((docs.value_kind == ValueKind::kWords) == docs.words.empty()) {
+    const bool offers_words =
+        docs.value_kind == ValueKind::kWords || docs.value_kind == ValueKind::kWordList;
+    if (offers_words == docs.words.empty()) {
       return option + ": words are offered exactly for a value of words";
     }
     for (const std::string& word : docs.words) {
@@ -251,6 +255,7 @@ std::string bash_values_text(std::span<const OptionRow> rows) {
   return case_arms(rows, [](const OptionRow& row) {
     switch (row.docs.value_kind) {
       case ValueKind::kWords:
+      case ValueKind::kWordList:
         return "printf '%s\\n' " + joined(row.docs.words, " ");
       case ValueKind::kZone:
         return std::string("_varnel_zones");
@@ -285,6 +290,9 @@ std::string zsh_arguments_text(std::span<const OptionRow> rows) {
       switch (docs.value_kind) {
         case ValueKind::kWords:
           rest += "(" + joined(docs.words, " ") + ")";
+          break;
+        case ValueKind::kWordList:
+          rest += "_sequence compadd - " + joined(docs.words, " ");
           break;
         case ValueKind::kFile:
           rest += "_files";

@@ -186,7 +186,16 @@ const std::vector<OptionRow>& option_table() {
        {.manual = "*text* (a table, the default), *json* (JSON Lines, one object per date),\n"
                   "*csv* (one header row, one row per date) or *ics* (an iCalendar file\n"
                   "with one event for each rising, setting and twilight); with *--chart*,\n"
-                  "*text* (the terminal) or *svg* (a standalone SVG picture).\n"
+                  "*text* (the terminal) or *svg* (a standalone SVG picture). Each\n"
+                  "iCalendar event is an instant (*DURATION:PT0S*) with the site as a\n"
+                  "*LOCATION* (*40.7128° N, 74.0060° W*), and the calendar is named after\n"
+                  "the site (*VARNEL sky events, ...*). An event's UID is made from the\n"
+                  "date, the event and the site rounded to 4 decimals (about 10 m), so a\n"
+                  "range imported again, even with the site typed another way\n"
+                  "(*40:42:46N* or *40.712778*), replaces its events instead of doubling\n"
+                  "them. A date with none of the chosen events (a polar day or night) is\n"
+                  "one all-day event naming the state of the Sun, the twilight or the\n"
+                  "Moon. Every format writes the site rounded to 4 decimals.\n"
                   "\n"
                   "The *text* table is about 250 columns wide (*less -S* shows it): two\n"
                   "header lines (site, zone, twilight angle), the column names, then one\n"
@@ -291,6 +300,31 @@ const std::vector<OptionRow>& option_table() {
         .summary = "twilight angle",
         .value_kind = ValueKind::kWords,
         .words = first_words(kNamedTwilights)}},
+      {"events",
+       0,
+       "EVENT,...",
+       "only these events in --format ics (names as for --next, comma-separated; default all)",
+       [](std::string_view v, CliOptions& o) {
+         std::vector<SkyEvent> events;
+         for (std::size_t start = 0; start <= v.size();) {
+           const std::size_t comma = std::min(v.find(',', start), v.size());
+           const std::string_view name = v.substr(start, comma - start);
+           const std::optional<SkyEvent> event = parse_sky_event(name);
+           if (!event) return shown_value(name) + " is not an event (" + sky_event_names() + ")";
+           events.push_back(*event);
+           start = comma + 1;
+         }
+         o.events = std::move(events);
+         return std::string();
+       },
+       {.manual = "Only these events in the iCalendar file of *--format ics*, named as for\n"
+                  "*--next*: *sunrise*, *sunset*, *dawn* or *darkness-end* (twilight\n"
+                  "begins), *dusk* or *darkness-start* (twilight ends), *moonrise* and\n"
+                  "*moonset* (with a date's second one). Without it every event is there.",
+        .value_word = "events",
+        .summary = "only these events in the iCalendar file",
+        .value_kind = ValueKind::kWordList,
+        .words = event_words()}},
       {"next",
        0,
        "EVENT",

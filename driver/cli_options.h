@@ -65,12 +65,13 @@ struct CliOptions {
   bool chart = false;  // the year of --date / --from (default this year) as a chart
   std::optional<DateArgument> date, from, to;
   ExportFormat format = ExportFormat::kText;
-  std::optional<std::string> output;     // file path; standard output when unset
-  std::optional<double> latitude;        // degrees, north positive
-  std::optional<double> longitude;       // degrees, east positive
-  std::optional<std::string> zone;       // as given; checked when the zone is opened
-  std::optional<std::int16_t> twilight;  // degrees below the horizon
-  bool format_given = false;             // --format was on the command line
+  std::optional<std::string> output;            // file path; standard output when unset
+  std::optional<double> latitude;               // degrees, north positive
+  std::optional<double> longitude;              // degrees, east positive
+  std::optional<std::string> zone;              // as given; checked when the zone is opened
+  std::optional<std::int16_t> twilight;         // degrees below the horizon
+  std::optional<std::vector<SkyEvent>> events;  // --events: the events of a calendar
+  bool format_given = false;                    // --format was on the command line
   // Acting on events: --next EVENT, --wait EVENT, --offset, --poll.
   std::optional<SkyEvent> next, wait;
   std::optional<std::int64_t> event_offset;  // seconds added to the event
@@ -87,10 +88,11 @@ struct CliParse {
 
 // What the completions offer for the value of an option.
 enum class ValueKind {
-  kFree,   // a number, an angle, an offset: nothing to offer
-  kWords,  // the words of the option's docs
-  kFile,   // a file name
-  kZone,   // a zone of the system's zone database, which the completion reads
+  kFree,      // a number, an angle, an offset: nothing to offer
+  kWords,     // the words of the option's docs
+  kWordList,  // some of those words, separated by commas
+  kFile,      // a file name
+  kZone,      // a zone of the system's zone database, which the completion reads
 };
 
 // What the manual page and the completions say of an option beside its help
@@ -104,7 +106,7 @@ struct OptionDocs {
   std::string_view value_forms = {};            // zsh: how the value is written, after its name
   std::string summary = {};                     // zsh: a short description
   ValueKind value_kind = ValueKind::kFree;      // what the completions offer for the value
-  std::vector<std::string> words = {};          // the words offered for ValueKind::kWords
+  std::vector<std::string> words = {};          // the words offered for kWords and kWordList
   std::vector<std::string_view> excludes = {};  // options zsh offers no more once this is given
   bool ends_run = false;                        // help, version: nothing is offered after it
 };

@@ -49,6 +49,14 @@ std::string classic_date_text(const CalendarDate& d) {
   return buffer;
 }
 
+std::int64_t floor_days(std::int64_t seconds) {
+  return (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
+}
+
+DateText date_text_of(const CalendarDate& date) {
+  return export_date_text(date.year, date.month, date.day);
+}
+
 // The run's site, zone and twilight angle.
 struct RunSite {
   ExportSite site;
@@ -104,14 +112,45 @@ Failure open_site(const CliOptions& options, const CliEnvironment& env, RunSite&
     run.zone = classic_zone(config);
   }
   run.site.zone_name = run.zone->name();
-  run.site.latitude_text = export_number(run.site.latitude);
-  run.site.longitude_text = export_number(run.site.longitude);
+  run.site.latitude_text = export_site_number(run.site.latitude);
+  run.site.longitude_text = export_site_number(run.site.longitude);
   run.site.twilight_angle = options.twilight.value_or(18);
   return {};
 }
 
-std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
-  switch (format) {
+// The events --events names; all of them without it.
+IcsEvents chosen_events(const std::optional<std::vector<SkyEvent>>& events) {
+  if (!events) return {};
+  IcsEvents chosen{false, false, false, false, false, false};
+  for (const SkyEvent event : *events) {
+    switch (event) {
+      case SkyEvent::kSunrise:
+        chosen.sunrise = true;
+        break;
+      case SkyEvent::kSunset:
+        chosen.sunset = true;
+        break;
+      case SkyEvent::kDawn:
+      case SkyEvent::kDarknessEnd:
+        chosen.twilight_begin = true;
+        break;
+      case SkyEvent::kDusk:
+      case SkyEvent::kDarknessStart:
+        chosen.twilight_end = true;
+        break;
+      case SkyEvent::kMoonrise:
+        chosen.moonrise = true;
+        break;
+      case SkyEvent::kMoonset:
+        chosen.moonset = true;
+        break;
+    }
+  }
+  return chosen;
+}
+
+std::unique_ptr<ExportFormatter> make_formatter(const CliOptions& options) {
+  switch (options.format) {
     case ExportFormat::kJson:
       return std::make_unique<JsonExport>();
     case ExportFormat::kCsv:
@@ -122,7 +161,7 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
       std::tm utc{};
       gmtime_r(&now, &utc);
       std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-      return std::make_unique<IcsExport>(stamp);
+      return std::make_unique<IcsExport>(stamp, chosen_events(options.events));
     }
     case ExportFormat::kText:
     case ExportFormat::kSvg:  // the chart's; refused without --chart
@@ -131,17 +170,31 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
   return std::make_unique<TextExport>();
 }
 
+// The texts of a date that its events share: its day count, its ISO date
+// and the text of its offset.
+struct DateTexts {
+  std::int64_t days = 0;
+  DateText date;
+  OffsetText offset;
+};
+
 // Sets the event's instant and its time at the offset in effect then;
 // same_offset says the whole day searched has the date's offset.
 void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
-               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone,
-               bool same_offset) {
+               const CalendarDate& date, const ZoneOffset& date_offset, const DateTexts& texts,
+               const TimeZone& zone, bool same_offset) {
   if (!event) return;
   event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
   const ZoneOffset offset =
       same_offset ? date_offset : zone.event_offset(event->utc_seconds, date, date_offset);
-  event->time = local_time_text(event->utc_seconds, offset.minutes);
-  event->offset = offset_text(offset.minutes);
+  const std::int64_t local = event->utc_seconds + static_cast<std::int64_t>(offset.minutes) * 60;
+  const std::int64_t days = floor_days(local);
+  const int minute_of_day = static_cast<int>((local - days * kSecondsPerDay) / 60);
+  event->offset = offset.minutes == date_offset.minutes ? texts.offset
+                                                        : OffsetText(offset_text(offset.minutes));
+  event->time = export_instant_text(
+      days == texts.days ? texts.date : date_text_of(date_of_days_since_1970(days)), minute_of_day,
+      event->offset);
   event->abbreviation = offset.abbreviation;
 }
 
@@ -208,16 +261,20 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
     record = export_record(civil.result);
     events_midnight = civil.midnight_utc;
   }
-  record.date = iso_date_text(date);
+  DateTexts texts;
+  texts.days = days_since_1970(date);
+  texts.date = date_text_of(date);
+  texts.offset = offset_text(date_offset.minutes);
+  record.date = texts.date;
   record.weekday =
       day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
                        static_cast<std::int16_t>(date.year)));
-  record.zone_offset = offset_text(date_offset.minutes);
+  record.zone_offset = texts.offset;
   record.zone_abbreviation = date_offset.abbreviation;
   for (std::optional<ExportEvent>* event :
        {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
         &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, events_midnight, date, date_offset, *run.zone, offsets.same_offset);
+    set_event(*event, events_midnight, date, date_offset, texts, *run.zone, offsets.same_offset);
   }
   return record;
 }
@@ -262,6 +319,12 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     return status;
   }
 
+  // Which events a calendar holds is a choice of the iCalendar export alone.
+  if (options.events &&
+      (options.format != ExportFormat::kIcs || options.chart || wants_event_run(options))) {
+    report(env.err, "--events is for --format ics");
+    return kExitUsage;
+  }
   if (wants_event_run(options)) return run_event_options(options, env);
 
   // The file the site comes from is never written over by an export.
@@ -333,7 +396,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
     report(env.err, error);
     return kExitOutput;
   }
-  const std::unique_ptr<ExportFormatter> formatter = make_formatter(options.format);
+  const std::unique_ptr<ExportFormatter> formatter = make_formatter(options);
   bool written = out->write(formatter->begin(run.site));
   const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(first_date));
   // The dates go in blocks to worker threads; the texts are written here in
@@ -353,7 +416,9 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
       const ExportRecord record =
           export_date(run, date, first_julian_day + static_cast<std::int32_t>(i),
                       date_offsets(*run.zone, date), midnight);
-      text += formatter->day(run.site, record);
+      formatter->write_day(run.site, record, text);
+      // Room for the block's dates at about the first one's length.
+      if (i == from) text.reserve(text.size() * static_cast<std::size_t>(to - from) * 5 / 4);
     }
     return text;
   };

@@ -1,5 +1,7 @@
 #include "present/export_json.h"
 
+#include <array>
+#include <charconv>
 #include <string_view>
 
 namespace varnel {
@@ -10,22 +12,28 @@ namespace {
 // written in a fixed order; strings are escaped as RFC 8259 asks.
 class ObjectWriter {
  public:
-  explicit ObjectWriter(std::string& out) : out_(out) {}
+  // Appends to out; finish() cuts out back to what was written.
+  explicit ObjectWriter(std::string& out) : out_(out), used_(out.size()) {}
 
   void open() {
-    out_ += '{';
+    put('{');
     first_ = true;
   }
   void close() {
-    out_ += '}';
+    put('}');
     first_ = false;
   }
   // "key": ready for a value.
   void key(std::string_view name) {
-    if (!first_) out_ += ',';
+    // The keys are the program's own: nothing in them to escape.
+    char* p = room(name.size() + 4);
+    if (!first_) *p++ = ',';
     first_ = false;
-    string(name);
-    out_ += ':';
+    *p++ = '"';
+    p += name.copy(p, name.size());
+    *p++ = '"';
+    *p++ = ':';
+    used_ = static_cast<std::size_t>(p - out_.data());
   }
   void object(std::string_view name) {
     key(name);
@@ -38,7 +46,7 @@ class ObjectWriter {
   void text_or_null(std::string_view name, std::string_view value) {
     key(name);
     if (value.empty()) {
-      out_ += "null";
+      put("null");
     } else {
       string(value);
     }
@@ -46,36 +54,84 @@ class ObjectWriter {
   // A number text of the screen (already in JSON's number form) or null.
   void number_or_null(std::string_view name, std::string_view value) {
     key(name);
-    out_ += value.empty() ? std::string_view("null") : value;
+    put(value.empty() ? std::string_view("null") : value);
   }
   void raw(std::string_view name, std::string_view value) {
     key(name);
-    out_ += value;
+    put(value);
+  }
+  void end_line() {
+    put('\n');
+    out_.resize(used_);
   }
 
  private:
+  // Room for size more bytes after the written ones. The text grows by
+  // about a line at a time and is cut to its length at the end of the
+  // line, so a byte costs a store rather than a string's own append.
+  static constexpr std::size_t kStep = 2048;
+  char* room(std::size_t size) {
+    if (used_ + size > out_.size()) out_.resize(used_ + size + kStep);
+    return out_.data() + used_;
+  }
+  void put(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void put(std::string_view text) {
+    text.copy(room(text.size()), text.size());
+    used_ += text.size();
+  }
+
+  // A string escaped as RFC 8259 asks: the runs between the bytes that
+  // need an escape are copied whole.
   void string(std::string_view value) {
+    static constexpr std::array<bool, 256> kEscaped = [] {
+      std::array<bool, 256> bytes{};
+      for (int c = 0; c < 0x20; ++c) bytes[static_cast<std::size_t>(c)] = true;
+      bytes['"'] = bytes['\\'] = true;
+      return bytes;
+    }();
     static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
-    for (char c : value) {
+    std::size_t i = 0;
+    while (i < value.size() && !kEscaped[static_cast<unsigned char>(value[i])]) ++i;
+    if (i == value.size()) {  // nothing to escape, as nearly always
+      char* p = room(value.size() + 2);
+      *p++ = '"';
+      p += value.copy(p, value.size());
+      *p++ = '"';
+      used_ = static_cast<std::size_t>(p - out_.data());
+      return;
+    }
+    put('"');
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (; i < value.size(); ++i) {
+      const char c = value[i];
       const auto byte = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += c;
-      } else if (byte < 0x20) {
-        out_ += "\\u00";
-        out_ += kHex[byte >> 4];
-        out_ += kHex[byte & 15];
+      if (!kEscaped[byte]) continue;
+      put(value.substr(run, i - run));
+      run = i + 1;
+      if (byte < 0x20) {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15]};
+        put(std::string_view(escape, sizeof escape));
       } else {
-        out_ += c;
+        const char escape[] = {'\\', c};
+        put(std::string_view(escape, sizeof escape));
       }
     }
-    out_ += '"';
+    put(value.substr(run));
+    put('"');
   }
 
   std::string& out_;
+  std::size_t used_;  // bytes of out_ written
   bool first_ = true;
 };
+
+std::string_view integer_text(int value, char (&digits)[16]) {
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return {digits, static_cast<std::size_t>(end - digits)};
+}
 
 void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEvent>& e,
            bool with_azimuth) {
@@ -93,14 +149,13 @@ void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEve
 
 }  // namespace
 
-std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
-  std::string line;
-  line.reserve(1280);
+void JsonExport::write_day(const ExportSite& site, const ExportRecord& r, std::string& line) {
   ObjectWriter w(line);
+  char digits[16];
   w.open();
   w.text("date", r.date);
   w.text("weekday", r.weekday);
-  w.raw("julian_day", std::to_string(r.julian_day));
+  w.raw("julian_day", integer_text(r.julian_day, digits));
 
   w.object("site");
   w.raw("latitude", site.latitude_text);
@@ -120,7 +175,7 @@ std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
   w.close();
 
   w.object("twilight");
-  w.raw("angle", std::to_string(site.twilight_angle));
+  w.raw("angle", integer_text(site.twilight_angle, digits));
   w.text("state", r.twilight_state);
   event(w, "begin", r.twilight_begin, false);
   event(w, "end", r.twilight_end, false);
@@ -141,8 +196,7 @@ std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
   w.close();
 
   w.close();
-  line += '\n';
-  return line;
+  w.end_line();
 }
 
 }  // namespace varnel

@@ -8,9 +8,9 @@ namespace varnel {
 
 class JsonExport final : public ExportFormatter {
  public:
-  std::string begin(const ExportSite&) override { return {}; }
-  std::string day(const ExportSite& site, const ExportRecord& record) override;
-  std::string end() override { return {}; }
+  void write_begin(const ExportSite&, std::string&) override {}
+  void write_day(const ExportSite& site, const ExportRecord& record, std::string& out) override;
+  void write_end(std::string&) override {}
 };
 
 }  // namespace varnel

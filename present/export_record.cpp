@@ -5,8 +5,6 @@
 
 #include "astro/angles.h"
 #include "present/field_rules.h"
-#include "text/numtext.h"
-#include "text/picture.h"
 
 namespace varnel {
 namespace {
@@ -14,81 +12,22 @@ namespace {
 using astro::CrossingKind;
 using astro::EventStatus;
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-// A number text without its blanks and without a "+" before it: "117.5", "-23.01".
-std::string plain_number(std::string_view text) {
-  std::string out = trimmed(text);
-  if (!out.empty() && out.front() == '+') out.erase(0, 1);
-  // The number texts write no zero before the point (".5", "-.25").
-  const std::size_t digits = !out.empty() && out.front() == '-' ? 1 : 0;
-  if (out.size() > digits && out[digits] == '.') out.insert(digits, "0");
-  return out;
-}
-
-std::string rounded(std::string text, int decimals) {
-  round_number_text(text, decimals);
-  return text;
-}
-
-// The field a picture lays the number out in; empty when the layout fails
-// (the screen then shows nothing there).
-std::string laid_out(char fill, std::string_view number, const FixedPicture& mask) {
-  std::string field;
-  if (format_picture(fill, number, mask, field) != kPictureOk) return {};
-  return field;
-}
-
-// hh:mm of a time or right ascension as the screen cuts it: whole hours by
-// floor, minutes by whole_minutes_of.
-struct ShownClock {
-  float hours = 0;
-  float minutes = 0;
-};
-ShownClock shown_clock(float time) { return {std::floor(time), astro::whole_minutes_of(time)}; }
-
-std::string clock_text(float time) {
-  const ShownClock clock = shown_clock(time);
-  const std::string hours = laid_out(' ', number_text(clock.hours), "##");
-  const std::string minutes = laid_out('0', number_text(clock.minutes), "##");
-  if (hours.empty() || minutes.empty()) return {};
-  return trimmed(hours) + ":" + minutes;
+// hh:mm of a time as the screen cuts it: whole hours by floor, minutes by
+// whole_minutes_of.
+int shown_minutes_of(float time) {
+  return static_cast<int>(std::floor(time)) * 60 + static_cast<int>(astro::whole_minutes_of(time));
 }
 
 ExportEvent shown_event(const astro::Crossing& crossing, bool with_azimuth) {
   ExportEvent event;
-  const ShownClock clock = shown_clock(crossing.time);
-  event.shown_minutes = static_cast<int>(clock.hours) * 60 + static_cast<int>(clock.minutes);
-  if (with_azimuth) {
-    event.azimuth = plain_number(laid_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#"));
-  }
+  event.shown_minutes = shown_minutes_of(crossing.time);
+  if (with_azimuth) event.azimuth = azimuth_text(crossing.azimuth);
   return event;
 }
 
 std::optional<ExportEvent> shown(const astro::Crossing* crossing, bool with_azimuth = true) {
   if (crossing == nullptr) return std::nullopt;
   return shown_event(*crossing, with_azimuth);
-}
-
-std::string declination_text(double dec) {
-  return plain_number(laid_out(' ', rounded(number_text(dec), 2), "+##.##"));
-}
-
-std::string equation_text(float minutes) {
-  std::string minutes_text = number_text(std::trunc(minutes));
-  if (minutes_text == " 0" && minutes < 0) minutes_text = "-0";
-  if (minutes_text.size() < 3) minutes_text.insert(0, 3 - minutes_text.size(), ' ');
-  const std::string minutes_field = laid_out(' ', minutes_text, "###");
-  std::string seconds = number_text(astro::whole_minutes_of(minutes));
-  seconds = trimmed(seconds);
-  const std::string seconds_field = laid_out('0', seconds, "##");
-  if (minutes_field.empty() || seconds_field.empty()) return {};
-  return trimmed(minutes_field) + "m " + seconds_field + "s";
 }
 
 }  // namespace
@@ -139,7 +78,7 @@ ExportRecord export_record(const astro::DayResult& day) {
     r.twilight_begin = shown(twilight.events.last_rising(), false);
     r.twilight_end = shown(twilight.events.last_setting(), false);
   }
-  r.darkness = plain_number(rounded(number_text(twilight.darkness), 1));
+  r.darkness = darkness_text(twilight.darkness);
 
   // The Moon's rows: the first rising and setting, then the last of each on
   // the row below when there is more than one.
@@ -153,12 +92,51 @@ ExportRecord export_record(const astro::DayResult& day) {
   r.moon_ra = clock_text(static_cast<float>(day.moon.right_ascension / 15));
   r.moon_dec = declination_text(day.moon.declination);
   // The engine gives a new Moon the age 0.
-  r.moon_age = plain_number(laid_out(' ', rounded(number_text(day.moon.age), 1), "##.#"));
+  r.moon_age = age_text(day.moon.age);
   r.moon_phase = phase_name(day.moon.phase);
   const double colongitude =
       day.moon.colongitude < kSmallestColongitudeText ? 0 : day.moon.colongitude;
-  r.colongitude = plain_number(laid_out(' ', number_text(colongitude), "###"));
+  r.colongitude = colongitude_text(colongitude);
   return r;
+}
+
+namespace {
+
+char* put_digits(char* out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return out + width;
+}
+
+}  // namespace
+
+DateText export_date_text(int year, int month, int day) {
+  DateText text;
+  char* p = put_digits(text.data(), year, 4);
+  *p++ = '-';
+  p = put_digits(p, month, 2);
+  *p++ = '-';
+  p = put_digits(p, day, 2);
+  text.resize(static_cast<std::size_t>(p - text.data()));
+  return text;
+}
+
+InstantText export_instant_text(const DateText& local_date, int minute_of_day,
+                                std::string_view offset) {
+  InstantText text;
+  char* p = text.data();
+  const std::string_view date = local_date;
+  p += date.copy(p, date.size());
+  *p++ = 'T';
+  p = put_digits(p, minute_of_day / 60, 2);
+  *p++ = ':';
+  p = put_digits(p, minute_of_day % 60, 2);
+  const std::size_t room = text.data() + 24 - p;
+  p += offset.copy(p, offset.size() < room ? offset.size() : room);
+  text.resize(static_cast<std::size_t>(p - text.data()));
+  return text;
 }
 
 }  // namespace varnel

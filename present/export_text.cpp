@@ -5,47 +5,50 @@
 namespace varnel {
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
+std::string padded(std::string_view view, std::size_t width) {
+  std::string text(view);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
 
 // Left-justified in width columns; a text that fills its column or runs
 // over it ("00:14 AEDT") still gets one blank, so cells never run together.
-std::string left(std::string text, std::size_t width) {
+std::string left(std::string_view view, std::size_t width) {
+  std::string text(view);
   text.append(text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 
-// "51.4772 N", "0.0014 W".
+// "51.4772 N", "0.0014 W": the site's degrees as the exports round them.
 std::string degrees_text(double value, char positive, char negative) {
-  return export_number(std::fabs(value)) + " " + (value < 0 ? negative : positive);
+  const double degrees = export_site_degrees(value);
+  return export_site_number(std::fabs(degrees)) + " " + (degrees < 0 ? negative : positive);
 }
 
 // The local clock time of an event, "07:42"; "01:30 EST" when the event's
 // offset is not the date's (a changeover night); "--" when it does not happen.
 std::string time_cell(const std::optional<ExportEvent>& event, const ExportRecord& r) {
   if (!event) return "--";
-  std::string text = event->time.substr(11, 5);
-  if (event->offset != r.zone_offset) {
-    text += " " + (event->abbreviation.empty() ? event->offset : event->abbreviation);
+  std::string text(event->time.view().substr(11, 5));
+  if (event->offset.view() != r.zone_offset.view()) {
+    text += ' ';
+    text += event->abbreviation.empty() ? std::string_view(event->offset) : event->abbreviation;
   }
   return text;
 }
 
-std::string azimuth_cell(const std::optional<ExportEvent>& event) {
-  return event && !event->azimuth.empty() ? event->azimuth : "--";
+std::string_view azimuth_cell(const std::optional<ExportEvent>& event) {
+  return event && !event->azimuth.empty() ? event->azimuth.view() : "--";
 }
 
-std::string or_dashes(const std::string& text) { return text.empty() ? "--" : text; }
+std::string_view or_dashes(std::string_view text) { return text.empty() ? "--" : text; }
 
 }  // namespace
 
-std::string TextExport::begin(const ExportSite& site) {
-  std::string out = "Site: " + degrees_text(site.latitude, 'N', 'S') + ", " +
-                    degrees_text(site.longitude, 'E', 'W') + "   Zone: " + site.zone_name +
-                    "   Twilight: " + std::to_string(site.twilight_angle) +
-                    " degrees below the horizon\n";
+void TextExport::write_begin(const ExportSite& site, std::string& out) {
+  out += "Site: " + degrees_text(site.latitude, 'N', 'S') + ", " +
+         degrees_text(site.longitude, 'E', 'W') + "   Zone: " + site.zone_name +
+         "   Twilight: " + std::to_string(site.twilight_angle) + " degrees below the horizon\n";
   out +=
       "Local clock times (a different offset of an event is named after it); -- for none; "
       "azimuths in degrees from north; darkness in hours.\n";
@@ -55,16 +58,15 @@ std::string TextExport::begin(const ExportSite& site) {
          padded("SunRA", 7) + padded("SunDec", 8) + "  " + left("Moonrise", 9) + padded("Azi", 5) +
          "  " + left("Moonset", 9) + padded("Azi", 5) + padded("MoonRA", 8) + padded("MoonDec", 8) +
          padded("Age", 6) + "  " + left("Phase", 16) + padded("Colong", 6) + "  States\n";
-  return out;
 }
 
-std::string TextExport::day(const ExportSite&, const ExportRecord& r) {
-  std::string line;
-  line.reserve(256);
+void TextExport::write_day(const ExportSite&, const ExportRecord& r, std::string& line) {
   line += left(r.date, 11);
-  line += left(r.weekday.substr(0, 3), 4);
+  line += left(r.weekday.view().substr(0, 3), 4);
   line += left(std::to_string(r.julian_day), 8);
-  line += left(r.zone_offset + (r.zone_abbreviation.empty() ? "" : " " + r.zone_abbreviation), 11);
+  line += left(std::string(r.zone_offset.view()) +
+                   (r.zone_abbreviation.empty() ? "" : " " + r.zone_abbreviation),
+               11);
   line += left(time_cell(r.sunrise, r), 8) + padded(azimuth_cell(r.sunrise), 5) + "  ";
   line += left(time_cell(r.sunset, r), 8) + padded(azimuth_cell(r.sunset), 5) + "  ";
   line += left(time_cell(r.twilight_begin, r), 8) + left(time_cell(r.twilight_end, r), 8);
@@ -77,16 +79,20 @@ std::string TextExport::day(const ExportSite&, const ExportRecord& r) {
   line += padded(or_dashes(r.moon_ra), 8) + padded(or_dashes(r.moon_dec), 8) +
           padded(or_dashes(r.moon_age), 6) + "  " + left(r.moon_phase, 16) +
           padded(or_dashes(r.colongitude), 6) + "  ";
-  line += "sun " + r.sun_state + ", twilight " + r.twilight_state + ", moon " + r.moon_state;
+  for (const auto& [label, state] :
+       {std::pair{"sun ", r.sun_state}, std::pair{", twilight ", r.twilight_state},
+        std::pair{", moon ", r.moon_state}}) {
+    line += label;
+    line += state;
+  }
   for (const auto& [name, event] :
        {std::pair{"moonrise", &r.moonrise[1]}, std::pair{"moonset", &r.moonset[1]}}) {
     if (*event) {
-      line += ", second " + std::string(name) + " " + time_cell(*event, r) + " azimuth " +
-              azimuth_cell(*event);
+      line += ", second " + std::string(name) + " " + time_cell(*event, r) + " azimuth ";
+      line += azimuth_cell(*event);
     }
   }
   line += '\n';
-  return line;
 }
 
 }  // namespace varnel

@@ -8,9 +8,9 @@ namespace varnel {
 
 class TextExport final : public ExportFormatter {
  public:
-  std::string begin(const ExportSite& site) override;
-  std::string day(const ExportSite& site, const ExportRecord& record) override;
-  std::string end() override { return {}; }
+  void write_begin(const ExportSite& site, std::string& out) override;
+  void write_day(const ExportSite& site, const ExportRecord& record, std::string& out) override;
+  void write_end(std::string&) override {}
 };
 
 }  // namespace varnel

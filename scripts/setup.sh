@@ -30,6 +30,8 @@ test_packages=(libgtest-dev libbenchmark-dev nlohmann-json3-dev)
 test_packages+=(tmux faketime libfaketime jq python3 python3-icalendar)
 # The manual page and the package checks, the zsh completion's test.
 test_packages+=(groff-base man-db mandoc lintian zsh)
+# The calendar test imports the iCalendar export into khal.
+test_packages+=(khal)
 # The year chart's checks: an XML parser, an SVG renderer and a PNG reader.
 test_packages+=(libxml2-utils librsvg2-bin python3-pil)
 # Printing through a private CUPS scheduler to a PDF queue, read back as text.

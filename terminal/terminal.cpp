@@ -2,7 +2,6 @@
 
 #include "terminal/terminal.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -23,6 +22,7 @@
 #include "platform/key_decoding.h"
 #include "platform/output_device.h"
 #include "platform/signals.h"
+#include "terminal/curses_library.h"
 #include "text/cp437.h"
 
 namespace varnel {
@@ -43,16 +43,16 @@ bool terminal_available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FI
 namespace {
 
 // A terminfo string capability, or "" when the terminal has none.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
+std::string capability(const CursesLibrary& curses, const char* name) {
+  const char* value = curses.tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
   return value;
 }
 
-void prepare_emergency_restore() {
-  std::string bytes =
-      capability("sgr0") + capability("op") + capability("cnorm") + capability("rmkx");
-  const std::string leave_alternate = capability("rmcup");
+void prepare_emergency_restore(const CursesLibrary& curses) {
+  std::string bytes = capability(curses, "sgr0") + capability(curses, "op") +
+                      capability(curses, "cnorm") + capability(curses, "rmkx");
+  const std::string leave_alternate = capability(curses, "rmcup");
   bytes += leave_alternate.empty() ? std::string("\r\n") : leave_alternate;
   set_restore_bytes(bytes);
 }
@@ -82,8 +82,9 @@ struct RawInput {
 // ===================================================== the terminal
 
 struct Terminal::Impl {
-  explicit Impl(VideoMemory& v) : video(v) {}
+  Impl(const CursesLibrary& library, VideoMemory& v) : curses(library), video(v) {}
 
+  const CursesLibrary& curses;
   VideoMemory& video;
   TextConsole* console = nullptr;
   SCREEN* screen = nullptr;
@@ -146,9 +147,9 @@ Terminal::Impl* g_open_terminal = nullptr;
 short Terminal::Impl::pair_for(int fg, int bg) {
   short& pair = pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
   if (pair == 0) {
-    if (next_pair < COLOR_PAIRS && next_pair <= SHRT_MAX &&
-        init_pair(static_cast<short>(next_pair), static_cast<short>(fg), static_cast<short>(bg)) ==
-            OK) {
+    if (next_pair < *curses.color_pairs && next_pair <= SHRT_MAX &&
+        curses.init_pair(static_cast<short>(next_pair), static_cast<short>(fg),
+                         static_cast<short>(bg)) == OK) {
       pair = static_cast<short>(next_pair++);
     } else {
       pair = -1;
@@ -175,30 +176,31 @@ const Terminal::Impl::Look& Terminal::Impl::look(std::uint8_t attribute) {
 void Terminal::Impl::set_cursor_mode(int mode) {
   if (mode == cursor_mode) return;
   // A terminal without a separate block cursor shows the normal one.
-  if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+  if (curses.curs_set(mode) == ERR && mode == 2) curses.curs_set(1);
   cursor_mode = mode;
 }
 
 void Terminal::Impl::show_too_small(int rows, int columns) {
-  werase(stdscr);
+  curses.werase(*curses.stdscr);
   const std::vector<std::string> lines = too_small_message(columns, rows);
   const int count = std::min(static_cast<int>(lines.size()), rows);
   const int top = std::max(0, (rows - count) / 2);
   for (int i = 0; i < count; ++i) {
     const std::string& line = lines[static_cast<std::size_t>(i)];
     const int left = std::max(0, (columns - static_cast<int>(line.size())) / 2);
-    mvwaddnstr(stdscr, top + i, left, line.c_str(), columns - left);
+    if (curses.wmove(*curses.stdscr, top + i, left) != ERR)
+      curses.waddnstr(*curses.stdscr, line.c_str(), columns - left);
   }
   set_cursor_mode(0);
-  wnoutrefresh(stdscr);
-  doupdate();
+  curses.wnoutrefresh(*curses.stdscr);
+  curses.doupdate();
   shown_valid = false;
   cursor_valid = false;
 }
 
 void Terminal::Impl::redraw_whole() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  curses.werase(*curses.stdscr);
+  curses.clearok(*curses.curscr, TRUE);
   shown_valid = false;
   cursor_valid = false;
   present();
@@ -207,7 +209,7 @@ void Terminal::Impl::redraw_whole() {
 void Terminal::Impl::check_size() {
   int rows = 0;
   int columns = 0;
-  getmaxyx(stdscr, rows, columns);
+  getmaxyx(*curses.stdscr, rows, columns);
   const bool small = rows < kNeededRows || columns < kNeededColumns;
   if (small) {
     too_small = true;
@@ -244,10 +246,11 @@ void Terminal::Impl::present() {
         const Look& style = look(attr);
         const wchar_t text[2] = {style.invisible ? L' ' : static_cast<wchar_t>(glyphs[ch]), L'\0'};
         cchar_t cell;
-        setcchar(&cell, text, style.attrs, style.pair, nullptr);
+        curses.setcchar(&cell, text, style.attrs, style.pair, nullptr);
         // The bottom right cell cannot move the cursor on; the cell is
         // still written, so the ERR is of no interest.
-        mvwadd_wch(stdscr, row - 1, col - 1, &cell);
+        if (curses.wmove(*curses.stdscr, row - 1, col - 1) != ERR)
+          curses.wadd_wch(*curses.stdscr, &cell);
       }
     }
     shown_valid = true;
@@ -255,24 +258,24 @@ void Terminal::Impl::present() {
   }
 
   if (cursor.visible) {
-    wmove(stdscr, cursor.row - 1, cursor.col - 1);
+    curses.wmove(*curses.stdscr, cursor.row - 1, cursor.col - 1);
     set_cursor_mode(cursor.insert ? 2 : 1);
   } else {
-    wmove(stdscr, 0, 0);
+    curses.wmove(*curses.stdscr, 0, 0);
     set_cursor_mode(0);
   }
   shown_cursor = cursor;
   cursor_valid = true;
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (bells > 0) beep();
+  curses.wnoutrefresh(*curses.stdscr);
+  curses.doupdate();
+  if (bells > 0) curses.beep();
 }
 
 void Terminal::Impl::resume_after_stop() {
   // The stop handler gave the terminal back; end the library's own idea of
   // full-screen mode too, so its next refresh takes the terminal again
   // (program modes, alternate screen, keypad) and draws everything.
-  endwin();
+  curses.endwin();
   cursor_mode = -1;
   check_size();
 }
@@ -297,9 +300,9 @@ bool Terminal::Impl::next_input(int wait_ms, RawInput& raw) {
     pending.pop_front();
     return true;
   }
-  wtimeout(stdscr, wait_ms);
+  curses.wtimeout(*curses.stdscr, wait_ms);
   wint_t code = 0;
-  const int result = wget_wch(stdscr, &code);
+  const int result = curses.wget_wch(*curses.stdscr, &code);
   if (result == ERR) {
     // No key, or no terminal any more: a hung-up line reads as end of input
     // at once, every time, and would turn every wait into a busy loop.
@@ -345,7 +348,7 @@ std::string Terminal::Impl::decode_after_escape() {
 
 std::string Terminal::Impl::decode(const RawInput& raw) {
   if (raw.named) {
-    const char* name = keyname(static_cast<int>(raw.code));
+    const char* name = curses.keyname(static_cast<int>(raw.code));
     return name == nullptr ? "" : key_string_for_name(name);
   }
   if (raw.code == 27) return decode_after_escape();
@@ -356,11 +359,11 @@ void Terminal::Impl::close() {
   if (!open) return;
   open = false;
   set_full_screen_active(false);
-  endwin();
+  curses.endwin();
   // What was typed for the program and not read (the rest of a key's escape
   // sequence, keys typed ahead) is thrown away instead of reaching the shell.
   ::tcflush(STDIN_FILENO, TCIFLUSH);
-  delscreen(screen);
+  curses.delscreen(screen);
   screen = nullptr;
   remove_restore_signal_handlers();
   if (g_open_terminal == this) g_open_terminal = nullptr;
@@ -379,6 +382,10 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
   };
   if (g_open_terminal != nullptr) return fail("the terminal is already in use");
   if (!terminal_available()) return fail("standard input and output are not a terminal");
+  std::string library_error;
+  const CursesLibrary* library = curses_library(library_error);
+  if (library == nullptr) return fail(library_error);
+  const CursesLibrary& curses = *library;
 
   // Only the character type comes from the user's locale: numbers keep
   // their "." whatever the locale says.
@@ -387,38 +394,38 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
   // Ours before the library starts, so it leaves these signals to us.
   install_restore_signal_handlers();
 
-  auto impl = std::make_unique<Impl>(video);
-  impl->screen = newterm(nullptr, stdout, stdin);
+  auto impl = std::make_unique<Impl>(curses, video);
+  impl->screen = curses.newterm(nullptr, stdout, stdin);
   if (impl->screen == nullptr) {
     remove_restore_signal_handlers();
     const char* type = std::getenv("TERM");
     return fail(std::string("the terminal type \"") + (type ? type : "") + "\" is not known");
   }
-  set_term(impl->screen);
-  if (capability("cup").empty()) {
-    endwin();
-    delscreen(impl->screen);
+  curses.set_term(impl->screen);
+  if (capability(curses, "cup").empty()) {
+    curses.endwin();
+    curses.delscreen(impl->screen);
     remove_restore_signal_handlers();
     return fail("this terminal cannot place the cursor");
   }
   impl->open = true;
 
-  cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);
-  scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  curses.cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
+  curses.noecho();
+  curses.nonl();
+  curses.keypad(*curses.stdscr, TRUE);
+  curses.intrflush(*curses.stdscr, FALSE);
+  curses.meta(*curses.stdscr, TRUE);
+  curses.scrollok(*curses.stdscr, FALSE);
+  curses.leaveok(*curses.stdscr, FALSE);
+  if (std::getenv("ESCDELAY") == nullptr) curses.set_escdelay(kEscapeDelayMs);
   impl->cursor_mode = -1;
   impl->set_cursor_mode(0);
 
-  if (has_colors()) {
-    start_color();
-    use_default_colors();  // the too-small message in the user's own colours
-    impl->depth = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  if (curses.has_colors()) {
+    curses.start_color();
+    curses.use_default_colors();  // the too-small message in the user's own colours
+    impl->depth = *curses.colors >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
   }
   impl->utf8 = user_locale_is_utf8();
   impl->glyphs = glyph_table(impl->utf8, [](char32_t ch) {
@@ -427,7 +434,7 @@ std::unique_ptr<Terminal> Terminal::open(VideoMemory& video, std::string* error)
     return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
   });
 
-  prepare_emergency_restore();
+  prepare_emergency_restore(curses);
   install_restore_at_exit();
   set_full_screen_active(true);
   g_open_terminal = impl.get();
@@ -489,7 +496,7 @@ std::string Terminal::read_key(int timeout_ms) {
 }
 
 void Terminal::play(const Tone* /*tones*/, int /*count*/) {
-  if (impl_->open) beep();
+  if (impl_->open) impl_->curses.beep();
 }
 
 void Terminal::close() { impl_->close(); }

@@ -244,6 +244,7 @@ expect_completion 'json' --format j
 expect_completion 'json' --format = j              # --format=j as bash splits it
 expect_completion 'darkness-end darkness-start dawn dusk' --wait d
 expect_completion 'moonrise moonset' --next moon
+expect_completion 'sunrise,moonrise sunrise,moonset' --events sunrise,moon
 expect_completion 'astronomical civil nautical' --twilight ''
 # Every format offered is one the installed program writes: for dates, or
 # as the chart.
@@ -296,6 +297,7 @@ expect_zsh '--format --from' --f
 expect_zsh 'csv ics json svg text' --format ''
 expect_zsh 'darkness-end darkness-start dawn dusk' --wait d
 expect_zsh 'astronomical civil nautical' --twilight ''
+expect_zsh 'darkness-end darkness-start dawn dusk' --events=d
 # Zone names come a part at a time: the region, then the place in it.
 [[ " $(zsh_completes --tz Europe/Lon) " == *London* ]] || fail "zsh does not complete --tz Europe/Lon"
 ok

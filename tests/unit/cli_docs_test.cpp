@@ -100,7 +100,7 @@ TEST(CliDocs, TheWordsOfferedAreTheOnesTheProgramReads) {
   std::vector<std::string> formats;
   for (const ExportFormatName& format : kExportFormats) formats.emplace_back(format.name);
   EXPECT_EQ(row_named("format").docs.words, formats);
-  for (const char* option : {"next", "wait"}) {
+  for (const char* option : {"next", "wait", "events"}) {
     const std::vector<std::string>& events = row_named(option).docs.words;
     std::string names;
     for (const std::string& event : events) names += (names.empty() ? "" : ", ") + event;

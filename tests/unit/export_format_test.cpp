@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "present/export_csv.h"
 #include "present/export_ics.h"
@@ -15,7 +17,6 @@
 namespace varnel {
 namespace {
 
-using astro::Crossing;
 using astro::CrossingKind;
 using astro::EventStatus;
 
@@ -205,6 +206,106 @@ TEST(ExportIcs, FoldsAt75OctetsAndEscapes) {
   EXPECT_EQ(ics_escaped("a,b;c\\d\ne"), "a\\,b\\;c\\\\d\\ne");
 }
 
+// The physical lines of a folded content line.
+std::vector<std::string> physical_lines(const std::string& folded) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = folded.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(folded.substr(at, end - at));
+  }
+  EXPECT_EQ(at, folded.size()) << "the text ends in CR LF";
+  return lines;
+}
+
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Octets of the character that starts at `at` (a lead byte and the
+// continuation bytes after it).
+std::size_t character_length(const std::string& text, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < text.size() && continues(text[at + length])) ++length;
+  return length;
+}
+
+TEST(ExportIcs, FoldingIsGreedyAndKeepsCharactersWhole) {
+  // Lines of ASCII, two-, three- and four-octet characters at every position
+  // around the first and second folds, and malformed runs of continuation
+  // bytes longer than a line.
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n <= 230; ++n) lines.emplace_back(n, 'a');
+  for (const std::string character : {"\u00b0", "\u20ac", "\U0001F319"}) {
+    for (std::size_t prefix = 60; prefix <= 160; ++prefix) {
+      lines.push_back(std::string(prefix, 'x') + character + "yz" + character);
+      std::string repeated;
+      for (std::size_t i = 0; i < prefix / 2; ++i) repeated += character;
+      lines.push_back(repeated);
+    }
+  }
+  lines.push_back("\x80\x80\x80" + std::string(100, '\xbf') + "tail");
+  lines.push_back(std::string(10, 'a') + "\xc2" + std::string(90, '\x80') + "b");
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const std::vector<std::string> physical = physical_lines(ics_folded(line));
+    ASSERT_FALSE(physical.empty());
+    // Unfolded, the line is back as it was.
+    std::string unfolded = physical[0];
+    for (std::size_t i = 1; i < physical.size(); ++i) {
+      ASSERT_EQ(physical[i].rfind(' ', 0), 0u);
+      unfolded += physical[i].substr(1);
+    }
+    ASSERT_EQ(unfolded, line);
+    // Each physical line holds whole characters and takes every character
+    // that fits in 75 octets; only a character longer than a line overruns.
+    std::size_t at = physical[0].size();  // where the next physical line starts in line
+    for (std::size_t i = 0; i + 1 < physical.size(); ++i) {
+      const std::string& current = physical[i];
+      const std::size_t next = character_length(line, at);
+      EXPECT_GT(current.size() + next, 75u) << "line " << i << " could take one more";
+      const std::size_t content = current.size() - (i > 0 ? 1 : 0);
+      if (current.size() > 75) {
+        EXPECT_EQ(content, character_length(line, at - content)) << "line " << i;
+      }
+      at += physical[i + 1].size() - 1;
+    }
+    EXPECT_LE(physical.back().size(), 75u + character_length(line, line.size() - 1));
+  }
+}
+
+TEST(ExportJson, StringsEscapedAndReadBack) {
+  for (const std::string& zone : std::vector<std::string>{
+           "plain", "quote \" inside", "back\\slash", "\"\"", "tab\there",
+           std::string("nul\0and\x1f", 8), "line\nend\r", "\u00b0 and \U0001F319", "\\\""}) {
+    ExportSite site = sample_site();
+    site.zone_name = zone;
+    const std::string line = JsonExport().day(site, dated_record());
+    EXPECT_EQ(nlohmann::json::parse(line)["site"]["zone"].get<std::string>(), zone) << line;
+    for (const char c : line.substr(0, line.size() - 1)) {
+      EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control byte left unescaped: " << line;
+    }
+  }
+}
+
+TEST(ExportCsv, QuotedFieldsOfEveryKind) {
+  const struct {
+    std::string zone, field;
+  } cases[] = {
+      {"plain", ",plain,"},
+      {"a,b", R"(,"a,b",)"},
+      {R"(")", R"(,"""",)"},
+      {R"(""x")", R"(,"""""x""",)"},
+      {"line\r\nend", ",\"line\r\nend\","},
+      {"end\n", ",\"end\n\","},
+      {"", ",,"},
+  };
+  for (const auto& c : cases) {
+    ExportSite site = sample_site();
+    site.zone_name = c.zone;
+    const std::string row = CsvExport().day(site, dated_record());
+    EXPECT_NE(row.find("-74.01" + c.field + "-05:00,"), std::string::npos) << row;
+    EXPECT_EQ(row.substr(row.size() - 2), "\r\n");
+  }
+}
+
 TEST(ExportIcs, OneEventPerTimeWithStableUids) {
   IcsExport ics("20260101T000000Z");
   const std::string text =
@@ -218,8 +319,107 @@ TEST(ExportIcs, OneEventPerTimeWithStableUids) {
   EXPECT_NE(text.find("UID:20000101-sunrise-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("UID:20000101-moonrise2-40.71_-74.01@varnel\r\n"), std::string::npos);
   EXPECT_NE(text.find("UID:20000101-twilight18-begin-40.71_-74.01@varnel\r\n"), std::string::npos);
-  EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\n"), std::string::npos);
+  EXPECT_NE(text.find("DTSTART:20000101T124200Z\r\nDURATION:PT0S\r\n"), std::string::npos);
   EXPECT_EQ(text.rfind("END:VCALENDAR\r\n"), text.size() - 15);
+  // Every event an instant, at the site as a person reads it.
+  auto count = [&text](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\r\nDURATION:PT0S\r\n"), 7u);
+  EXPECT_EQ(count("\r\nLOCATION:40.7100\u00b0 N\\, 74.0100\u00b0 W\r\n"), 7u);
+  EXPECT_NE(
+      text.find("\r\nX-WR-CALNAME:VARNEL sky events\\, 40.7100\u00b0 N\\, 74.0100\u00b0 W\r\n"
+                "NAME:VARNEL sky events\\, 40.7100\u00b0 N\\, 74.0100\u00b0 W\r\nBEGIN:VEVENT"),
+      std::string::npos)
+      << text;
+}
+
+TEST(ExportIcs, OnlyTheChosenEvents) {
+  IcsEvents chosen{false, false, false, false, false, false};
+  chosen.sunset = true;
+  chosen.moonrise = true;  // both moonrises of the date
+  const std::string text = IcsExport("20260101T000000Z", chosen).day(sample_site(), dated_record());
+  std::vector<std::string> uids;
+  for (std::size_t at = text.find("UID:"); at != std::string::npos;
+       at = text.find("UID:", at + 1)) {
+    uids.push_back(text.substr(at + 4, text.find('\r', at) - at - 4));
+  }
+  EXPECT_EQ(uids, (std::vector<std::string>{"20000101-sunset-40.71_-74.01@varnel",
+                                            "20000101-moonrise-40.71_-74.01@varnel",
+                                            "20000101-moonrise2-40.71_-74.01@varnel"}));
+}
+
+TEST(ExportIcs, ADateWithoutTheChosenEventsIsOneAllDayEvent) {
+  // A polar day: the Sun up, twilight all night, the Moon down all day.
+  astro::DayResult day;
+  day.julian_day = 2462137;  // 2028-12-31: the all-day event ends in the next year
+  day.sun.events.status = EventStatus::kAboveAllDay;
+  day.twilight.events.status = EventStatus::kAboveAllDay;
+  day.moon.events.status = EventStatus::kBelowAllDay;
+  ExportRecord r = export_record(day);
+  r.date = "2028-12-31";
+  r.weekday = "Sunday";
+  const struct {
+    IcsEvents chosen;
+    std::string uid, summary;
+  } cases[] = {
+      {{},
+       "20281231-sun-twilight18-moon-state-40.71_-74.01@varnel",
+       "Sun up all day (polar day)\\; Never dark (the Sun never 18\u00b0 below the horizon)\\; "
+       "Moon down all day"},
+      {{true, false, false, false, false, false},
+       "20281231-sun-state-40.71_-74.01@varnel",
+       "Sun up all day (polar day)"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = IcsExport("20260101T000000Z", c.chosen).day(sample_site(), r);
+    EXPECT_EQ(text.rfind("BEGIN:VEVENT\r\nUID:" + c.uid +
+                             "\r\nDTSTAMP:20260101T000000Z\r\n"
+                             "DTSTART;VALUE=DATE:20281231\r\nDTEND;VALUE=DATE:20290101\r\n",
+                         0),
+              0u)
+        << text;
+    const std::string unfolded = [&] {
+      std::string all = text;
+      for (std::size_t at; (at = all.find("\r\n ")) != std::string::npos;) all.erase(at, 3);
+      return all;
+    }();
+    EXPECT_NE(unfolded.find("\r\nSUMMARY:" + c.summary + "\r\n"), std::string::npos) << unfolded;
+    EXPECT_EQ(text.find("DURATION"), std::string::npos);
+    EXPECT_EQ(text.find("BEGIN:VEVENT", 1), std::string::npos) << "one event";
+  }
+}
+
+TEST(ExportSiteText, RoundedToFourDecimals) {
+  const struct {
+    double degrees;
+    const char* number;
+  } numbers[] = {{40.712777777777774, "40.7128"},
+                 {-74.00611111111111, "-74.0061"},
+                 {40.7128, "40.7128"},
+                 {-0.0015, "-0.0015"},
+                 {159.0821, "159.0821"},
+                 {-0.00004, "0"},
+                 {0.00005, "0.0001"},
+                 {-0.00005, "-0.0001"},
+                 {180, "180"},
+                 {-89.99996, "-90"}};
+  for (const auto& n : numbers) EXPECT_EQ(export_site_number(n.degrees), n.number) << n.degrees;
+  const struct {
+    double latitude, longitude;
+    const char* text;
+  } places[] = {{40.7128, -74.006, "40.7128\u00b0 N, 74.0060\u00b0 W"},
+                {-33.45, -70.66666666666667, "33.4500\u00b0 S, 70.6667\u00b0 W"},
+                {0, 0, "0.0000\u00b0 N, 0.0000\u00b0 E"},
+                {-0.00001, -0.00004, "0.0000\u00b0 N, 0.0000\u00b0 E"},
+                {51.4779, 180, "51.4779\u00b0 N, 180.0000\u00b0 E"}};
+  for (const auto& p : places) {
+    EXPECT_EQ(site_location_text(p.latitude, p.longitude), p.text)
+        << p.latitude << " " << p.longitude;
+  }
 }
 
 }  // namespace
