@@ -55,10 +55,11 @@ PrinterErrorAction handle_printer_error(std::uint16_t status, const OutputState&
   screen.save_rectangle(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
   draw_message_box(screen);
   screen.write_text(message, 0, kMessageRow, printer_error_column(message), colour);
-  console.bell();
   // Only a key pressed once the box is up dismisses it: one typed just
-  // before must not take it away unseen.
+  // before must not take it away unseen. The keys typed so far go before the
+  // bell, so that a key answering the bell is the one that is read.
   keyboard.clear_typeahead();
+  console.bell();
   float no_time_limit = 0;
   keyboard.wait_for_key_or_seconds(no_time_limit);
   screen.restore_rectangle(VideoMemory::kColumns, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, saved);
