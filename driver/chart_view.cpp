@@ -10,7 +10,8 @@
 
 namespace varnel {
 
-void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today) {
+void show_year_chart(ScreenContext& ctx, std::int32_t julian_day,
+                     const astro::CalendarDate& today) {
   const std::string date = text_of_julian_day(julian_day);  // mm-dd-yyyy
   const int year = std::stoi(date.substr(6));
   if (!chart::chart_year_valid(year)) return;

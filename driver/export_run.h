@@ -18,7 +18,7 @@ namespace varnel {
 
 struct CliEnvironment {
   std::string config_path;  // the configuration file
-  std::string today;        // today's local date, "mm-dd-yyyy"
+  CalendarDate today;       // today's local date
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   std::string zoneinfo_dir = "/usr/share/zoneinfo";

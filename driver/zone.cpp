@@ -344,15 +344,15 @@ std::unique_ptr<TimeZone> classic_zone(const SiteConfig& site) {
 ZoneOffset offset_at_instant(const TimeZone& zone, std::int64_t utc_seconds) {
   // The local date: the UT date moved by its own offset; then the offset
   // the zone shows an instant of that date with.
-  const CalendarDate utc_date = date_of_julian_day(julian_day_at(utc_seconds, 0));
+  const CalendarDate utc_date = calendar_date_of(julian_day_at(utc_seconds, 0));
   const CalendarDate date =
-      date_of_julian_day(julian_day_at(utc_seconds, zone.date_offset(utc_date).seconds()));
+      calendar_date_of(julian_day_at(utc_seconds, zone.date_offset(utc_date).seconds()));
   return zone.event_offset(utc_seconds, date, zone.date_offset(date));
 }
 
 CalendarDate local_date_at(const TimeZone& zone, std::int64_t utc_seconds) {
   const ZoneOffset offset = offset_at_instant(zone, utc_seconds);
-  return date_of_julian_day(julian_day_at(utc_seconds, offset.seconds()));
+  return calendar_date_of(julian_day_at(utc_seconds, offset.seconds()));
 }
 
 }  // namespace varnel
