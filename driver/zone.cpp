@@ -97,20 +97,11 @@ class ClassicZone final : public TimeZone {
   explicit ClassicZone(const SiteConfig& site) : site_(site) {}
   std::string name() const override { return site_.zone_name; }
   ZoneOffset date_offset(const CalendarDate& date) const override {
-    const SiteConfig& site = site_;
-    // The rule of prepare_date_fields: an international zone's flag means daylight time
-    // now; a named zone follows the built-in rule when it observes it.
-    const bool daylight = site.international_zone
-                              ? site.dst_observed
-                              : site.dst_observed && dst_in_effect(date.month, date.day, date.year);
-    const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
+    ClassicOffset classic = classic_date_offset(site_, date);
     ZoneOffset offset;
-    offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));
-    offset.classic_hours = hours;
-    if (!site.international_zone && site.zone_abbrev.size() == 3) {
-      offset.abbreviation = site.zone_abbrev;
-      if (site.dst_observed) offset.abbreviation[1] = daylight ? 'D' : 'S';
-    }
+    offset.minutes = static_cast<int>(std::lround(static_cast<double>(classic.hours) * 60));
+    offset.classic_hours = classic.hours;
+    offset.abbreviation = std::move(classic.abbreviation);
     return offset;
   }
   ZoneOffset event_offset(std::int64_t, const CalendarDate&,
