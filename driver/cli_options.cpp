@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "astro/observer.h"
 #include "text/shown_text.h"
 
 namespace varnel {
@@ -634,7 +635,7 @@ std::string parse_twilight(std::string_view text, std::int16_t& out) {
     }
   }
   int angle = 0;
-  if (!whole_number(text, angle) || angle < 5 || angle > 25) {
+  if (!whole_number(text, angle) || !astro::twilight_angle_valid(angle)) {
     return shown_value(text) +
            " is not a twilight angle (whole degrees 5 to 25, civil, nautical or astronomical)";
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "astro/observer.h"
 #include "text/words.h"
 
 namespace varnel {
@@ -97,7 +98,7 @@ CommandLine parse_command_line(std::string_view tail) {
     return failed(line, 1, kIncompatibleSwitches);
   }
   // 0 included: twilight at the horizon is no twilight at all.
-  if (angle < 5 || angle > 25) return failed(line, 2, kAngleOutOfRange);
+  if (!astro::twilight_angle_valid(angle)) return failed(line, 2, kAngleOutOfRange);
   options.twilight_angle = static_cast<std::int16_t>(angle);
   return line;
 }

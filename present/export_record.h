@@ -11,6 +11,7 @@
 #include <string>
 
 #include "astro/day_result.h"
+#include "astro/observer.h"
 
 namespace varnel {
 
@@ -29,7 +30,7 @@ struct ExportSite {
   double latitude = 0, longitude = 0;
   std::string latitude_text, longitude_text;  // as export_number writes them
   std::string zone_name;                      // "Europe/London", "UTC+05:45", "Eastern"
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
 };
 
 struct ExportRecord {
