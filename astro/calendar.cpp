@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace varnel::astro {
 namespace {
@@ -41,8 +42,54 @@ CalendarDate calendar_date_of(std::int32_t julian_day) {
   const auto m = static_cast<std::int64_t>(floor_quotient(double(5 * d - 3), 153));
   const auto day = static_cast<std::int64_t>(floor_quotient(double(5 * d - 153 * m - 3 + 5), 5));
   const std::int64_t year = 100 * y + j3;
-  if (m < 10) return {m + 3, day, year};
-  return {m - 9, day, year + 1};
+  // Every field fits 32 bits for a 32-bit day number.
+  const auto date = [](std::int64_t yy, std::int64_t mm, std::int64_t dd) {
+    return CalendarDate{static_cast<std::int32_t>(yy), static_cast<std::int32_t>(mm),
+                        static_cast<std::int32_t>(dd)};
+  };
+  if (m < 10) return date(year, m + 3, day);
+  return date(year + 1, m - 9, day);
+}
+
+std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  const std::int64_t local = instant + offset;
+  // Floor division: instants before 1970 count back from the epoch's day.
+  std::int64_t days = local / kSecondsPerDay;
+  if (local % kSecondsPerDay < 0) --days;
+  return static_cast<std::int32_t>(days + kUnixEpochJulianDay);
+}
+
+bool is_valid_date(const CalendarDate& date) {
+  if (date.month < 1 || date.month > 12 || date.day < 1) return false;
+  return calendar_date_of(julian_day_number(date)) == date;
+}
+
+int weekday_of(const CalendarDate& date) {
+  // Day number 0 was a Monday.
+  const std::int32_t julian_day = julian_day_number(date);
+  const std::int32_t from_sunday = ((julian_day + 1) % 7 + 7) % 7;
+  return from_sunday + 1;
+}
+
+std::string iso_date_text(const CalendarDate& date) {
+  // Written by hand: this text is made several times for every date of a range.
+  const auto digits = [](std::string& out, std::int32_t value, int width) {
+    char text[8];
+    for (int i = width - 1; i >= 0; --i) {
+      text[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    out.append(text, static_cast<std::size_t>(width));
+  };
+  std::string text;
+  text.reserve(24);
+  digits(text, date.year, 4);
+  text += '-';
+  digits(text, date.month, 2);
+  text += '-';
+  digits(text, date.day, 2);
+  return text;
 }
 
 double julian_date_of(double year, double month, double day) {

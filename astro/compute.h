@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astro/day_result.h"
+#include "astro/observer.h"
 #include "astro/sun.h"
 
 namespace varnel::astro {
@@ -13,7 +14,7 @@ struct DayInput {
   double latitude = 0;   // degrees, north positive
   double longitude = 0;  // degrees, east positive
   float zone = 0;        // hours added to UT for local clock time on this date
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = kDefaultTwilightAngle;
   double year = 2000, month = 1, day = 1;  // values of the date's fields
   std::int32_t julian_day = 2451545;       // Julian day number of the date
   double day_count = 0;                    // D: days from 1980 January 0.0 UT of the Moon's instant

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "astro/observer.h"
+
 namespace varnel::astro {
 
 // How a search over the 24 hours of a date went.
@@ -100,11 +102,11 @@ struct SunDay {
 };
 
 struct TwilightDay {
-  std::int16_t angle = 18;  // degrees below the horizon
-  EventSearch events;       // risings begin morning twilight, settings end evening twilight
-  float morning = 0;        // the last beginning found; 0 when none
-  float evening = 0;        // the last end found; 0 when none
-  float darkness = 0;       // hours between the end of twilight and its beginning, 0..24
+  std::int16_t angle = kDefaultTwilightAngle;  // degrees below the horizon
+  EventSearch events;  // risings begin morning twilight, settings end evening twilight
+  float morning = 0;   // the last beginning found; 0 when none
+  float evening = 0;   // the last end found; 0 when none
+  float darkness = 0;  // hours between the end of twilight and its beginning, 0..24
 };
 
 struct MoonDay {

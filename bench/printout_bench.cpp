@@ -116,7 +116,7 @@ void sweep_engine(benchmark::State& state, OutputMode print_mode) {
     astro::DayInput in;
     in.latitude = site.latitude;
     in.longitude = site.longitude;
-    in.zone = site.zone_in_effect;
+    in.zone = site.standard_zone;
     in.year = date.year;
     in.month = date.month;
     in.day = date.day;

@@ -5,7 +5,6 @@
 #include "driver/cli_options.h"
 #include "driver/output_file.h"
 #include "present/chart_command.h"
-#include "present/date_text.h"
 
 namespace varnel {
 
@@ -32,15 +31,13 @@ chart::ChartRequest chart_request(const chart::ChartSite& site, std::int16_t twi
 }
 
 chart::ChartRequest chart_request(double latitude, double longitude, const TimeZone& zone, int year,
-                                  std::int16_t twilight_angle, const std::string& today_text) {
-  std::optional<std::int32_t> today;
-  if (today_text.size() == 10) today = julian_day_of_text(today_text);
+                                  std::int16_t twilight_angle, const CalendarDate& today) {
   return chart_request(
       {latitude, longitude, zone.name()}, twilight_angle, year,
       [&zone](std::int32_t julian_day) {
-        return zone.date_offset(date_of_julian_day(julian_day)).engine_hours();
+        return zone.date_offset(calendar_date_of(julian_day)).engine_hours();
       },
-      today);
+      julian_day_number(today));
 }
 
 int run_chart(const ChartRun& run, std::string& error) {

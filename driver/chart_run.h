@@ -28,10 +28,9 @@ chart::ChartRequest chart_request(const chart::ChartSite& site, std::int16_t twi
                                   int year, const ChartOffsetRule& offset_on,
                                   std::optional<std::int32_t> today_julian_day = std::nullopt);
 
-// The same at the offsets of a zone, today given as "mm-dd-yyyy" (empty
-// when unknown).
+// The same at the offsets of a zone, today's date marked.
 chart::ChartRequest chart_request(double latitude, double longitude, const TimeZone& zone, int year,
-                                  std::int16_t twilight_angle, const std::string& today_text);
+                                  std::int16_t twilight_angle, const CalendarDate& today);
 
 struct ChartRun {
   chart::ChartRequest request;

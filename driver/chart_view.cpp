@@ -5,14 +5,13 @@
 #include "driver/chart_run.h"
 #include "driver/zone.h"
 #include "present/chart_screen.h"
-#include "present/date_text.h"
 #include "screen/video_memory.h"
 
 namespace varnel {
 
-void show_year_chart(ScreenContext& ctx, std::int32_t julian_day, const std::string& today) {
-  const std::string date = text_of_julian_day(julian_day);  // mm-dd-yyyy
-  const int year = std::stoi(date.substr(6));
+void show_year_chart(ScreenContext& ctx, std::int32_t julian_day,
+                     const astro::CalendarDate& today) {
+  const int year = astro::calendar_date_of(julian_day).year;
   if (!chart::chart_year_valid(year)) return;
   // The zone of --tz when the screens run in one, else the configuration's rule.
   std::unique_ptr<TimeZone> classic;

@@ -95,12 +95,12 @@ std::int64_t civil_midnight(const TimeZone& zone, std::int32_t julian_day) {
   // Of the local midnights at the offsets of the date before and of the
   // date itself, the earliest that the zone shows on the date: an offset
   // changed at midnight gives the one whose clock reading exists.
-  const CalendarDate date = date_of_julian_day(julian_day);
+  const CalendarDate date = calendar_date_of(julian_day);
   const ZoneOffset date_offset = zone.date_offset(date);
   std::optional<std::int64_t> first;
   for (const std::int32_t day : {julian_day - 1, julian_day}) {
     const ZoneOffset offset =
-        day == julian_day ? date_offset : zone.date_offset(date_of_julian_day(day));
+        day == julian_day ? date_offset : zone.date_offset(calendar_date_of(day));
     const std::int64_t candidate = clock_midnight(julian_day) - offset.seconds();
     const ZoneOffset shown = zone.event_offset(candidate, date, date_offset);
     if (julian_day_at(candidate, shown.seconds()) == julian_day && (!first || candidate < *first)) {

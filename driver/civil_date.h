@@ -14,15 +14,13 @@
 #include <cstdint>
 
 #include "astro/day_result.h"
+#include "astro/observer.h"
 #include "driver/zone.h"
 #include "driver/zoned_day.h"
 
 namespace varnel {
 
-struct CivilSite {
-  double latitude = 0, longitude = 0;
-  std::int16_t twilight_angle = 18;
-};
+using CivilSite = astro::Observer;
 
 // at_offset: the date computed at the date's offset, its 24 hours beginning
 // at midnight_utc (seconds from 1970-01-01T00:00Z). The configuration file's

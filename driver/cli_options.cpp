@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <tuple>
 #include <vector>
 
+#include "astro/observer.h"
 #include "text/shown_text.h"
 
 namespace varnel {
@@ -536,55 +536,8 @@ std::string event_combination_error(const CliOptions& o) {
 
 }  // namespace
 
-std::int64_t days_since_1970(const CalendarDate& d) {
-  const std::chrono::sys_days days = std::chrono::year_month_day{
-      std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
-      std::chrono::day(static_cast<unsigned>(d.day))};
-  return days.time_since_epoch().count();
-}
-
-CalendarDate date_of_days_since_1970(std::int64_t days) {
-  const std::chrono::year_month_day ymd{
-      std::chrono::sys_days{std::chrono::days(static_cast<int>(days))}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
-  constexpr std::int64_t kSecondsPerDay = 86400;
-  const std::int64_t local = instant + offset;
-  // Floor division: instants before 1970 count back from the epoch's day.
-  std::int64_t days = local / kSecondsPerDay;
-  if (local % kSecondsPerDay < 0) --days;
-  return static_cast<std::int32_t>(days + kUnixEpochJulianDay);
-}
-
-std::string iso_date_text(const CalendarDate& d) {
-  // Written by hand: this text is made several times for every date of a range.
-  const auto digits = [](std::string& out, int value, int width) {
-    char text[8];
-    for (int i = width - 1; i >= 0; --i) {
-      text[i] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    }
-    out.append(text, static_cast<std::size_t>(width));
-  };
-  std::string text;
-  text.reserve(24);
-  digits(text, d.year, 4);
-  text += '-';
-  digits(text, d.month, 2);
-  text += '-';
-  digits(text, d.day, 2);
-  return text;
-}
-
 bool date_in_range(const CalendarDate& d) {
-  if (d.year < kFirstYear || d.year > kLastYear) return false;
-  const std::chrono::year_month_day ymd{std::chrono::year(d.year),
-                                        std::chrono::month(static_cast<unsigned>(d.month)),
-                                        std::chrono::day(static_cast<unsigned>(d.day))};
-  return d.month >= 1 && d.month <= 12 && d.day >= 1 && ymd.ok();
+  return d.year >= kFirstYear && d.year <= kLastYear && astro::is_valid_date(d);
 }
 
 std::string parse_date_argument(std::string_view text, DateArgument& out) {
@@ -652,16 +605,6 @@ std::string resolve_date(const DateArgument& argument, const CalendarDate& today
   return {};
 }
 
-std::optional<CalendarDate> clock_date(std::string_view text) {
-  CalendarDate date;
-  if (text.size() != 10 || text[2] != '-' || text[5] != '-' ||
-      !whole_number(text.substr(0, 2), date.month) || !whole_number(text.substr(3, 2), date.day) ||
-      !whole_number(text.substr(6, 4), date.year)) {
-    return std::nullopt;
-  }
-  return date;
-}
-
 std::string parse_angle(std::string_view text, bool latitude, double& out) {
   const std::string shown = shown_value(text);
   const double limit = latitude ? 90 : 180;
@@ -726,7 +669,7 @@ std::string parse_twilight(std::string_view text, std::int16_t& out) {
     }
   }
   int angle = 0;
-  if (!whole_number(text, angle) || angle < 5 || angle > 25) {
+  if (!whole_number(text, angle) || !astro::twilight_angle_valid(angle)) {
     return shown_value(text) +
            " is not a twilight angle (whole degrees 5 to 25, civil, nautical or astronomical)";
   }

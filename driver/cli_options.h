@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "driver/exit_status.h"
 #include "driver/next_event.h"
 
@@ -44,10 +45,16 @@ inline constexpr std::array<ExportFormatName, 5> kExportFormats = {{
     {"svg", ExportFormat::kSvg, false, true},
 }};
 
-struct CalendarDate {
-  int year = 2000, month = 1, day = 1;
-  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
+// The one civil date and its conversions (astro/calendar.h), by their
+// short names in the driver.
+using astro::calendar_date_of;
+using astro::CalendarDate;
+using astro::date_of_days_since_1970;
+using astro::days_since_1970;
+using astro::iso_date_text;
+using astro::julian_day_at;
+using astro::julian_day_number;
+using astro::kUnixEpochJulianDay;
 
 // A date of the command line: a calendar date, or a count of days from
 // today ("today" 0, "tomorrow" 1, "yesterday" -1, "+7d", "-7d"), today being
@@ -156,27 +163,10 @@ std::string parse_date_argument(std::string_view text, DateArgument& out);
 // argument as the user wrote it.
 std::string resolve_date(const DateArgument& argument, const CalendarDate& today,
                          CalendarDate& out);
-// Today as the clock's text "mm-dd-yyyy" gives it, outside the limits too;
-// nullopt for a text of another shape.
-std::optional<CalendarDate> clock_date(std::string_view mm_dd_yyyy);
 std::string parse_angle(std::string_view text, bool latitude, double& out);
 std::string parse_twilight(std::string_view text, std::int16_t& out);
 
 // True for a date that exists in the Gregorian calendar within the limits.
 bool date_in_range(const CalendarDate& date);
-
-// Days from 1970-01-01 (negative before), and back.
-std::int64_t days_since_1970(const CalendarDate& date);
-CalendarDate date_of_days_since_1970(std::int64_t days);
-// The Julian day number of 1970-01-01, and the calendar date of a day number.
-inline constexpr std::int32_t kUnixEpochJulianDay = 2440588;
-inline CalendarDate date_of_julian_day(std::int32_t julian_day) {
-  return date_of_days_since_1970(julian_day - kUnixEpochJulianDay);
-}
-// The Julian day number of the civil date that holds the instant (seconds
-// from 1970-01-01T00:00Z) at an offset of so many seconds.
-std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset);
-// "2027-03-14".
-std::string iso_date_text(const CalendarDate& date);
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "astro/observer.h"
 #include "text/words.h"
 
 namespace varnel {
@@ -97,30 +98,24 @@ CommandLine parse_command_line(std::string_view tail) {
     return failed(line, 1, kIncompatibleSwitches);
   }
   // 0 included: twilight at the horizon is no twilight at all.
-  if (angle < 5 || angle > 25) return failed(line, 2, kAngleOutOfRange);
+  if (!astro::twilight_angle_valid(angle)) return failed(line, 2, kAngleOutOfRange);
   options.twilight_angle = static_cast<std::int16_t>(angle);
   return line;
 }
 
-std::string calendar_text(const std::tm& date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.tm_mon + 1, date.tm_mday,
-                date.tm_year + 1900);
-  return text;
+CalendarDate calendar_date(const std::tm& date) {
+  return {date.tm_year + 1900, date.tm_mon + 1, date.tm_mday};
 }
 
-std::string today_date_text() {
+CalendarDate today_date() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return calendar_text(local);
+  return calendar_date(local);
 }
 
-std::string today_date_text(const TimeZone& zone) {
-  const CalendarDate date = local_date_at(zone, static_cast<std::int64_t>(std::time(nullptr)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return text;
+CalendarDate today_date(const TimeZone& zone) {
+  return local_date_at(zone, static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 }  // namespace varnel

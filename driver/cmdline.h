@@ -33,11 +33,11 @@ std::string command_tail(int argc, const char* const* argv);
 // the setup, and the old file stays until a new one is saved.
 CommandLine parse_command_line(std::string_view tail);
 
-// A date as the clock gives it: "mm-dd-yyyy".
-std::string calendar_text(const std::tm& date);
-// Today's local date as "mm-dd-yyyy".
-std::string today_date_text();
-// Today on the zone's clock as "mm-dd-yyyy".
-std::string today_date_text(const TimeZone& zone);
+// The date of a broken-down local time.
+CalendarDate calendar_date(const std::tm& date);
+// Today's local date.
+CalendarDate today_date();
+// Today on the zone's clock.
+CalendarDate today_date(const TimeZone& zone);
 
 }  // namespace varnel

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "driver/dst.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "text/numtext.h"
@@ -357,21 +358,9 @@ void apply_contents(const ConfigContents& contents, SiteConfig& site) {
   site.standard_zone = static_cast<float>(values.standard_zone);
   site.dst_observed = values.dst_observed == 1;  // 0 or 1, checked above
   site.run_count = static_cast<std::int16_t>(std::nearbyint(values.run_count));
-  site.zone_in_effect = site.standard_zone;
   site.latitude_text = degrees_minutes_text(site.latitude, 3);
   site.longitude_text = degrees_minutes_text(site.longitude, 4);
 }
-
-struct NamedZone {
-  float offset;
-  const char* name;
-  const char* abbrev;
-};
-constexpr std::array<NamedZone, 5> kNamedZones = {{{-4, "Atlantic", "AST"},
-                                                   {-5, "Eastern", "EST"},
-                                                   {-6, "Central", "CST"},
-                                                   {-7, "Mountain", "MST"},
-                                                   {-8, "Pacific", "PST"}}};
 
 const NamedZone* listed_zone(double latitude, float standard_zone) {
   if (latitude <= 18.0) return nullptr;
@@ -387,7 +376,7 @@ const NamedZone* listed_zone(double latitude, float standard_zone) {
 void name_zone(SiteConfig& site) {
   if (const NamedZone* zone = listed_zone(site.latitude, site.standard_zone)) {
     site.zone_name = zone->name;
-    site.zone_abbrev = zone->abbrev;
+    site.zone_abbrev = zone->standard_abbrev;
     return;
   }
   site.international_zone = true;

@@ -70,15 +70,21 @@ std::string two_character_field(std::string_view digits) {
   return text;
 }
 
-std::string_view piece(std::string_view text, std::size_t first, std::size_t length) {
-  return first < text.size() ? text.substr(first, length) : std::string_view{};
+// The two digits of a month or a day, a zero before one digit.
+std::string two_digits(std::int32_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(0, 1, '0');
+  return text;
 }
 
-// Both dates start on today's date.
-Form starting_form(std::string_view today) {
-  const std::string month = two_character_field(piece(today, 0, 2));
-  const std::string day = two_character_field(piece(today, 3, 2));
-  const std::string year(today.size() >= 4 ? today.substr(today.size() - 4) : today);
+// Both dates start on today's date: its month and day as fields of two
+// characters, its year's last four digits.
+Form starting_form(const astro::CalendarDate& today) {
+  const std::string month = two_character_field(two_digits(today.month));
+  const std::string day = two_character_field(two_digits(today.day));
+  std::string year = std::to_string(today.year);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  if (year.size() > 4) year.erase(0, year.size() - 4);
   Form form;
   form.texts = {month, day, year, month, day, year};
   form.unchecked_exits = {keys::kEsc, keys::kF6};
@@ -101,7 +107,7 @@ std::string trimmed(const std::string& text) {
 
 class DateEntryScreen {
  public:
-  DateEntryScreen(ScreenContext& ctx, const std::string& today)
+  DateEntryScreen(ScreenContext& ctx, const astro::CalendarDate& today)
       : ctx_(ctx), form_(starting_form(today)) {}
 
   // Shows the DEFAULTS panel and the fields and runs the form; returns the key
@@ -301,8 +307,8 @@ void pages_over_frame(ScreenContext& ctx, Pages show_pages) {
 
 }  // namespace
 
-DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
-                            std::int32_t& end_jd) {
+DateEntryResult enter_dates(ScreenContext& ctx, const astro::CalendarDate& today,
+                            std::int32_t& begin_jd, std::int32_t& end_jd) {
   // F2 comes back here: a fresh screen on today's date, the modes kept.
   for (;;) {
     DateEntryScreen entry(ctx, today);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/calendar.h"
 #include "driver/screen_context.h"
 
 namespace varnel {
@@ -16,11 +17,11 @@ enum class DateEntryResult {
 };
 
 // Runs the screen until the user accepts an entry or quits. today is the
-// clock's date as "mm-dd-yyyy", the default of every date field. The modes
+// clock's date, the default of every date field. The modes
 // the keys choose are left in ctx.run.output (print_mode, range_mode,
 // pause_each); F2 runs the setup screen, which may replace ctx.site. For
 // one date end_jd equals begin_jd.
-DateEntryResult enter_dates(ScreenContext& ctx, const std::string& today, std::int32_t& begin_jd,
-                            std::int32_t& end_jd);
+DateEntryResult enter_dates(ScreenContext& ctx, const astro::CalendarDate& today,
+                            std::int32_t& begin_jd, std::int32_t& end_jd);
 
 }  // namespace varnel

@@ -6,18 +6,16 @@
 
 namespace varnel {
 
-void advance_date(SiteConfig& site, RunState& run) {
+void advance_date(const SiteConfig& site, RunState& run) {
   run.date.current_jd += 1;
-  prepare_date_fields(site.standard_zone, site, run.date);
+  prepare_date_fields(site, run.date);
   if (run.zone != nullptr) {
-    const ZoneOffset offset =
-        run.zone->date_offset({static_cast<int>(run.date.year), static_cast<int>(run.date.month),
-                               static_cast<int>(run.date.day)});
-    site.zone_in_effect = offset.engine_hours();
+    const ZoneOffset offset = run.zone->date_offset(astro::calendar_date_of(run.date.current_jd));
+    run.date.zone_in_effect = offset.engine_hours();
     // The screen has room for five letters after a time ("AEDT", "+0545").
-    site.zone_abbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
+    run.date.zone_abbrev = offset.abbreviation.size() <= 5 ? offset.abbreviation : std::string();
   }
-  run.day_count = astro::day_count_at_date_end(run.date.current_jd, site.zone_in_effect);
+  run.day_count = astro::day_count_at_date_end(run.date.current_jd, run.date.zone_in_effect);
 }
 
 astro::DayInput day_input(const SiteConfig& site, const RunState& run,
@@ -25,7 +23,7 @@ astro::DayInput day_input(const SiteConfig& site, const RunState& run,
   astro::DayInput in;
   in.latitude = site.latitude;
   in.longitude = site.longitude;
-  in.zone = site.zone_in_effect;
+  in.zone = run.date.zone_in_effect;
   in.twilight_angle = twilight_angle;
   in.year = run.date.year;
   in.month = run.date.month;

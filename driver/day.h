@@ -15,7 +15,7 @@ namespace varnel {
 // Steps the run to its next date: the date after run.date.current_jd, its
 // calendar fields and the zone in effect on it (prepare_date_fields), then the day count
 // D of that date (the local midnight that ends it) with that date's own zone.
-void advance_date(SiteConfig& site, RunState& run);
+void advance_date(const SiteConfig& site, RunState& run);
 
 astro::DayInput day_input(const SiteConfig& site, const RunState& run, std::int16_t twilight_angle);
 

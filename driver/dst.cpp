@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "present/date_text.h"
 #include "present/names.h"
 #include "text/numtext.h"
 
@@ -60,13 +59,6 @@ int rule_from_2007(int month, int day, int year) {
   return 0;
 }
 
-// Characters at 1-based position first, count of them, of a date text; empty
-// past its end.
-std::string_view date_part(std::string_view text, std::size_t first, std::size_t count) {
-  if (text.size() < first) return {};
-  return text.substr(first - 1, count);
-}
-
 std::string two_digits(double value) {
   std::string digits = number_text_bare(value);
   return value < 10 ? "0" + digits : digits;
@@ -88,29 +80,34 @@ bool dst_in_effect(int month, int day, int year) {
                                    : rule_from_2007(month, day, year)) == 1;
 }
 
-void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date) {
-  const std::string text = text_of_julian_day(date.current_jd);
-  date.month = text_value(date_part(text, 1, 2));
-  date.day = text_value(date_part(text, 4, 2));
-  date.year = text_value(date_part(text, 7, 4));
+const NamedZone* named_zone_of_abbrev(std::string_view abbrev) {
+  for (const NamedZone& zone : kNamedZones) {
+    if (abbrev == zone.standard_abbrev || abbrev == zone.daylight_abbrev) return &zone;
+  }
+  return nullptr;
+}
+
+ClassicOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date) {
+  const float standard = site.standard_zone;
+  if (site.international_zone) return {site.dst_observed ? standard + 1 : standard, {}};
+  if (!site.dst_observed) return {standard, site.zone_abbrev};
+  if (dst_in_effect(date.month, date.day, date.year)) {
+    return {standard + 1, with_middle(site.zone_abbrev, 'D')};
+  }
+  return {standard, with_middle(site.zone_abbrev, 'S')};
+}
+
+void prepare_date_fields(const SiteConfig& site, DateFields& date) {
+  const astro::CalendarDate calendar = astro::calendar_date_of(date.current_jd);
+  date.month = calendar.month;
+  date.day = calendar.day;
+  date.year = calendar.year;
   date.month_text = two_digits(date.month);
   date.day_text = two_digits(date.day);
   date.year_text = number_text_bare(date.year);
-
-  if (site.international_zone) {
-    if (site.dst_observed) site.zone_in_effect = standard_zone + 1;
-    site.zone_abbrev.clear();
-    return;
-  }
-  if (!site.dst_observed) return;
-  if (dst_in_effect(static_cast<int>(date.month), static_cast<int>(date.day),
-                    static_cast<int>(date.year))) {
-    site.zone_in_effect = standard_zone + 1;
-    site.zone_abbrev = with_middle(site.zone_abbrev, 'D');
-  } else {
-    site.zone_in_effect = standard_zone;
-    site.zone_abbrev = with_middle(site.zone_abbrev, 'S');
-  }
+  ClassicOffset offset = classic_date_offset(site, calendar);
+  date.zone_in_effect = offset.hours;
+  date.zone_abbrev = std::move(offset.abbreviation);
 }
 
 }  // namespace varnel

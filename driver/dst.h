@@ -1,9 +1,33 @@
 #pragma once
 // Daylight time: which zone offset and abbreviation apply on a date.
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "astro/calendar.h"
 #include "present/records.h"
 
 namespace varnel {
+
+// The five named zones, in the order the setup screen lists them: standard
+// offset in hours, name, and the abbreviations of standard and daylight time.
+struct NamedZone {
+  float offset;
+  std::string_view name;
+  std::string_view standard_abbrev, daylight_abbrev;
+};
+inline constexpr std::array<NamedZone, 5> kNamedZones = {{
+    {-4, "Atlantic", "AST", "ADT"},
+    {-5, "Eastern", "EST", "EDT"},
+    {-6, "Central", "CST", "CDT"},
+    {-7, "Mountain", "MST", "MDT"},
+    {-8, "Pacific", "PST", "PDT"},
+}};
+
+// The named zone an abbreviation of standard or daylight time belongs to;
+// null for any other text.
+const NamedZone* named_zone_of_abbrev(std::string_view abbrev);
 
 // True when daylight time is in effect on that date under the built-in
 // rule of the named zones. Before 2007: from the first Sunday of April (which
@@ -12,9 +36,19 @@ namespace varnel {
 // before the first Sunday of November, counted the same way.
 bool dst_in_effect(int month, int day, int year);
 
-// Sets the calendar fields of date.current_jd and the zone offset in effect
-// with its abbreviation ("EST" becomes "EDT" or stays "EST"; empty for an
-// international zone). standard_zone is the site's standard offset in hours.
-void prepare_date_fields(float standard_zone, SiteConfig& site, DateFields& date);
+// The configuration file's zone on a date: the offset in effect (hours
+// added to UT) and its abbreviation. An international zone's daylight flag
+// means daylight time now (its abbreviation is empty); a named zone that
+// observes daylight time follows the rule above ("EST" becomes "EDT" or
+// stays "EST"); one that does not keeps its standard offset and name.
+struct ClassicOffset {
+  float hours = 0;
+  std::string abbreviation;
+};
+ClassicOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date);
+
+// Sets the calendar fields of date.current_jd, and the offset in effect on
+// it with its abbreviation by classic_date_offset.
+void prepare_date_fields(const SiteConfig& site, DateFields& date);
 
 }  // namespace varnel

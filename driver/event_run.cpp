@@ -12,7 +12,6 @@
 #include "astro/calendar.h"
 #include "driver/event_site.h"
 #include "driver/next_event.h"
-#include "present/date_text.h"
 
 namespace varnel {
 namespace {
@@ -33,12 +32,6 @@ int write_line(const CliEnvironment& env, const std::string& line) {
     return kExitOutput;
   }
   return kExitOk;
-}
-
-std::int32_t julian_day_of(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return julian_day_of_text(text);
 }
 
 // Sleeps until the instant on the wall clock. The deadline is absolute, so a
@@ -125,15 +118,13 @@ int run_event_options(const CliOptions& options, const CliEnvironment& env) {
   if (options.date) {
     // "today" is the date on the zone's clock now, as for the exports (the
     // system's local date for the configuration's classic zone).
-    const std::optional<CalendarDate> classic_today = clock_date(env.today);
-    const CalendarDate today =
-        zone->is_classic() && classic_today ? *classic_today : date_of_julian_day(first_day);
+    const CalendarDate today = zone->is_classic() ? env.today : calendar_date_of(first_day);
     CalendarDate date;
     if (const std::string error = resolve_date(*options.date, today, date); !error.empty()) {
       report(env.err, "--date: " + error);
       return kExitUsage;
     }
-    first_day = julian_day_of(date);
+    first_day = julian_day_number(date);
     not_before = site.compute(first_day).midnight_utc;
   }
 

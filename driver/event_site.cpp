@@ -17,7 +17,7 @@ EventSite zoned_event_site(double latitude, double longitude, std::shared_ptr<co
                            std::int16_t twilight_angle) {
   EventSite site;
   site.compute = [=](std::int32_t julian_day) {
-    const ZoneOffset offset = zone->date_offset(date_of_julian_day(julian_day));
+    const ZoneOffset offset = zone->date_offset(calendar_date_of(julian_day));
     const astro::DayResult result = astro::compute_day(astro::day_input_at(
         latitude, longitude, offset.engine_hours(), twilight_angle, julian_day));
     const std::int64_t midnight =

@@ -19,7 +19,6 @@
 #include "driver/output_file.h"
 #include "driver/zone.h"
 #include "platform/replace_file.h"
-#include "present/date_text.h"
 #include "present/export_csv.h"
 #include "present/export_format.h"
 #include "present/export_ics.h"
@@ -41,12 +40,6 @@ struct Failure {
 
 void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
-}
-
-std::string classic_date_text(const CalendarDate& d) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month, d.day, d.year);
-  return buffer;
 }
 
 std::int64_t floor_days(std::int64_t seconds) {
@@ -266,9 +259,7 @@ ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int3
   texts.date = date_text_of(date);
   texts.offset = offset_text(date_offset.minutes);
   record.date = texts.date;
-  record.weekday =
-      day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
-                       static_cast<std::int16_t>(date.year)));
+  record.weekday = day_name(static_cast<std::int16_t>(astro::weekday_of(date)));
   record.zone_offset = texts.offset;
   record.zone_abbreviation = date_offset.abbreviation;
   for (std::optional<ExportEvent>* event :
@@ -345,18 +336,13 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   // The dates: --date, --from/--to, or today: the date on the zone's clock
   // now (the system's local date for the configuration's classic zone),
   // from which the relative dates count too.
-  const std::string today_text = run.zone->is_classic() ? env.today : today_date_text(*run.zone);
-  const std::optional<CalendarDate> today = clock_date(today_text);
-  if (!today) {
-    report(env.err, "the clock's date " + shown_value(today_text) + " cannot be read");
-    return kExitUsage;
-  }
+  const CalendarDate today = run.zone->is_classic() ? env.today : today_date(*run.zone);
   DateArgument today_argument;
   today_argument.days_from_today = 0;
   today_argument.text = "today";
   const auto resolved = [&](const char* option, const std::optional<DateArgument>& argument,
                             CalendarDate& out) {
-    std::string error = resolve_date(argument.value_or(today_argument), *today, out);
+    std::string error = resolve_date(argument.value_or(today_argument), today, out);
     if (!error.empty() && argument) error = std::string(option) + ": " + error;
     return error;
   };
@@ -379,7 +365,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
 
   if (options.chart) {
     ChartRun chart{chart_request(run.site.latitude, run.site.longitude, *run.zone, first_date.year,
-                                 run.site.twilight_angle, today_text),
+                                 run.site.twilight_angle, today),
                    options.format == ExportFormat::kSvg, output, env.out};
     std::string error;
     const int status = run_chart(chart, error);
@@ -398,7 +384,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   }
   const std::unique_ptr<ExportFormatter> formatter = make_formatter(options);
   bool written = out->write(formatter->begin(run.site));
-  const std::int32_t first_julian_day = julian_day_of_text(classic_date_text(first_date));
+  const std::int32_t first_julian_day = julian_day_number(first_date);
   // The dates go in blocks to worker threads; the texts are written here in
   // date order, so the output is the same for any number of threads. The
   // workers only read the site, the zone and the formatter, all at once.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "driver/cli_options.h"
 #include "driver/zone.h"
 
@@ -18,7 +19,7 @@ namespace varnel {
 
 struct CliEnvironment {
   std::string config_path;  // the configuration file
-  std::string today;        // today's local date, "mm-dd-yyyy"
+  CalendarDate today;       // today's local date
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   std::string zoneinfo_dir = "/usr/share/zoneinfo";
@@ -49,7 +50,7 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env);
 // configuration file (with its kept zone or its classic zone).
 struct CliSite {
   double latitude = 0, longitude = 0;
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
   std::unique_ptr<TimeZone> zone;
 };
 // Opens the run's site; 0, or the exit status (64, 78) with message set.

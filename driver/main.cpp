@@ -58,7 +58,7 @@ int screen_run(const RunOptions& options, RunState& run, SiteConfig& site) {
       screen, console, keyboard, printer, [&] { terminal->present(); },
       [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
       // With --tz, today is the date on that zone's clock.
-      [&run] { return run.zone != nullptr ? today_date_text(*run.zone) : today_date_text(); }};
+      [&run] { return run.zone != nullptr ? today_date(*run.zone) : today_date(); }};
   // NO_COLOR: any non-empty value asks for no colours, which the screens
   // give as switch M does.
   RunOptions screen_options = options;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   if (route.scripts) {
     CliEnvironment env;
     env.config_path = run.config_path;
-    env.today = today_date_text();
+    env.today = today_date();
     if (const char* tz = std::getenv("TZ")) env.tz_variable = tz;
     return run_cli(route.args, env);
   }
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     TextConsole console(screen, stderr);
     Printer printer(printer_destination_from_environment(), Printer::SpoolerOutput::kInherit,
                     printer_timeout_from_environment());
-    return run_one_shot(options, run.config_path, today_date_text(),
+    return run_one_shot(options, run.config_path, today_date(),
                         OneShotIO{stdout, console, printer});
   }
 

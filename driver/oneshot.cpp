@@ -41,7 +41,7 @@ bool write_out(std::FILE* out, std::string_view text) {
 }  // namespace
 
 int run_one_shot(const RunOptions& options, const std::string& config_path,
-                 const std::string& today, OneShotIO io) {
+                 const astro::CalendarDate& today, OneShotIO io) {
   SiteConfig site;
   const ConfigResult config = read_one_shot_config(config_path, site);
   if (config.status == ConfigStatus::kMissing) {
@@ -62,7 +62,7 @@ int run_one_shot(const RunOptions& options, const std::string& config_path,
 
   // Today as the screen run steps to a date: its fields, its zone and its
   // day count, so both show the same Moon for the same date.
-  run.date.current_jd = julian_day_of_text(today) - 1;
+  run.date.current_jd = julian_day_number(today) - 1;
   advance_date(site, run);
   const astro::DayResult day = compute_site_day(site, run, options.twilight_angle);
 

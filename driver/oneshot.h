@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/calendar.h"
 #include "driver/run_state.h"
 #include "platform/printer.h"
 #include "screen/text_console.h"
@@ -22,6 +23,6 @@ struct OneShotIO {
 // ("mm-dd-yyyy") with the configuration file at config_path. Returns the
 // program's exit status.
 int run_one_shot(const RunOptions& options, const std::string& config_path,
-                 const std::string& today, OneShotIO io);
+                 const astro::CalendarDate& today, OneShotIO io);
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "astro/calendar.h"
 #include "driver/run_state.h"
 #include "driver/screen_context.h"
 #include "platform/keyboard.h"
@@ -22,7 +23,7 @@ namespace varnel {
 
 // What the program runs on. present shows the screen at once (the dissolve
 // paces itself by it); sleep waits in real time; today gives the clock's
-// date as "mm-dd-yyyy".
+// date.
 struct ProgramIO {
   Screen& screen;
   TextConsole& console;
@@ -30,7 +31,7 @@ struct ProgramIO {
   PrinterPort& printer;
   std::function<void()> present = [] {};
   std::function<void(double)> sleep = [](double) {};
-  std::function<std::string()> today;
+  std::function<astro::CalendarDate()> today;
 };
 
 class Program {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "astro/observer.h"
 #include "present/records.h"
 
 namespace varnel {
@@ -13,7 +14,8 @@ class TimeZone;
 
 // What the command line set.
 struct RunOptions {
-  std::int16_t twilight_angle = 18;  // degrees of the Sun below the horizon
+  std::int16_t twilight_angle =
+      astro::kDefaultTwilightAngle;  // degrees of the Sun below the horizon
   bool one_line = false;             // switch N: today's times on standard output
   bool print_only = false;           // switch P: today's long printout, no screen
   bool quick_start = false;          // switch L: no title sequence

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "driver/run_state.h"
 #include "platform/keyboard.h"
 #include "present/records.h"
@@ -24,7 +25,8 @@ struct ScreenContext {
   PickBoxState& pick_box;
   RunState& run;
   SiteConfig& site;
-  std::int16_t twilight_angle = 18;  // of the command line, for the year chart (F7)
+  std::int16_t twilight_angle =
+      astro::kDefaultTwilightAngle;  // of the command line, for the year chart (F7)
 };
 
 // The page the setup and date-entry screens write to: the one shown.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/config.h"
+#include "driver/dst.h"
 #include "driver/help.h"
 #include "driver/site_zone.h"
 #include "driver/zone.h"
@@ -20,19 +21,10 @@
 namespace varnel {
 namespace {
 
-struct ZoneItem {
-  const char* text;
-  float offset;
-};
-// Item i of the list stands on screen row 7 + i.
-constexpr std::array<ZoneItem, 6> kZones = {{{"Atlantic", -4.0f},
-                                             {"Eastern", -5.0f},
-                                             {"Central", -6.0f},
-                                             {"Mountain", -7.0f},
-                                             {"Pacific", -8.0f},
-                                             {"International", 0.0f}}};
+// Item i of the list stands on screen row 7 + i: the named zones, then
+// International.
 constexpr int kEastern = 2;
-constexpr int kInternational = 6;
+constexpr int kInternational = static_cast<int>(kNamedZones.size()) + 1;
 
 constexpr int kListTop = 7, kListLeft = 32, kListBottom = 14, kListRight = 48;
 constexpr int kItemColumn = 34, kItemCells = 13;
@@ -128,10 +120,12 @@ PickBoxResult pick_zone(ScreenContext& ctx, int start_item, const ListColours& c
   params.hot_attr = colours.hot;
   params.bar_attr = colours.bar;
   params.hot_keys = kHotKeys;
-  for (const ZoneItem& zone : kZones) {
-    params.items.emplace_back(zone.text);
+  for (const NamedZone& zone : kNamedZones) {
+    params.items.emplace_back(zone.name);
     params.hot_positions.push_back(1);
   }
+  params.items.emplace_back("International");
+  params.hot_positions.push_back(1);
   return pick_from_list(ctx.screen, ctx.keyboard, ctx.pick_box, params);
 }
 
@@ -281,7 +275,6 @@ CheckFailure check_fields(const Form& form, bool international, SiteConfig& entr
   } else if (international) {
     entry.standard_zone = half_hour_zone(zone);
   }
-  if (international) entry.zone_in_effect = entry.standard_zone;
   return {};
 }
 
@@ -549,11 +542,9 @@ float half_hour_zone(double value) { return static_cast<float>(std::floor(value 
 
 std::string zone_field_text(const std::string& zone_abbrev, float standard_zone) {
   const std::string abbrev = zone_abbrev.empty() ? number_text(standard_zone) : zone_abbrev;
-  if (abbrev == "AST" || abbrev == "ADT") return "-4";
-  if (abbrev == "EST" || abbrev == "EDT") return "-5";
-  if (abbrev == "CST" || abbrev == "CDT") return "-6";
-  if (abbrev == "MST" || abbrev == "MDT") return "-7";
-  if (abbrev == "PST" || abbrev == "PDT") return "-8";
+  if (const NamedZone* zone = named_zone_of_abbrev(abbrev)) {
+    return std::to_string(static_cast<int>(zone->offset));
+  }
   if (text_value(abbrev) > 0) {
     const auto first = abbrev.find_first_not_of(' ');
     return "+" + abbrev.substr(first == std::string::npos ? abbrev.size() : first);
@@ -600,8 +591,7 @@ SetupResult run_setup_screen(ScreenContext& ctx, bool& need_setup, float& title_
     if (international) {
       entry.international_zone = true;
     } else {
-      entry.standard_zone = kZones[static_cast<std::size_t>(chosen - 1)].offset;
-      entry.zone_in_effect = entry.standard_zone;
+      entry.standard_zone = kNamedZones[static_cast<std::size_t>(chosen - 1)].offset;
     }
 
     // The field form.

@@ -97,20 +97,11 @@ class ClassicZone final : public TimeZone {
   explicit ClassicZone(const SiteConfig& site) : site_(site) {}
   std::string name() const override { return site_.zone_name; }
   ZoneOffset date_offset(const CalendarDate& date) const override {
-    const SiteConfig& site = site_;
-    // The rule of prepare_date_fields: an international zone's flag means daylight time
-    // now; a named zone follows the built-in rule when it observes it.
-    const bool daylight = site.international_zone
-                              ? site.dst_observed
-                              : site.dst_observed && dst_in_effect(date.month, date.day, date.year);
-    const float hours = daylight ? site.standard_zone + 1 : site.standard_zone;
+    ClassicOffset classic = classic_date_offset(site_, date);
     ZoneOffset offset;
-    offset.minutes = static_cast<int>(std::lround(static_cast<double>(hours) * 60));
-    offset.classic_hours = hours;
-    if (!site.international_zone && site.zone_abbrev.size() == 3) {
-      offset.abbreviation = site.zone_abbrev;
-      if (site.dst_observed) offset.abbreviation[1] = daylight ? 'D' : 'S';
-    }
+    offset.minutes = static_cast<int>(std::lround(static_cast<double>(classic.hours) * 60));
+    offset.classic_hours = classic.hours;
+    offset.abbreviation = std::move(classic.abbreviation);
     return offset;
   }
   ZoneOffset event_offset(std::int64_t, const CalendarDate&,
@@ -344,15 +335,15 @@ std::unique_ptr<TimeZone> classic_zone(const SiteConfig& site) {
 ZoneOffset offset_at_instant(const TimeZone& zone, std::int64_t utc_seconds) {
   // The local date: the UT date moved by its own offset; then the offset
   // the zone shows an instant of that date with.
-  const CalendarDate utc_date = date_of_julian_day(julian_day_at(utc_seconds, 0));
+  const CalendarDate utc_date = calendar_date_of(julian_day_at(utc_seconds, 0));
   const CalendarDate date =
-      date_of_julian_day(julian_day_at(utc_seconds, zone.date_offset(utc_date).seconds()));
+      calendar_date_of(julian_day_at(utc_seconds, zone.date_offset(utc_date).seconds()));
   return zone.event_offset(utc_seconds, date, zone.date_offset(date));
 }
 
 CalendarDate local_date_at(const TimeZone& zone, std::int64_t utc_seconds) {
   const ZoneOffset offset = offset_at_instant(zone, utc_seconds);
-  return date_of_julian_day(julian_day_at(utc_seconds, offset.seconds()));
+  return calendar_date_of(julian_day_at(utc_seconds, offset.seconds()));
 }
 
 }  // namespace varnel

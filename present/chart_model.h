@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "astro/day_result.h"
+#include "astro/observer.h"
 
 namespace varnel::chart {
 
@@ -59,7 +60,7 @@ struct ChartSite {
 struct YearChart {
   int year = 0;
   ChartSite site;
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
   std::vector<ChartDate> dates;       // January 1 .. December 31
   std::array<int, 12> month_start{};  // index in dates of each month's first date
   int today_index = -1;               // the date that is today, -1 when not in the year
@@ -78,7 +79,7 @@ struct ChartDay {
 struct ChartRequest {
   int year = 2000;
   ChartSite site;
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
   float offset_before = 0;  // the offset of the last date of the year before
   std::vector<ChartDay> days;
   std::optional<std::int32_t> today_julian_day;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "astro/day_result.h"
+#include "astro/observer.h"
 #include "present/export_numbers.h"
 
 namespace varnel {
@@ -35,7 +36,7 @@ struct ExportSite {
   double latitude = 0, longitude = 0;
   std::string latitude_text, longitude_text;  // as export_number writes them
   std::string zone_name;                      // "Europe/London", "UTC+05:45", "Eastern"
-  std::int16_t twilight_angle = 18;
+  std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
 };
 
 struct ExportRecord {

@@ -298,7 +298,7 @@ void ResultsFormatter::show_event(EventPlace place, const astro::Crossing& cross
   write_laid_out(screen_, place.row, kTimeHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, place.row, kTimeHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, place.row,
+    screen_->write_text(UpperCased(date_.zone_abbrev).text(), kPage, place.row,
                         kTimeHoursCol + kZoneOffset, value_attr());
   }
   const LaidOut azimuth = lay_out(' ', rounded(number_text(crossing.azimuth), 1), "###.#");
@@ -352,7 +352,7 @@ void ResultsFormatter::show_twilight_crossing(const astro::Crossing& crossing) {
   write_laid_out(screen_, row, kTwilightHoursCol, value_attr(), time.hours);
   write_laid_out(screen_, row, kTwilightHoursCol + kMinutesOffset, value_attr(), time.minutes);
   if (draws()) {
-    screen_->write_text(UpperCased(site_.zone_abbrev).text(), kPage, row,
+    screen_->write_text(UpperCased(date_.zone_abbrev).text(), kPage, row,
                         kTwilightHoursCol + kZoneOffset, value_attr());
   }
   if (printout()) {

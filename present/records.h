@@ -15,7 +15,6 @@ struct SiteConfig {
   double latitude = 0;   // degrees, north positive
   double longitude = 0;  // degrees, east positive
   float standard_zone = 0;
-  float zone_in_effect = 0;
   bool dst_observed = false;
   std::int16_t run_count = 0;
   std::string zone_name;
@@ -28,11 +27,15 @@ struct SiteConfig {
   std::string database_zone;
 };
 
-// The calendar fields of the date being computed, set by prepare_date_fields.
+// The date being computed: its calendar fields (set by prepare_date_fields)
+// and the zone offset in effect on it with its abbreviation ("EDT"; empty
+// for an international zone), as the screens and printouts show them.
 struct DateFields {
   double month = 0, day = 0, year = 0;
   std::string month_text, day_text, year_text;  // "03", "05", "1991"
   std::int32_t current_jd = 0;
+  float zone_in_effect = 0;  // hours added to UT
+  std::string zone_abbrev;
 };
 
 struct ColorScheme {

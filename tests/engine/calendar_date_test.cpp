@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "astro/calendar.h"
@@ -43,6 +44,42 @@ TEST(CalendarDate, TurnsBackIntoItsDayNumber) {
                                 static_cast<std::int32_t>(date.year)),
               j);
   }
+}
+
+// The civil conversions against the standard library's calendar, over the
+// range and a little beyond it on both sides.
+TEST(CalendarDate, ConversionsAgreeWithTheStandardCalendar) {
+  using namespace std::chrono;
+  const sys_days first = sys_days{year(1799) / 1 / 1};
+  const sys_days last = sys_days{year(2201) / 12 / 31};
+  for (sys_days day = first; day <= last; day += days(1)) {
+    const year_month_day ymd{day};
+    const CalendarDate date{static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                            static_cast<int>(unsigned(ymd.day()))};
+    const std::int64_t count = day.time_since_epoch().count();
+    ASSERT_EQ(days_since_1970(date), count);
+    ASSERT_EQ(date_of_days_since_1970(count), date);
+    ASSERT_EQ(weekday_of(date), static_cast<int>(weekday{day}.c_encoding()) + 1);
+    ASSERT_TRUE(is_valid_date(date));
+    ASSERT_EQ(julian_day_at(count * 86400 + 86399, 0), julian_day_number(date));
+  }
+}
+
+TEST(CalendarDate, ValidDatesAndTheirText) {
+  struct Case {
+    CalendarDate date;
+    bool valid;
+  };
+  const Case kCases[] = {
+      {{2000, 2, 29}, true},  {{1900, 2, 29}, false}, {{2027, 4, 31}, false},
+      {{2027, 13, 1}, false}, {{2027, 0, 1}, false},  {{2027, 1, 0}, false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(is_valid_date(c.date), c.valid) << iso_date_text(c.date);
+  EXPECT_EQ(iso_date_text({2027, 3, 14}), "2027-03-14");
+  EXPECT_EQ(iso_date_text({1800, 1, 1}), "1800-01-01");
+  // An instant before 1970 belongs to the day before when it is not midnight.
+  EXPECT_EQ(julian_day_at(-1, 0), kUnixEpochJulianDay - 1);
+  EXPECT_EQ(julian_day_at(-1, 3600), kUnixEpochJulianDay);
 }
 
 }  // namespace

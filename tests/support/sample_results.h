@@ -12,7 +12,7 @@ inline SiteConfig atlanta() {
   SiteConfig site;
   site.latitude = 33.82;
   site.longitude = -84.35;
-  site.standard_zone = site.zone_in_effect = -5;
+  site.standard_zone = -5;
   site.dst_observed = true;
   site.zone_name = "Eastern";
   site.zone_abbrev = "EST";

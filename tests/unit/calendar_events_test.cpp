@@ -51,7 +51,7 @@ struct RunResult {
 RunResult run(const std::vector<const char*>& args) {
   CliEnvironment env;
   env.config_path = "/nonexistent/varnel.cfg";
-  env.today = "03-14-2027";
+  env.today = {2027, 3, 14};
   env.out = std::tmpfile();
   env.err = std::tmpfile();
   RunResult r;

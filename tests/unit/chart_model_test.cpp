@@ -264,7 +264,7 @@ TEST(ChartModel, MadeFromTheValuesHandedIn) {
   request.offset_before = -5;
   for (std::int32_t jd = span.first; jd <= span.after; ++jd) {
     ChartDay day{jd >= change ? -4.0f : -5.0f, ordinary_day(6, 18, 4.5f, 19.5f)};
-    const CalendarDate date = date_of_julian_day(jd);
+    const CalendarDate date = calendar_date_of(jd);
     day.result.year = date.year;
     day.result.month = date.month;
     day.result.day = date.day;

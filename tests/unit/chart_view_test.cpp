@@ -45,7 +45,7 @@ TEST_F(ChartViewTest, F7ShowsTheYearEnteredAndAKeyPutsTheScreenBack) {
   // Today is March 5, 1991; the year field (the third) is changed to 1990.
   type({"\r", "\r", "9", "0", keys::kF7, "x", keys::kF10});
   std::int32_t begin = 0, end = 0;
-  EXPECT_EQ(enter_dates(ctx, "03-05-1991", begin, end), DateEntryResult::kAccepted);
+  EXPECT_EQ(enter_dates(ctx, {1991, 3, 5}, begin, end), DateEntryResult::kAccepted);
   EXPECT_EQ(script.pending(), 0u);
 
   const auto first_chart =
@@ -100,7 +100,7 @@ TEST(ChartScreenColours, EveryToneHasItsOwnColour) {
 // long winter night, the legend's brightest swatches).
 TEST_F(ChartViewTest, ColourChartNeverBlinks) {
   type({"x"});
-  show_year_chart(ctx, julian_day_of_text("01-01-2027"), "07-04-2027");
+  show_year_chart(ctx, julian_day_of_text("01-01-2027"), {2027, 7, 4});
   ASSERT_FALSE(pages.empty());
   VideoMemory chart;
   std::copy(pages.back().begin(), pages.back().end(), chart.data());
@@ -118,7 +118,7 @@ TEST_F(ChartViewTest, ColourChartNeverBlinks) {
 TEST_F(ChartViewTest, MonochromeDisplayGetsShades) {
   run.output.colour_display = false;
   type({"x"});
-  show_year_chart(ctx, julian_day_of_text("01-01-2027"), "07-04-2027");
+  show_year_chart(ctx, julian_day_of_text("01-01-2027"), {2027, 7, 4});
   // Today's mark on July 4.
   VideoMemory last;
   ASSERT_FALSE(pages.empty());

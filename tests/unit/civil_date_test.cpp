@@ -159,7 +159,7 @@ TEST(ChangeoverNight, NoEventLostOrShownOnAnotherDate) {
             const CalendarDate any{2000, 1, 1};
             const ZoneOffset shown = zone->event_offset(at, any, zone->date_offset(any));
             const std::int32_t day = julian_day_at(at, std::int64_t{shown.minutes} * 60);
-            if (iso_date_text(date_of_julian_day(day)) != date) continue;
+            if (iso_date_text(calendar_date_of(day)) != date) continue;
             const bool sun = found.kind == "sunrise" || found.kind == "sunset";
             const bool twilight = found.kind == "dawn" || found.kind == "dusk";
             if (twilight && !twilight_times) continue;

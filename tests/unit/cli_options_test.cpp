@@ -150,8 +150,6 @@ TEST(CliOptions, RelativeDatesCountFromToday) {
           << error;
     }
   }
-  EXPECT_EQ(clock_date("06-01-2201"), (CalendarDate{2201, 6, 1}));
-  EXPECT_EQ(clock_date("2201-06-01"), std::nullopt);
 }
 
 TEST(CliOptions, AnglesSignedOrWithSuffix) {

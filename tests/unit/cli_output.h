@@ -16,7 +16,7 @@ inline std::string cli_output(const std::vector<const char*>& args, int threads)
   CliEnvironment env;
   env.config_path = "/nonexistent/varnel.cfg";
   env.localtime_path = "/nonexistent/localtime";  // never the machine's own zone
-  env.today = "03-14-2027";
+  env.today = {2027, 3, 14};
   env.out = out;
   env.threads = threads;
   const int status = run_cli(args, env);

@@ -110,23 +110,23 @@ TEST(CommandLine, DatesAsTheClockGivesThem) {
   date.tm_year = 1991 - 1900;
   date.tm_mon = 2;
   date.tm_mday = 5;
-  EXPECT_EQ(calendar_text(date), "03-05-1991");
+  EXPECT_EQ(calendar_date(date), (CalendarDate{1991, 3, 5}));
   date.tm_year = 2200 - 1900;
   date.tm_mon = 11;
   date.tm_mday = 31;
-  EXPECT_EQ(calendar_text(date), "12-31-2200");
+  EXPECT_EQ(calendar_date(date), (CalendarDate{2200, 12, 31}));
 
   // Today, read on either side of the call in case midnight passes between.
   auto local_today = [] {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return calendar_text(local);
+    return calendar_date(local);
   };
-  const std::string before = local_today();
-  const std::string today = today_date_text();
-  const std::string after = local_today();
-  EXPECT_TRUE(today == before || today == after) << today;
+  const CalendarDate before = local_today();
+  const CalendarDate today = today_date();
+  const CalendarDate after = local_today();
+  EXPECT_TRUE(today == before || today == after) << iso_date_text(today);
 }
 
 }  // namespace

@@ -108,7 +108,6 @@ TEST_F(ConfigFiles, ReadsTheFileInEveryFormItMayCome) {
     EXPECT_EQ(site.latitude, c.latitude) << c.bytes;
     EXPECT_EQ(site.longitude, c.longitude) << c.bytes;
     EXPECT_EQ(site.standard_zone, c.zone) << c.bytes;
-    EXPECT_EQ(site.zone_in_effect, c.zone) << c.bytes;
     EXPECT_EQ(site.dst_observed, c.dst) << c.bytes;
     EXPECT_EQ(site.run_count, c.count) << c.bytes;
   }

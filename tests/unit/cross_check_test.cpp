@@ -670,7 +670,7 @@ SiteConfig program_site(const second::Site& s) {
   SiteConfig site;
   site.latitude = s.latitude;
   site.longitude = s.longitude;
-  site.standard_zone = site.zone_in_effect = s.standard_zone;
+  site.standard_zone = s.standard_zone;
   site.dst_observed = s.daylight_observed;
   site.international_zone = s.international;
   site.zone_abbrev = s.abbrev;
@@ -694,8 +694,8 @@ class ProgramRunner {
 
   void day(std::int32_t jd, std::int16_t twilight_angle, ProgramDay& out) {
     run_.date.current_jd = jd;
-    prepare_date_fields(site_.standard_zone, site_, run_.date);
-    run_.day_count = astro::day_count_at_date_end(jd, site_.zone_in_effect);
+    prepare_date_fields(site_, run_.date);
+    run_.day_count = astro::day_count_at_date_end(jd, run_.date.zone_in_effect);
     run_.day_texts.clear_run_texts();
     const astro::DayResult result = compute_site_day(site_, run_, twilight_angle);
     if (one_line_) {

@@ -37,7 +37,7 @@ class DateEntryTest : public testing_screens::ScreenRig {
   }
 
   DateEntryResult enter(const std::vector<std::string>& typed,
-                        const std::string& today = "03-05-1991") {
+                        const astro::CalendarDate& today = {1991, 3, 5}) {
     type(typed);
     const DateEntryResult result = enter_dates(ctx, today, begin_jd, end_jd);
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";
@@ -57,20 +57,21 @@ class DateEntryTest : public testing_screens::ScreenRig {
 
 TEST_F(DateEntryTest, TodaysDateIsTheDefault) {
   struct Today {
-    const char* today;
+    astro::CalendarDate today;
     const char* month;
     const char* day;
+    const char* year;
   };
-  const Today days[] = {
-      {"03-05-1991", "3 ", "5 "}, {"12-25-1999", "12", "25"}, {"10-01-2200", "10", "1 "}};
+  const Today days[] = {{{1991, 3, 5}, "3 ", "5 ", "1991"},
+                        {{1999, 12, 25}, "12", "25", "1999"},
+                        {{2200, 10, 1}, "10", "1 ", "2200"}};
   for (const auto& d : days) {
-    SCOPED_TRACE(d.today);
+    SCOPED_TRACE(d.year);
     std::vector<std::string> shown;
     on_wait = [&] { shown = {text_at(11, 31, 2), text_at(11, 41, 2), text_at(11, 50, 4)}; };
     EXPECT_EQ(enter({F(10)}, d.today), DateEntryResult::kAccepted);
-    const std::string today = d.today;
-    EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, today.substr(6)}));
-    EXPECT_EQ(begin_jd, julian_day_of_text(d.today));
+    EXPECT_EQ(shown, (std::vector<std::string>{d.month, d.day, d.year}));
+    EXPECT_EQ(begin_jd, astro::julian_day_number(d.today));
     EXPECT_EQ(end_jd, begin_jd);
   }
 }

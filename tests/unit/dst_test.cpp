@@ -92,7 +92,6 @@ class DayPrep : public ::testing::Test {
     site.latitude = 33.82;
     site.longitude = -84.35;
     site.standard_zone = -5;
-    site.zone_in_effect = -5;
     site.dst_observed = dst_observed;
     site.zone_abbrev = "EST";
     return site;
@@ -107,7 +106,7 @@ class DayPrep : public ::testing::Test {
 TEST_F(DayPrep, SetsTheCalendarFieldsOfTheDate) {
   SiteConfig site = eastern(1);
   DateFields date = on("03-05-1991");
-  prepare_date_fields(site.standard_zone, site, date);
+  prepare_date_fields(site, date);
   EXPECT_EQ(date.month, 3);
   EXPECT_EQ(date.day, 5);
   EXPECT_EQ(date.year, 1991);
@@ -116,7 +115,7 @@ TEST_F(DayPrep, SetsTheCalendarFieldsOfTheDate) {
   EXPECT_EQ(date.year_text, "1991");
 
   date = on("12-31-2200");
-  prepare_date_fields(site.standard_zone, site, date);
+  prepare_date_fields(site, date);
   EXPECT_EQ(date.month_text, "12");
   EXPECT_EQ(date.day_text, "31");
   EXPECT_EQ(date.year_text, "2200");
@@ -132,13 +131,14 @@ TEST_F(DayPrep, NamedZoneSwitchesBetweenDaylightAndStandardTime) {
       {"07-04-1991", -4, "EDT"}, {"12-25-1991", -5, "EST"}, {"04-07-1991", -4, "EDT"},
       {"04-06-1991", -5, "EST"}, {"03-11-2007", -4, "EDT"}, {"11-04-2007", -5, "EST"},
   };
-  // One site through a sequence of dates: each date's abbreviation is made
-  // from the one the date before left.
+  // One site through a sequence of dates: each date has its own offset and
+  // abbreviation, and the site stays as it was.
   for (const auto& step : steps) {
     DateFields date = on(step.date);
-    prepare_date_fields(site.standard_zone, site, date);
-    EXPECT_EQ(site.zone_in_effect, step.zone) << step.date;
-    EXPECT_EQ(site.zone_abbrev, step.abbrev) << step.date;
+    prepare_date_fields(site, date);
+    EXPECT_EQ(date.zone_in_effect, step.zone) << step.date;
+    EXPECT_EQ(date.zone_abbrev, step.abbrev) << step.date;
+    EXPECT_EQ(site.zone_abbrev, "EST") << step.date;
   }
 }
 
@@ -146,9 +146,9 @@ TEST_F(DayPrep, NamedZoneWithoutDaylightTimeKeepsItsStandardTime) {
   SiteConfig site = eastern(0);
   for (const char* when : {"07-04-1991", "12-25-1991"}) {
     DateFields date = on(when);
-    prepare_date_fields(site.standard_zone, site, date);
-    EXPECT_EQ(site.zone_in_effect, -5) << when;
-    EXPECT_EQ(site.zone_abbrev, "EST") << when;
+    prepare_date_fields(site, date);
+    EXPECT_EQ(date.zone_in_effect, -5) << when;
+    EXPECT_EQ(date.zone_abbrev, "EST") << when;
   }
 }
 
@@ -156,17 +156,15 @@ TEST_F(DayPrep, InternationalZoneAddsAnHourOnEveryDate) {
   SiteConfig site;
   site.latitude = 51.5;
   site.standard_zone = 1;
-  site.zone_in_effect = 1;
   site.international_zone = true;
   site.zone_abbrev = " 1";
   for (std::int16_t observed : {1, 0}) {
     site.dst_observed = observed;
-    site.zone_in_effect = site.standard_zone;
     for (const char* when : {"01-15-1991", "07-04-1991", "12-25-1991"}) {
       DateFields date = on(when);
-      prepare_date_fields(site.standard_zone, site, date);
-      EXPECT_EQ(site.zone_in_effect, observed == 1 ? 2.0f : 1.0f) << when;
-      EXPECT_EQ(site.zone_abbrev, "") << when;
+      prepare_date_fields(site, date);
+      EXPECT_EQ(date.zone_in_effect, observed == 1 ? 2.0f : 1.0f) << when;
+      EXPECT_EQ(date.zone_abbrev, "") << when;
     }
   }
 }

@@ -70,7 +70,7 @@ const EventRoutine kEventRoutines[] = {
 
 TEST_F(FieldsTest, EventTimesAreCutToTheMinuteWithTheZoneInCapitals) {
   select_printout();
-  site.zone_abbrev = "edt";
+  date.zone_abbrev = "edt";
   for (const EventRoutine& routine : kEventRoutines) {
     for (const TimeCase& c : kTimeCases) {
       SCOPED_TRACE(std::string(routine.name) + " at " + std::to_string(c.time));

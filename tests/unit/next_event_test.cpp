@@ -35,7 +35,7 @@ SiteConfig svalbard_site() {
   SiteConfig site;
   site.latitude = 78.22;
   site.longitude = 15.65;
-  site.standard_zone = site.zone_in_effect = 1;
+  site.standard_zone = 1;
   site.international_zone = true;
   return site;
 }

@@ -29,6 +29,7 @@ class PresenterFixture {
   PresenterFixture() {
     set_date(1, 1, 2000);
     site.zone_abbrev = "EST";
+    date.zone_abbrev = "EST";
   }
   ~PresenterFixture() {
     if (console_out_ != nullptr) std::fclose(console_out_);

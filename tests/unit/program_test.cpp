@@ -85,7 +85,9 @@ class RunLoop : public testing_screens::ScreenRig {
                  printer,
                  [] {},
                  [](double) {},
-                 [] { return std::string("03-05-1991"); }};
+                 [] {
+                   return astro::CalendarDate{1991, 3, 5};
+                 }};
     Program program(io, options, run, site);
     const int status = program.run_main_program();
     EXPECT_EQ(script.pending(), 0u) << "keys left unread";

@@ -37,7 +37,7 @@ class ResultsScreenTest : public ::testing::Test, protected PresenterFixture {
 
   void compute(const Site& s, int month, int day, int year, std::int32_t jd) {
     set_date(month, day, year);
-    site.zone_abbrev = s.abbreviation;
+    date.zone_abbrev = s.abbreviation;
     astro::DayInput in;
     in.latitude = s.latitude;
     in.longitude = s.longitude;

@@ -102,7 +102,6 @@ TEST_F(SetupScreenTest, EscKeepsTheFileByteForByteAndTheSiteInMemory) {
     EXPECT_EQ(setup(), SetupResult::kCancelled);
     EXPECT_EQ(read(run.config_path), before);
     EXPECT_EQ(site.standard_zone, loaded.standard_zone);
-    EXPECT_EQ(site.zone_in_effect, loaded.zone_in_effect);
     EXPECT_TRUE(site.international_zone);
     EXPECT_EQ(site.dst_observed, loaded.dst_observed);
     EXPECT_EQ(site.zone_name, "+1 Hours");

@@ -134,7 +134,7 @@ TEST_F(SystemZone, ASiteWithoutAZoneTakesTheSystems) {
     std::FILE* err = std::tmpfile();
     CliEnvironment env;
     env.config_path = "/nonexistent/varnel.cfg";
-    env.today = "03-14-2027";
+    env.today = {2027, 3, 14};
     env.out = out;
     env.err = err;
     env.zoneinfo_dir = zoneinfo_;

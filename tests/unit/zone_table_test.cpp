@@ -170,7 +170,7 @@ class DamagedZone : public ::testing::Test {
     std::FILE* err = std::tmpfile();
     CliEnvironment env;
     env.config_path = config_path;
-    env.today = "03-14-2027";
+    env.today = {2027, 3, 14};
     env.out = out;
     env.err = err;
     env.zoneinfo_dir = dir_.path();
