@@ -87,6 +87,24 @@ ok
 screen_case screen_tz_winter '51.5,-0.12,0,0,8' 2026-01-01 --tz Europe/London
 grep -q 'Rises .* GMT' "$work/screen_tz_winter.screen" || fail "--tz: the screen does not show GMT"
 ok
+# The first and the last dark night of a summer at 51.48 N: the screen's
+# twilight notice covers the twilight fields whole, leaving no zone beside
+# "Does" (morning twilight begins at 1:53 BST, evening twilight does not end
+# on the date) and no digit of the 23:44 beside "Occur" (evening twilight
+# ends, morning twilight does not begin).
+twilight_fields() {
+  local line
+  sed -n 8,10p "$work/$1.screen" | while IFS= read -r line; do echo "${line:56:15}"; done
+}
+screen_case first_dark_night '51.48,0,0,0,8' 2027-05-18 --tz Europe/London
+[ "$(twilight_fields first_dark_night)" = "$(printf ' Does          \n not           \n End           ')" ] ||
+  fail "the twilight notice of 2027-05-18: $(twilight_fields first_dark_night)"
+ok
+screen_args=''
+screen_case last_dark_night '51.48,0,0,0,8' 2027-07-21
+[ "$(twilight_fields last_dark_night)" = "$(printf ' Does          \n not           \n Occur         ')" ] ||
+  fail "the twilight notice of 2027-07-21: $(twilight_fields last_dark_night)"
+ok
 screen_args=''
 # The date-entry screen names the --tz zone, not the file's (Eastern here),
 # cut at the frame's edge.

@@ -587,6 +587,10 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   if (twilight_status != 0) {
     t.morning_twilight_text = t.evening_twilight_text = n_morning = n_evening = "-----";
     const bool no_morning = twilight_status == 1 || twilight_status == 3;
+    // The notice and blanks fill the twilight fields of its rows, from the
+    // hours' first digit to the frame.
+    const std::string blank(15, ' ');
+    for (int row = 8; row <= 10; ++row) screen.text(row, 57, blank);
     screen.text(8, 58, no_morning ? "Does " : "Does");
     screen.text(9, 58, no_morning ? "not  " : "not ");
     screen.text(10, 58, no_morning ? "Occur" : "End ");
