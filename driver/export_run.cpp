@@ -205,17 +205,15 @@ std::unique_ptr<ExportFormatter> make_formatter(ExportFormat format) {
 }
 
 // Sets the event's instant and its time at the offset in effect then;
-// same_offset says the whole day searched has the date's offset.
-void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
-               const CalendarDate& date, const ZoneOffset& date_offset, const TimeZone& zone,
-               bool same_offset) {
-  if (!event) return;
-  event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
+// same_offset says the whole date has the date's offset.
+void set_event(ExportEvent& event, std::int64_t midnight_utc, const CalendarDate& date,
+               const ZoneOffset& date_offset, const TimeZone& zone, bool same_offset) {
+  event.utc_seconds = midnight_utc + static_cast<std::int64_t>(event.shown_minutes) * 60;
   const ZoneOffset offset =
-      same_offset ? date_offset : zone.event_offset(event->utc_seconds, date, date_offset);
-  event->time = local_time_text(event->utc_seconds, offset.minutes);
-  event->offset = offset_text(offset.minutes);
-  event->abbreviation = offset.abbreviation;
+      same_offset ? date_offset : zone.event_offset(event.utc_seconds, date, date_offset);
+  event.time = local_time_text(event.utc_seconds, offset.minutes);
+  event.offset = offset_text(offset.minutes);
+  event.abbreviation = offset.abbreviation;
 }
 
 }  // namespace
@@ -274,46 +272,38 @@ DateZone date_zone(const TimeZone& zone, const CalendarDate& date) {
   return facts;
 }
 
-// One date computed at the site, with the date's own offset as the screen's
-// run does. zone_lock is held for the zone's lookups of a date whose offset
-// changes (the C library's zone conversion takes a process-wide lock; the
-// workers take it once per block, see date_zone).
-ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day,
-                         const DateZone& zone, std::mutex& zone_lock,
-                         astro::MidnightPositions& midnight) {
-  const ZoneOffset& date_offset = zone.offset;
-  const astro::DayResult result = astro::compute_day(
-      astro::day_input_at(run.site.latitude, run.site.longitude, date_offset.hours,
-                          run.site.twilight_angle, julian_day),
-      midnight);
+// A date of a range with what the zone says of it; plain: the date and the
+// dates beside it keep one offset, so the date is the 24 hours searched.
+struct RangeDate {
+  CalendarDate date;
+  DateZone zone;
+  bool plain = false;
+  CivilDay civil;
+};
 
-  // A date whose clocks change in the night keeps the events of its own
-  // civil hours, counted from the midnight that starts it.
-  std::int64_t events_midnight = zone.midnight_utc;
-  ExportRecord record;
-  if (zone.same_offset) {
-    record = export_record(result);
-  } else {
-    std::lock_guard<std::mutex> lock(zone_lock);
-    const CivilDate civil =
-        civil_date(result, zone.midnight_utc, *run.zone,
-                   {run.site.latitude, run.site.longitude, run.site.twilight_angle});
-    record = export_record(civil.result);
-    events_midnight = civil.midnight_utc;
-  }
-  record.date = iso_date_text(date);
-  record.weekday =
-      day_name(weekday(static_cast<std::int16_t>(date.month), static_cast<std::int16_t>(date.day),
-                       static_cast<std::int16_t>(date.year)));
+// One date of the range as its record: its civil date, from its own search
+// and its neighbours'. zone_lock is held for the zone's lookups of a date
+// that is not plain (the C library's zone conversion takes a process-wide
+// lock; the workers take it once per block, see make_block).
+ExportRecord export_date(const RunSite& run, const RangeDate& before, const RangeDate& date,
+                         const RangeDate& after, std::mutex& zone_lock) {
+  const CivilDate civil =
+      civil_date(before.civil, date.civil, after.civil,
+                 {run.site.latitude, run.site.longitude, run.site.twilight_angle});
+  ExportRecord record = export_record(civil.result, civil.skipped);
+  const ZoneOffset& date_offset = date.zone.offset;
+  record.date = iso_date_text(date.date);
+  record.weekday = day_name(weekday(static_cast<std::int16_t>(date.date.month),
+                                    static_cast<std::int16_t>(date.date.day),
+                                    static_cast<std::int16_t>(date.date.year)));
   record.zone_offset = offset_text(date_offset.minutes);
   record.zone_abbreviation = date_offset.abbreviation;
   std::unique_lock<std::mutex> lock(zone_lock, std::defer_lock);
-  if (!zone.same_offset) lock.lock();
-  for (std::optional<ExportEvent>* event :
-       {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
-        &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, events_midnight, date, date_offset, *run.zone, zone.same_offset);
+  if (!date.plain) lock.lock();
+  for (ExportEvent* event : list_events(record)) {
+    set_event(*event, civil.midnight_utc, date.date, date_offset, *run.zone, date.plain);
   }
+  fill_screen_fields(record);
   return record;
 }
 
@@ -420,26 +410,56 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   const auto block_count =
       static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
   std::mutex zone_lock;
+  const bool classic = run.zone->is_classic();
   const auto make_block = [&](std::size_t block) {
     const std::int64_t from = static_cast<std::int64_t>(block) * kDatesPerBlock;
     const std::int64_t to = std::min(from + kDatesPerBlock, date_count);
-    std::vector<DateZone> zones(static_cast<std::size_t>(to - from));
+    // The block's dates and two more on each side: a date's record takes in
+    // the nearest dates before and after it that have hours (the zone skips
+    // a date now and then), and whether a date is plain needs the offsets
+    // of the dates beside it.
+    constexpr std::int64_t kMargin = 2;
+    const std::int64_t first = from - kMargin;
+    const auto count = static_cast<std::size_t>(to - from + 2 * kMargin);
+    std::vector<RangeDate> dates(count);
+    std::vector<DateZone> zones(count + 2);
     {
       // One lock for the block's zone lookups rather than one wait per lookup.
       std::lock_guard lock(zone_lock);
-      for (std::int64_t i = from; i < to; ++i) {
-        zones[static_cast<std::size_t>(i - from)] =
-            date_zone(*run.zone, date_of_days_since_1970(first_days + i));
+      for (std::size_t k = 0; k < zones.size(); ++k) {
+        zones[k] = date_zone(*run.zone, date_of_days_since_1970(first_days + first - 1 +
+                                                                static_cast<std::int64_t>(k)));
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        RangeDate& d = dates[k];
+        d.date = date_of_days_since_1970(first_days + first + static_cast<std::int64_t>(k));
+        d.zone = zones[k + 1];
+        d.plain = classic || (d.zone.same_offset && zones[k].offset == d.zone.offset &&
+                              zones[k + 2].offset == d.zone.offset);
+        const std::int32_t julian_day =
+            first_julian_day + static_cast<std::int32_t>(first) + static_cast<std::int32_t>(k);
+        d.civil.julian_day = julian_day;
+        d.civil.searched_from = d.zone.midnight_utc;
+        d.civil.bounds =
+            d.plain ? CivilBounds{d.zone.midnight_utc, d.zone.midnight_utc + kSecondsPerDay}
+                    : civil_bounds(*run.zone, julian_day);
       }
     }
-    std::string text;
     astro::MidnightPositions midnight;
+    for (RangeDate& d : dates) {
+      d.civil.searched = astro::compute_day(
+          astro::day_input_at(run.site.latitude, run.site.longitude, d.zone.offset.hours,
+                              run.site.twilight_angle, d.civil.julian_day),
+          midnight);
+    }
+    std::string text;
     for (std::int64_t i = from; i < to; ++i) {
-      const ExportRecord record =
-          export_date(run, date_of_days_since_1970(first_days + i),
-                      first_julian_day + static_cast<std::int32_t>(i),
-                      zones[static_cast<std::size_t>(i - from)], zone_lock, midnight);
-      text += formatter->day(run.site, record);
+      const auto k = static_cast<std::size_t>(i - first);
+      // The nearest dates with hours (a zone skips one date at a time).
+      const std::size_t before = dates[k - 1].civil.bounds.skipped() ? k - 2 : k - 1;
+      const std::size_t after = dates[k + 1].civil.bounds.skipped() ? k + 2 : k + 1;
+      text += formatter->day(run.site,
+                             export_date(run, dates[before], dates[k], dates[after], zone_lock));
     }
     return text;
   };

@@ -134,10 +134,6 @@ std::optional<std::int64_t> parse_event_offset(std::string_view text) {
 
 std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event) {
   std::vector<std::int64_t> instants;
-  if ((event == SkyEvent::kDarknessStart || event == SkyEvent::kDarknessEnd) &&
-      day.result.twilight.events.status != astro::EventStatus::kBothFound) {
-    return instants;
-  }
   const EventSource source = source_of(day.result, event);
   for (const astro::Crossing& crossing : source.search->crossings.all()) {
     if (crossing.kind == source.kind)

@@ -23,6 +23,22 @@ void add_event(std::string& row, const std::optional<ExportEvent>& event, bool w
   if (with_azimuth) add_field(row, event ? std::string_view(event->azimuth) : std::string_view());
 }
 
+// Every event of a kind in one field, their times (or azimuths) in time
+// order separated by blanks.
+void add_events(std::string& row, const std::vector<ExportEvent>& events, bool with_azimuth) {
+  std::string times, azimuths;
+  for (const ExportEvent& e : events) {
+    if (!times.empty()) {
+      times += ' ';
+      azimuths += ' ';
+    }
+    times += e.time;
+    azimuths += e.azimuth;
+  }
+  add_field(row, times);
+  if (with_azimuth) add_field(row, azimuths);
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& csv_columns() {
@@ -60,7 +76,17 @@ const std::vector<std::string_view>& csv_columns() {
                                                          "moon_declination",
                                                          "moon_age_days",
                                                          "moon_phase",
-                                                         "moon_colongitude"};
+                                                         "moon_colongitude",
+                                                         "sunrises",
+                                                         "sunrise_azimuths",
+                                                         "sunsets",
+                                                         "sunset_azimuths",
+                                                         "twilight_begins",
+                                                         "twilight_ends",
+                                                         "moonrises",
+                                                         "moonrise_azimuths",
+                                                         "moonsets",
+                                                         "moonset_azimuths"};
   return kColumns;
 }
 
@@ -102,6 +128,12 @@ std::string CsvExport::day(const ExportSite& site, const ExportRecord& r) {
   add_field(row, r.moon_age);
   add_field(row, r.moon_phase);
   add_field(row, r.colongitude);
+  add_events(row, r.sunrises, true);
+  add_events(row, r.sunsets, true);
+  add_events(row, r.twilight_begins, false);
+  add_events(row, r.twilight_ends, false);
+  add_events(row, r.moonrises, true);
+  add_events(row, r.moonsets, true);
   row += "\r\n";
   return row;
 }

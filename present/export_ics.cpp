@@ -93,43 +93,58 @@ std::string IcsExport::day(const ExportSite& site, const ExportRecord& r) {
   // The UID's site part has no comma, which a TEXT value would have to escape.
   const std::string uid_place = site.latitude_text + "_" + site.longitude_text;
   const std::string angle = std::to_string(site.twilight_angle);
-  struct Item {
-    const std::optional<ExportEvent>* event;
+  // Every event of each kind, in time order. The one a single field of the
+  // record holds keeps its UID (the last rising or setting of the Sun and of
+  // twilight, the Moon's first and last); any other of the date has the
+  // UTC minute it happens in after its name.
+  struct Kind {
+    const std::vector<ExportEvent>* events;
     std::string uid_name;
     std::string summary;
+    const char* second;  // the Moon's: its first, and its last as "2" with this summary
   };
-  const Item items[] = {
-      {&r.twilight_begin, "twilight" + angle + "-begin",
-       "Twilight begins (Sun " + angle + "\u00b0 below the horizon)"},
-      {&r.sunrise, "sunrise", "Sunrise"},
-      {&r.sunset, "sunset", "Sunset"},
-      {&r.twilight_end, "twilight" + angle + "-end",
-       "Twilight ends (Sun " + angle + "\u00b0 below the horizon)"},
-      {&r.moonrise[0], "moonrise", "Moonrise"},
-      {&r.moonrise[1], "moonrise2", "Second moonrise"},
-      {&r.moonset[0], "moonset", "Moonset"},
-      {&r.moonset[1], "moonset2", "Second moonset"},
+  const Kind kinds[] = {
+      {&r.twilight_begins, "twilight" + angle + "-begin",
+       "Twilight begins (Sun " + angle + "\u00b0 below the horizon)", nullptr},
+      {&r.sunrises, "sunrise", "Sunrise", nullptr},
+      {&r.sunsets, "sunset", "Sunset", nullptr},
+      {&r.twilight_ends, "twilight" + angle + "-end",
+       "Twilight ends (Sun " + angle + "\u00b0 below the horizon)", nullptr},
+      {&r.moonrises, "moonrise", "Moonrise", "Second moonrise"},
+      {&r.moonsets, "moonset", "Moonset", "Second moonset"},
   };
   std::string out;
-  for (const Item& item : items) {
-    if (!*item.event) continue;
-    const ExportEvent& e = **item.event;
-    std::string summary = item.summary;
-    if (!e.azimuth.empty()) summary += ", azimuth " + e.azimuth + "\u00b0";
-    std::string description = item.summary + " at " + e.time.substr(11, 5) + " " +
-                              (e.abbreviation.empty() ? e.offset : e.abbreviation) + " on " +
-                              r.weekday + ", " + r.date + "; site " + place + ", zone " +
-                              site.zone_name + "; Moon " + r.moon_phase + ".";
-    out += ics_folded("BEGIN:VEVENT");
-    out += ics_folded("UID:" + compact_date(r.date) + "-" + item.uid_name + "-" + uid_place +
-                      "@varnel");
-    out += ics_folded("DTSTAMP:" + stamp_);
-    out += ics_folded("DTSTART:" + utc_stamp(e.utc_seconds));
-    out += ics_folded("SUMMARY:" + ics_escaped(summary));
-    out += ics_folded("DESCRIPTION:" + ics_escaped(description));
-    out += ics_folded("GEO:" + site.latitude_text + ";" + site.longitude_text);
-    out += ics_folded("TRANSP:TRANSPARENT");
-    out += ics_folded("END:VEVENT");
+  for (const Kind& kind : kinds) {
+    const std::vector<ExportEvent>& events = *kind.events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const ExportEvent& e = events[i];
+      const bool last = i + 1 == events.size();
+      std::string uid_name = kind.uid_name;
+      std::string item_summary = kind.summary;
+      const bool first_and_last = kind.second != nullptr;
+      if (first_and_last && i > 0 && last) {
+        uid_name += "2";
+        item_summary = kind.second;
+      } else if (first_and_last ? i > 0 : !last) {
+        uid_name += "-" + utc_stamp(e.utc_seconds).substr(9, 4);
+      }
+      std::string summary = item_summary;
+      if (!e.azimuth.empty()) summary += ", azimuth " + e.azimuth + "\u00b0";
+      std::string description = item_summary + " at " + e.time.substr(11, 5) + " " +
+                                (e.abbreviation.empty() ? e.offset : e.abbreviation) + " on " +
+                                r.weekday + ", " + r.date + "; site " + place + ", zone " +
+                                site.zone_name + "; Moon " + r.moon_phase + ".";
+      out += ics_folded("BEGIN:VEVENT");
+      out +=
+          ics_folded("UID:" + compact_date(r.date) + "-" + uid_name + "-" + uid_place + "@varnel");
+      out += ics_folded("DTSTAMP:" + stamp_);
+      out += ics_folded("DTSTART:" + utc_stamp(e.utc_seconds));
+      out += ics_folded("SUMMARY:" + ics_escaped(summary));
+      out += ics_folded("DESCRIPTION:" + ics_escaped(description));
+      out += ics_folded("GEO:" + site.latitude_text + ";" + site.longitude_text);
+      out += ics_folded("TRANSP:TRANSPARENT");
+      out += ics_folded("END:VEVENT");
+    }
   }
   return out;
 }

@@ -31,6 +31,20 @@ class ObjectWriter {
     key(name);
     open();
   }
+  // "name":[ ... ]: elements are objects, each begun with element().
+  void array(std::string_view name) {
+    key(name);
+    out_ += '[';
+    first_ = true;
+  }
+  void element() {
+    if (!first_) out_ += ',';
+    open();
+  }
+  void close_array() {
+    out_ += ']';
+    first_ = false;
+  }
   void text(std::string_view name, std::string_view value) {
     key(name);
     string(value);
@@ -77,6 +91,14 @@ class ObjectWriter {
   bool first_ = true;
 };
 
+void event_fields(ObjectWriter& w, const ExportEvent& e, bool with_azimuth) {
+  w.text("time", e.time);
+  w.text("offset", e.offset);
+  w.text_or_null("abbreviation", e.abbreviation);
+  if (with_azimuth) w.number_or_null("azimuth", e.azimuth);
+  w.close();
+}
+
 void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEvent>& e,
            bool with_azimuth) {
   if (!e) {
@@ -84,11 +106,18 @@ void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEve
     return;
   }
   w.object(name);
-  w.text("time", e->time);
-  w.text("offset", e->offset);
-  w.text_or_null("abbreviation", e->abbreviation);
-  if (with_azimuth) w.number_or_null("azimuth", e->azimuth);
-  w.close();
+  event_fields(w, *e, with_azimuth);
+}
+
+// Every event of a kind, in time order: [] when there is none.
+void events(ObjectWriter& w, std::string_view name, const std::vector<ExportEvent>& list,
+            bool with_azimuth) {
+  w.array(name);
+  for (const ExportEvent& e : list) {
+    w.element();
+    event_fields(w, e, with_azimuth);
+  }
+  w.close_array();
 }
 
 }  // namespace
@@ -117,6 +146,8 @@ std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
   w.text_or_null("right_ascension", r.sun_ra);
   w.number_or_null("declination", r.sun_dec);
   w.text_or_null("equation_of_time", r.equation_of_time);
+  events(w, "rises", r.sunrises, true);
+  events(w, "sets", r.sunsets, true);
   w.close();
 
   w.object("twilight");
@@ -125,6 +156,8 @@ std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
   event(w, "begin", r.twilight_begin, false);
   event(w, "end", r.twilight_end, false);
   w.number_or_null("darkness_hours", r.darkness);
+  events(w, "begins", r.twilight_begins, false);
+  events(w, "ends", r.twilight_ends, false);
   w.close();
 
   w.object("moon");
@@ -138,6 +171,8 @@ std::string JsonExport::day(const ExportSite& site, const ExportRecord& r) {
   w.number_or_null("age_days", r.moon_age);
   w.text("phase", r.moon_phase);
   w.number_or_null("colongitude", r.colongitude);
+  events(w, "rises", r.moonrises, true);
+  events(w, "sets", r.moonsets, true);
   w.close();
 
   w.close();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "astro/day_result.h"
 
@@ -32,6 +33,10 @@ struct ExportSite {
   std::int16_t twilight_angle = 18;
 };
 
+// Every event of a date is in the lists, in time order; the single fields
+// hold the ones the results screen shows (the Sun's last rising and last
+// setting, the Moon's first and, when it has more, last), also where a
+// notice covers them there.
 struct ExportRecord {
   std::string date;     // "2027-03-14"
   std::string weekday;  // "Sunday"
@@ -39,27 +44,40 @@ struct ExportRecord {
   std::string zone_offset;        // offset the date is computed with: "-04:00"
   std::string zone_abbreviation;  // its abbreviation, empty when none
 
-  std::string sun_state;  // rises_and_sets, no_rise, no_set, always_up, always_down
+  // rises_and_sets, no_rise, no_set, always_up, always_down, skipped_date
+  std::string sun_state;
   std::optional<ExportEvent> sunrise, sunset;
+  std::vector<ExportEvent> sunrises, sunsets;
   std::string sun_ra, sun_dec;   // "18:46", "-23.01"
   std::string equation_of_time;  // "-3m 18s"
 
-  std::string twilight_state;  // rises_and_sets, no_rise, no_set, always_dark, never_dark
+  // rises_and_sets, no_rise, no_set, always_dark, never_dark, skipped_date
+  std::string twilight_state;
   std::optional<ExportEvent> twilight_begin, twilight_end;
-  std::string darkness;  // hours: "11.1"
+  std::vector<ExportEvent> twilight_begins, twilight_ends;
+  std::string darkness;  // hours of the date below the twilight angle: "11.1"
 
   std::string moon_state;
   std::array<std::optional<ExportEvent>, 2> moonrise, moonset;
+  std::vector<ExportEvent> moonrises, moonsets;
   std::string moon_ra, moon_dec, moon_age, moon_phase, colongitude;
 };
 
 // The state names of a search, as the exports write them.
 std::string_view event_state_name(astro::EventStatus status);
 std::string_view twilight_state_name(astro::EventStatus status);
+// The state of every search of a date the zone's clocks skip.
+inline constexpr std::string_view kSkippedDateState = "skipped_date";
 
 // Fills every value of the record from the date's result except the
 // date, weekday and zone texts and each event's time, offset and
 // abbreviation (which need the zone: the driver sets them from shown_minutes).
-ExportRecord export_record(const astro::DayResult& day);
+// skipped_date: a date the zone skips, with no hours and no events.
+ExportRecord export_record(const astro::DayResult& day, bool skipped_date = false);
+
+// Every event of the record's lists, for the driver to set their times;
+// then fill_screen_fields sets the single fields from the lists again.
+std::vector<ExportEvent*> list_events(ExportRecord& record);
+void fill_screen_fields(ExportRecord& record);
 
 }  // namespace varnel
