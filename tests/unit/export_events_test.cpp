@@ -344,8 +344,9 @@ TEST(ExportEvents, CrossingsAlternateFromDateToDate) {
         const json& b = day[body.name];
         if (b["state"] == "skipped_date") continue;
         std::vector<std::pair<std::int64_t, bool>> crossings;
-        for (const json& e : b[body.up_list]) crossings.push_back({instant_of(e["time"]), true});
-        for (const json& e : b[body.down_list]) crossings.push_back({instant_of(e["time"]), false});
+        for (const json& e : b[body.up_list]) crossings.emplace_back(instant_of(e["time"]), true);
+        for (const json& e : b[body.down_list])
+          crossings.emplace_back(instant_of(e["time"]), false);
         std::sort(crossings.begin(), crossings.end());
         for (const auto& crossing : crossings) {
           const bool up = crossing.second;

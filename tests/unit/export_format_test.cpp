@@ -15,7 +15,6 @@
 namespace varnel {
 namespace {
 
-using astro::Crossing;
 using astro::CrossingKind;
 using astro::EventStatus;
 
