@@ -481,6 +481,24 @@ TEST(ExportIcs, ADateWithoutTheChosenEventsIsOneAllDayEvent) {
   }
 }
 
+TEST(ExportIcs, ASkippedDateIsOneAllDayEventSayingSo) {
+  // A date the zone's clocks skip has no events; its all-day event says why
+  // rather than naming states that no hour of the date had.
+  astro::DayResult day;
+  day.julian_day = 2455926;  // 2011-12-30
+  ExportRecord r = export_record(day, true);
+  r.date = "2011-12-30";
+  r.weekday = "Friday";
+  const std::string text = IcsExport("20260101T000000Z").day(sample_site(), r);
+  EXPECT_NE(text.find("\r\nDTSTART;VALUE=DATE:20111230\r\nDTEND;VALUE=DATE:20111231\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\nSUMMARY:Date skipped by the zone's clocks\r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("rises and sets"), std::string::npos) << text;
+  EXPECT_EQ(text.find("BEGIN:VEVENT", 1), std::string::npos) << "one event";
+}
+
 TEST(ExportSiteText, RoundedToFourDecimals) {
   const struct {
     double degrees;
