@@ -1,6 +1,8 @@
 #include "astro/compute.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "astro/calendar.h"
 #include "astro/constants.h"
@@ -66,6 +68,36 @@ float hours_of_darkness(EventStatus status, float morning, float evening) {
   // the darkness lies between the two, within the date.
   if (evening < morning) return morning - evening;
   return morning + 24.0f - evening;
+}
+
+float hours_below(const CrossingList& crossings, bool starts_below, float length) {
+  const std::span<const Crossing> all = crossings.all();
+  if (length == 24 && all.size() == 2 && all[0].kind != all[1].kind) {
+    const bool rising_first = all[0].kind == CrossingKind::kRising;
+    return hours_of_darkness(EventStatus::kBothFound, (rising_first ? all[0] : all[1]).time,
+                             (rising_first ? all[1] : all[0]).time);
+  }
+  // The stretches between each end of twilight (or the start) and the next
+  // beginning (or the end); the half minutes cancel but at the two ends.
+  float dark = 0;
+  float since = 0;
+  bool below = starts_below;
+  for (const Crossing& c : all) {
+    const float at = std::clamp(c.time - static_cast<float>(kHalfMinute), 0.0f, length);
+    if (below) dark = dark + (at - since);
+    since = at;
+    below = c.kind == CrossingKind::kSetting;
+  }
+  if (below) dark = dark + (length - since);
+  return std::clamp(dark, 0.0f, length);
+}
+
+StartAzimuths azimuths_at_start(const DayInput& in) {
+  const DayInstants instants = day_instants(in);
+  const auto azimuth = [&](const EquatorialPosition& p) {
+    return static_cast<float>(event_azimuth(instants.theta0 - p.ra, p.dec, in.latitude));
+  };
+  return {azimuth(sun_position(instants.start_days)), azimuth(moon_position(instants.start_days))};
 }
 
 DayInput day_input_at(double latitude, double longitude, float zone, std::int16_t twilight_angle,

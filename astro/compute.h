@@ -53,4 +53,19 @@ float moon_age(double phase);
 // than the twilight angle all day, 0 when twilight is missing otherwise.
 float hours_of_darkness(EventStatus status, float morning, float evening);
 
+// The hours of a stretch of `length` hours that the Sun spends deeper than
+// the twilight angle, from the twilight crossings in it (times in hours
+// from its start, half a minute added) and whether it begins that deep:
+// within 0..length. For a 24-hour date with one beginning and one end of
+// twilight it is hours_of_darkness's value, computed the same way.
+float hours_below(const CrossingList& crossings, bool starts_below, float length);
+
+// The azimuths (degrees from north through east) of the Sun and of the
+// Moon at the local midnight that starts the date of `in`.
+struct StartAzimuths {
+  float sun = 0;
+  float moon = 0;
+};
+StartAzimuths azimuths_at_start(const DayInput& in);
+
 }  // namespace varnel::astro

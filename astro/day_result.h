@@ -30,14 +30,15 @@ struct Crossing {
   float azimuth = 0;  // degrees from north through east, in [0, 360]
 };
 
-// The crossings of one search in time order: at most one in each hour.
+// The crossings of one search in time order: at most two in each hour (a
+// crossing and its return), so never more than 48.
 class CrossingList {
  public:
-  static constexpr int kCapacity = 24;
+  static constexpr int kCapacity = 48;
 
   // The slots are written as crossings are added and only those are ever
   // read or copied: a day's result is made for every date of a range, and
-  // clearing or copying all 24 slots of its three lists would cost more
+  // clearing or copying all 48 slots of its three lists would cost more
   // than the searches' bookkeeping.
   CrossingList() {}
   CrossingList(const CrossingList& other) { copy_from(other); }

@@ -29,6 +29,12 @@ inline constexpr double kHalfMinute = 0.008333333767950535;
 // it has no real root.
 bool crossing_fraction(double v0, double v1, double v2, double& fraction);
 
+// For an hour whose ends v0 and v2 lie on the same side of the target: the
+// two fractions (first < second) at which the parabola through v0, v1, v2
+// crosses it when its turning point lies inside the hour on the other side,
+// the body crossing and crossing back within the hour. False otherwise.
+bool crossing_pair(double v0, double v1, double v2, double& first, double& second);
+
 // Azimuth in degrees from north through east, in [0, 360], of a body at
 // hour_angle and declination dec (radians) seen from latitude (degrees).
 double event_azimuth(double hour_angle, double dec, double latitude);
@@ -52,6 +58,9 @@ struct DayTrack {
   double sin_latitude = 0;
   double cos_latitude = 0;
   double altitude0 = 0;  // the altitude sine at the start midnight
+  // How far, in any hour, the altitude sine at the middle of the hour can lie
+  // from the mean of its values at the hour's two ends.
+  double middle_bound = 0;
   std::array<HourStep, 24> hours{};
 };
 
@@ -61,8 +70,9 @@ struct DayTrack {
 DayTrack track_day(const PositionTable& table, double theta0, double latitude);
 
 // The search over the 24 hours for crossings of the zenith distance zenith
-// (radians). Each crossing is handed to on_crossing in time order; returns
-// how the search went.
+// (radians): one in each hour whose ends lie on either side of it, two in an
+// hour that crosses it and crosses back. Each crossing is handed to
+// on_crossing in time order; returns how the search went.
 EventStatus search_crossings(const DayTrack& track, double zenith,
                              const std::function<void(const Crossing&)>& on_crossing);
 EventStatus search_crossings(const PositionTable& table, double theta0, double latitude,

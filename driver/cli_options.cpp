@@ -197,6 +197,15 @@ const std::vector<OptionRow>& option_table() {
                   "one all-day event naming the state of the Sun, the twilight or the\n"
                   "Moon. Every format writes the site rounded to 4 decimals.\n"
                   "\n"
+                  "Every crossing of the date is exported, also a second sunset near the\n"
+                  "poles or a twilight that ends without beginning again: JSON lists them\n"
+                  "in *rises*, *sets*, *begins* and *ends*, CSV in the last columns of the\n"
+                  "row, the text table after the states, iCalendar as one event each. A\n"
+                  "time is the crossing rounded to the minute, on the date whose clock\n"
+                  "shows that minute (one the screen shows at 24:00 is the next date's\n"
+                  "00:00); a date the zone skips has the state *skipped_date* and no\n"
+                  "events.\n"
+                  "\n"
                   "The *text* table is about 250 columns wide (*less -S* shows it): two\n"
                   "header lines (site, zone, twilight angle), the column names, then one\n"
                   "line a date: *Date*, *Day* (weekday), *JD* (Julian day number),\n"
@@ -338,10 +347,11 @@ const std::vector<OptionRow>& option_table() {
                   " days; at a polar site in summer *--next sunset* gives the day\n"
                   "the Sun first sets again. The events are *sunrise*, *sunset*, *dawn*\n"
                   "(morning twilight begins), *dusk* (evening twilight ends), *moonrise*,\n"
-                  "*moonset*, and *darkness-start* and *darkness-end*, the two ends of the\n"
-                  "hours of darkness the results screen counts: the same moments as dusk\n"
-                  "and dawn, on the dates where both happen. Times are those the results\n"
-                  "screen shows, to the minute, with the offset in effect at that moment.",
+                  "*moonset*, and *darkness-start* and *darkness-end*, the Sun going below\n"
+                  "the twilight angle and coming back above it: the same moments as dusk\n"
+                  "and dawn, also where the dark lasts for months. The answer is the first\n"
+                  "such event that the exports of the date and the dates after it hold, to\n"
+                  "the minute, with the offset in effect at that moment.",
         .summary = "print the next event",
         .value_kind = ValueKind::kWords,
         .words = event_words(),

@@ -172,23 +172,22 @@ struct DateTexts {
 };
 
 // Sets the event's instant and its time at the offset in effect then;
-// same_offset says the whole day searched has the date's offset.
-void set_event(std::optional<ExportEvent>& event, std::int64_t midnight_utc,
-               const CalendarDate& date, const ZoneOffset& date_offset, const DateTexts& texts,
-               const TimeZone& zone, bool same_offset) {
-  if (!event) return;
-  event->utc_seconds = midnight_utc + static_cast<std::int64_t>(event->shown_minutes) * 60;
+// same_offset says the whole date has the date's offset.
+void set_event(ExportEvent& event, std::int64_t midnight_utc, const CalendarDate& date,
+               const ZoneOffset& date_offset, const DateTexts& texts, const TimeZone& zone,
+               bool same_offset) {
+  event.utc_seconds = midnight_utc + static_cast<std::int64_t>(event.shown_minutes) * 60;
   const ZoneOffset offset =
-      same_offset ? date_offset : zone.event_offset(event->utc_seconds, date, date_offset);
-  const std::int64_t local = event->utc_seconds + static_cast<std::int64_t>(offset.minutes) * 60;
+      same_offset ? date_offset : zone.event_offset(event.utc_seconds, date, date_offset);
+  const std::int64_t local = event.utc_seconds + offset.seconds();
   const std::int64_t days = floor_days(local);
   const int minute_of_day = static_cast<int>((local - days * kSecondsPerDay) / 60);
-  event->offset = offset.minutes == date_offset.minutes ? texts.offset
-                                                        : OffsetText(offset_text(offset.minutes));
-  event->time = export_instant_text(
+  event.offset = offset.minutes == date_offset.minutes ? texts.offset
+                                                       : OffsetText(offset_text(offset.minutes));
+  event.time = export_instant_text(
       days == texts.days ? texts.date : date_text_of(date_of_days_since_1970(days)), minute_of_day,
-      event->offset);
-  event->abbreviation = offset.abbreviation;
+      event.offset);
+  event.abbreviation = offset.abbreviation;
 }
 
 }  // namespace
@@ -231,42 +230,36 @@ DateOffsets date_offsets(const TimeZone& zone, const CalendarDate& date) {
   return facts;
 }
 
-// One date computed at the site, with the date's own offset as the screen's
-// run does.
-ExportRecord export_date(const RunSite& run, const CalendarDate& date, std::int32_t julian_day,
-                         const DateOffsets& offsets, astro::MidnightPositions& midnight) {
-  const ZoneOffset& date_offset = offsets.offset;
-  const astro::DayResult result = astro::compute_day(
-      astro::day_input_at(run.site.latitude, run.site.longitude, date_offset.engine_hours(),
-                          run.site.twilight_angle, julian_day),
-      midnight);
+// A date of a range with what the zone says of it; plain: the date and the
+// dates beside it keep one offset, so the date is the 24 hours searched.
+struct RangeDate {
+  CalendarDate date;
+  DateOffsets offsets;
+  bool plain = false;
+  CivilDay civil;
+};
 
-  // A date whose clocks change in the night keeps the events of its own
-  // civil hours, counted from the midnight that starts it.
-  std::int64_t events_midnight = offsets.midnight_utc;
-  ExportRecord record;
-  if (offsets.same_offset) {
-    record = export_record(result);
-  } else {
-    const ZonedDay civil =
-        civil_date(result, offsets.midnight_utc, *run.zone,
-                   {run.site.latitude, run.site.longitude, run.site.twilight_angle});
-    record = export_record(civil.result);
-    events_midnight = civil.midnight_utc;
-  }
+// One date of the range as its record: its civil date, from its own search
+// and its neighbours'.
+ExportRecord export_date(const RunSite& run, const RangeDate& before, const RangeDate& date,
+                         const RangeDate& after) {
+  const ZonedDay civil =
+      civil_date(before.civil, date.civil, after.civil,
+                 {run.site.latitude, run.site.longitude, run.site.twilight_angle});
+  ExportRecord record = export_record(civil.result, civil.skipped);
+  const ZoneOffset& date_offset = date.offsets.offset;
   DateTexts texts;
-  texts.days = days_since_1970(date);
-  texts.date = date_text_of(date);
+  texts.days = days_since_1970(date.date);
+  texts.date = date_text_of(date.date);
   texts.offset = offset_text(date_offset.minutes);
   record.date = texts.date;
-  record.weekday = day_name(static_cast<std::int16_t>(astro::weekday_of(date)));
+  record.weekday = day_name(static_cast<std::int16_t>(astro::weekday_of(date.date)));
   record.zone_offset = texts.offset;
   record.zone_abbreviation = date_offset.abbreviation;
-  for (std::optional<ExportEvent>* event :
-       {&record.sunrise, &record.sunset, &record.twilight_begin, &record.twilight_end,
-        &record.moonrise[0], &record.moonrise[1], &record.moonset[0], &record.moonset[1]}) {
-    set_event(*event, events_midnight, date, date_offset, texts, *run.zone, offsets.same_offset);
+  for (ExportEvent* event : list_events(record)) {
+    set_event(*event, civil.midnight_utc, date.date, date_offset, texts, *run.zone, date.plain);
   }
+  fill_screen_fields(record);
   return record;
 }
 
@@ -392,17 +385,52 @@ int run_cli(std::span<const char* const> args, const CliEnvironment& env) {
   const std::int64_t date_count = last_days - first_days + 1;
   const auto block_count =
       static_cast<std::size_t>((date_count + kDatesPerBlock - 1) / kDatesPerBlock);
+  const bool classic = run.zone->is_classic();
   const auto make_block = [&](std::size_t block) {
     const std::int64_t from = static_cast<std::int64_t>(block) * kDatesPerBlock;
     const std::int64_t to = std::min(from + kDatesPerBlock, date_count);
-    std::string text;
+    // The block's dates and two more on each side: a date's record takes in
+    // the nearest dates before and after it that have hours (the zone skips
+    // a date now and then), and whether a date is plain needs the offsets
+    // of the dates beside it.
+    constexpr std::int64_t kMargin = 2;
+    const std::int64_t first = from - kMargin;
+    const auto count = static_cast<std::size_t>(to - from + 2 * kMargin);
+    std::vector<RangeDate> dates(count);
+    std::vector<DateOffsets> offsets(count + 2);
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      offsets[k] = date_offsets(*run.zone, date_of_days_since_1970(first_days + first - 1 +
+                                                                   static_cast<std::int64_t>(k)));
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      RangeDate& d = dates[k];
+      d.date = date_of_days_since_1970(first_days + first + static_cast<std::int64_t>(k));
+      d.offsets = offsets[k + 1];
+      d.plain = classic || (d.offsets.same_offset && offsets[k].offset == d.offsets.offset &&
+                            offsets[k + 2].offset == d.offsets.offset);
+      const std::int32_t julian_day =
+          first_julian_day + static_cast<std::int32_t>(first) + static_cast<std::int32_t>(k);
+      d.civil.julian_day = julian_day;
+      d.civil.searched_from = d.offsets.midnight_utc;
+      d.civil.bounds =
+          d.plain ? CivilBounds{d.offsets.midnight_utc, d.offsets.midnight_utc + kSecondsPerDay}
+                  : civil_bounds(*run.zone, julian_day);
+    }
     astro::MidnightPositions midnight;
+    for (RangeDate& d : dates) {
+      d.civil.searched =
+          astro::compute_day(astro::day_input_at(run.site.latitude, run.site.longitude,
+                                                 d.offsets.offset.engine_hours(),
+                                                 run.site.twilight_angle, d.civil.julian_day),
+                             midnight);
+    }
+    std::string text;
     for (std::int64_t i = from; i < to; ++i) {
-      const CalendarDate date = date_of_days_since_1970(first_days + i);
-      const ExportRecord record =
-          export_date(run, date, first_julian_day + static_cast<std::int32_t>(i),
-                      date_offsets(*run.zone, date), midnight);
-      formatter->write_day(run.site, record, text);
+      const auto k = static_cast<std::size_t>(i - first);
+      // The nearest dates with hours (a zone skips one date at a time).
+      const std::size_t before = dates[k - 1].civil.bounds.skipped() ? k - 2 : k - 1;
+      const std::size_t after = dates[k + 1].civil.bounds.skipped() ? k + 2 : k + 1;
+      formatter->write_day(run.site, export_date(run, dates[before], dates[k], dates[after]), text);
       // Room for the block's dates at about the first one's length.
       if (i == from) text.reserve(text.size() * static_cast<std::size_t>(to - from) * 5 / 4);
     }

@@ -186,10 +186,6 @@ std::string event_offset_text(std::int64_t seconds) {
 
 std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event) {
   std::vector<std::int64_t> instants;
-  if ((event == SkyEvent::kDarknessStart || event == SkyEvent::kDarknessEnd) &&
-      day.result.twilight.events.status != astro::EventStatus::kBothFound) {
-    return instants;
-  }
   const EventSource source = source_of(day.result, event);
   for (const astro::Crossing& crossing : source.search->crossings.all()) {
     if (crossing.kind == source.kind)

@@ -25,8 +25,8 @@ enum class SkyEvent {
   kDusk,  // evening twilight ends
   kMoonrise,
   kMoonset,
-  kDarknessStart,  // the hours of darkness begin: the end of evening twilight
-  kDarknessEnd,    // they end: the beginning of morning twilight
+  kDarknessStart,  // darkness begins: the end of evening twilight
+  kDarknessEnd,    // it ends: the beginning of morning twilight
 };
 
 // "sunrise" ... "darkness-end"; nullopt for any other word.
@@ -60,9 +60,11 @@ struct EventSite {
   std::function<ZoneOffset(std::int64_t instant)> offset_at;
 };
 
-// The instants an event happens on a date, in time order (the Moon may rise
-// twice); none when it does not happen. Darkness starts and ends only on
-// dates whose hours of darkness are counted (twilight's status is 0).
+// The instants an event happens on a date, in time order (a date may have
+// two of a kind); none when it does not happen. Darkness starts at every end
+// of evening twilight, which begins a stretch of the Sun below the twilight
+// angle, and ends at every beginning of morning twilight, whatever the
+// dates around them hold.
 std::vector<std::int64_t> event_instants(const ZonedDay& day, SkyEvent event);
 
 // How far ahead the search looks, in dates.

@@ -11,6 +11,7 @@ namespace varnel {
 struct ZonedDay {
   astro::DayResult result;
   std::int64_t midnight_utc = 0;  // seconds from 1970-01-01T00:00Z
+  bool skipped = false;           // the zone skips the date: no hours, no events
 };
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -100,12 +101,45 @@ constexpr Column kColumns[] = {
     {"moon_colongitude", [](S, R r, N) -> std::string_view { return r.colongitude; }},
 };
 
+// The columns after those, each every event of a kind: their times (or
+// azimuths) in time order, separated by blanks. Times and azimuths hold no
+// byte that needs quotes, so these are written straight into the row.
+struct ListColumn {
+  std::string_view name;
+  std::vector<ExportEvent> ExportRecord::*events;
+  bool azimuths;
+};
+
+constexpr ListColumn kListColumns[] = {
+    {"sunrises", &ExportRecord::sunrises, false},
+    {"sunrise_azimuths", &ExportRecord::sunrises, true},
+    {"sunsets", &ExportRecord::sunsets, false},
+    {"sunset_azimuths", &ExportRecord::sunsets, true},
+    {"twilight_begins", &ExportRecord::twilight_begins, false},
+    {"twilight_ends", &ExportRecord::twilight_ends, false},
+    {"moonrises", &ExportRecord::moonrises, false},
+    {"moonrise_azimuths", &ExportRecord::moonrises, true},
+    {"moonsets", &ExportRecord::moonsets, false},
+    {"moonset_azimuths", &ExportRecord::moonsets, true},
+};
+
+void add_list(std::string& out, const std::vector<ExportEvent>& events, bool azimuths) {
+  out += ',';
+  bool first = true;
+  for (const ExportEvent& event : events) {
+    if (!first) out += ' ';
+    first = false;
+    out += azimuths ? event.azimuth.view() : event.time.view();
+  }
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& csv_columns() {
   static const std::vector<std::string_view> kNames = [] {
     std::vector<std::string_view> names;
     for (const Column& column : kColumns) names.push_back(column.name);
+    for (const ListColumn& column : kListColumns) names.push_back(column.name);
     return names;
   }();
   return kNames;
@@ -117,6 +151,7 @@ void CsvExport::write_begin(const ExportSite&, std::string& out) {
     add_field(out, column.name, first);
     first = false;
   }
+  for (const ListColumn& column : kListColumns) add_field(out, column.name, false);
   out += "\r\n";
 }
 
@@ -154,9 +189,9 @@ void CsvExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
     }
     *p++ = '"';
   }
-  *p++ = '\r';
-  *p++ = '\n';
   out.resize(static_cast<std::size_t>(p - out.data()));
+  for (const ListColumn& column : kListColumns) add_list(out, r.*column.events, column.azimuths);
+  out += "\r\n";
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "astro/calendar.h"
 
@@ -172,22 +173,30 @@ std::string_view moon_state_text(std::string_view state) {
 void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::string& out) {
   const std::string angle = std::to_string(site.twilight_angle);
   enum class Name { kTwilightBegin, kTwilightEnd, kOther };
-  struct Item {
-    const std::optional<ExportEvent>* event;
+  // Every event of each kind, in time order. The one a single field of the
+  // record holds keeps its UID (the last rising or setting of the Sun and of
+  // twilight, the Moon's first and last); any other of the date has the
+  // UTC minute it happens in after its name.
+  struct Kind {
+    const std::vector<ExportEvent>* events;
     bool chosen;
-    Name kind;
+    Name name;
     std::string_view uid_name;  // after "twilight<angle>-" for the twilight
     std::string_view summary;   // the twilight's: before " (Sun <angle>...)"
+    std::string_view second;    // the Moon's: its last, when it has more than one
   };
-  const Item items[] = {
-      {&r.twilight_begin, events_.twilight_begin, Name::kTwilightBegin, "begin", "Twilight begins"},
-      {&r.sunrise, events_.sunrise, Name::kOther, "sunrise", "Sunrise"},
-      {&r.sunset, events_.sunset, Name::kOther, "sunset", "Sunset"},
-      {&r.twilight_end, events_.twilight_end, Name::kTwilightEnd, "end", "Twilight ends"},
-      {&r.moonrise[0], events_.moonrise, Name::kOther, "moonrise", "Moonrise"},
-      {&r.moonrise[1], events_.moonrise, Name::kOther, "moonrise2", "Second moonrise"},
-      {&r.moonset[0], events_.moonset, Name::kOther, "moonset", "Moonset"},
-      {&r.moonset[1], events_.moonset, Name::kOther, "moonset2", "Second moonset"},
+  const Kind kinds[] = {
+      {&r.twilight_begins,
+       events_.twilight_begin,
+       Name::kTwilightBegin,
+       "begin",
+       "Twilight begins",
+       {}},
+      {&r.sunrises, events_.sunrise, Name::kOther, "sunrise", "Sunrise", {}},
+      {&r.sunsets, events_.sunset, Name::kOther, "sunset", "Sunset", {}},
+      {&r.twilight_ends, events_.twilight_end, Name::kTwilightEnd, "end", "Twilight ends", {}},
+      {&r.moonrises, events_.moonrise, Name::kOther, "moonrise", "Moonrise", "Second moonrise"},
+      {&r.moonsets, events_.moonset, Name::kOther, "moonset", "Moonset", "Second moonset"},
   };
   std::string line;  // one content line before its folding
   std::string text;  // a TEXT value before its escaping
@@ -197,9 +206,9 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
     append_ics_folded(out, line);
     line.clear();
   };
-  const auto put_summary = [&](const Item& item) {
-    line += item.summary;
-    if (item.kind != Name::kOther) {
+  const auto put_summary = [&](const Kind& kind, std::string_view summary) {
+    line += summary;
+    if (kind.name != Name::kOther) {
       line += " (Sun ";
       line += angle;
       line += "\u00b0 below the horizon)";
@@ -244,51 +253,68 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
   line.clear();
 
   bool any = false;
-  for (const Item& item : items) {
-    if (!item.chosen || !*item.event) continue;
-    any = true;
-    const ExportEvent& e = **item.event;
-    out += "BEGIN:VEVENT\r\n";
+  std::string stamp;  // an event's UTC stamp, for the minute in its UID
+  for (const Kind& kind : kinds) {
+    if (!kind.chosen) continue;
+    const std::vector<ExportEvent>& events = *kind.events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      any = true;
+      const ExportEvent& e = events[i];
+      const bool last = i + 1 == events.size();
+      const bool first_and_last = !kind.second.empty();
+      const bool second = first_and_last && i > 0 && last;
+      const std::string_view summary = second ? kind.second : kind.summary;
+      out += "BEGIN:VEVENT\r\n";
 
-    line += uid_start;
-    if (item.kind != Name::kOther) {
-      line += "twilight";
-      line += angle;
-      line += '-';
+      line += uid_start;
+      if (kind.name != Name::kOther) {
+        line += "twilight";
+        line += angle;
+        line += '-';
+      }
+      line += kind.uid_name;
+      if (second) {
+        line += '2';
+      } else if (first_and_last ? i > 0 : !last) {
+        stamp.clear();
+        append_utc_stamp(stamp, e.utc_seconds);
+        line += '-';
+        line += std::string_view(stamp).substr(9, 4);
+      }
+      line += uid_end;
+      put_line();
+
+      out += stamp_line_;
+      line += "DTSTART:";
+      append_utc_stamp(line, e.utc_seconds);
+      put_line();
+      // An instant: calendars show it as a moment, not as an hour.
+      out += "DURATION:PT0S\r\n";
+
+      // The summaries, the times and the azimuths are the program's own
+      // texts: nothing in them to escape but the comma before an azimuth.
+      line += "SUMMARY:";
+      put_summary(kind, summary);
+      if (!e.azimuth.empty()) {
+        line += "\\, azimuth ";
+        line += e.azimuth;
+        line += "\u00b0";
+      }
+      put_line();
+
+      line += "DESCRIPTION:";
+      put_summary(kind, summary);
+      line += " at ";
+      line += e.time.view().substr(11, 5);
+      line += ' ';
+      append_ics_escaped(line,
+                         e.abbreviation.empty() ? std::string_view(e.offset) : e.abbreviation);
+      line += description_end;
+      put_line();
+
+      out += place_lines;
+      out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     }
-    line += item.uid_name;
-    line += uid_end;
-    put_line();
-
-    out += stamp_line_;
-    line += "DTSTART:";
-    append_utc_stamp(line, e.utc_seconds);
-    put_line();
-    // An instant: calendars show it as a moment, not as an hour.
-    out += "DURATION:PT0S\r\n";
-
-    // The summaries, the times and the azimuths are the program's own
-    // texts: nothing in them to escape but the comma before an azimuth.
-    line += "SUMMARY:";
-    put_summary(item);
-    if (!e.azimuth.empty()) {
-      line += "\\, azimuth ";
-      line += e.azimuth;
-      line += "\u00b0";
-    }
-    put_line();
-
-    line += "DESCRIPTION:";
-    put_summary(item);
-    line += " at ";
-    line += e.time.view().substr(11, 5);
-    line += ' ';
-    append_ics_escaped(line, e.abbreviation.empty() ? std::string_view(e.offset) : e.abbreviation);
-    line += description_end;
-    put_line();
-
-    out += place_lines;
-    out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   }
   if (any) return;
 
@@ -308,6 +334,8 @@ void IcsExport::write_day(const ExportSite& site, const ExportRecord& r, std::st
     add("twilight" + angle, twilight_state_text(r.twilight_state, angle));
   }
   if (events_.moonrise || events_.moonset) add("moon", moon_state_text(r.moon_state));
+  // A date the zone's clocks skip has no hours for any body to be in.
+  if (r.sun_state == kSkippedDateState) summary = "Date skipped by the zone's clocks";
   const astro::CalendarDate next = astro::calendar_date_of(r.julian_day + 1);
   out += "BEGIN:VEVENT\r\n";
   line += uid_start;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -38,6 +39,20 @@ class ObjectWriter {
   void object(std::string_view name) {
     key(name);
     open();
+  }
+  // "name":[ ... ]: elements are objects, each begun with element().
+  void array(std::string_view name) {
+    key(name);
+    put('[');
+    first_ = true;
+  }
+  void element() {
+    if (!first_) put(',');
+    open();
+  }
+  void close_array() {
+    put(']');
+    first_ = false;
   }
   void text(std::string_view name, std::string_view value) {
     key(name);
@@ -133,6 +148,14 @@ std::string_view integer_text(int value, char (&digits)[16]) {
   return {digits, static_cast<std::size_t>(end - digits)};
 }
 
+void event_fields(ObjectWriter& w, const ExportEvent& e, bool with_azimuth) {
+  w.text("time", e.time);
+  w.text("offset", e.offset);
+  w.text_or_null("abbreviation", e.abbreviation);
+  if (with_azimuth) w.number_or_null("azimuth", e.azimuth);
+  w.close();
+}
+
 void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEvent>& e,
            bool with_azimuth) {
   if (!e) {
@@ -140,11 +163,18 @@ void event(ObjectWriter& w, std::string_view name, const std::optional<ExportEve
     return;
   }
   w.object(name);
-  w.text("time", e->time);
-  w.text("offset", e->offset);
-  w.text_or_null("abbreviation", e->abbreviation);
-  if (with_azimuth) w.number_or_null("azimuth", e->azimuth);
-  w.close();
+  event_fields(w, *e, with_azimuth);
+}
+
+// Every event of a kind, in time order: [] when there is none.
+void events(ObjectWriter& w, std::string_view name, const std::vector<ExportEvent>& list,
+            bool with_azimuth) {
+  w.array(name);
+  for (const ExportEvent& e : list) {
+    w.element();
+    event_fields(w, e, with_azimuth);
+  }
+  w.close_array();
 }
 
 }  // namespace
@@ -172,6 +202,8 @@ void JsonExport::write_day(const ExportSite& site, const ExportRecord& r, std::s
   w.text_or_null("right_ascension", r.sun_ra);
   w.number_or_null("declination", r.sun_dec);
   w.text_or_null("equation_of_time", r.equation_of_time);
+  events(w, "rises", r.sunrises, true);
+  events(w, "sets", r.sunsets, true);
   w.close();
 
   w.object("twilight");
@@ -180,6 +212,8 @@ void JsonExport::write_day(const ExportSite& site, const ExportRecord& r, std::s
   event(w, "begin", r.twilight_begin, false);
   event(w, "end", r.twilight_end, false);
   w.number_or_null("darkness_hours", r.darkness);
+  events(w, "begins", r.twilight_begins, false);
+  events(w, "ends", r.twilight_ends, false);
   w.close();
 
   w.object("moon");
@@ -193,6 +227,8 @@ void JsonExport::write_day(const ExportSite& site, const ExportRecord& r, std::s
   w.number_or_null("age_days", r.moon_age);
   w.text("phase", r.moon_phase);
   w.number_or_null("colongitude", r.colongitude);
+  events(w, "rises", r.moonrises, true);
+  events(w, "sets", r.moonsets, true);
   w.close();
 
   w.close();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "astro/angles.h"
 #include "present/field_rules.h"
@@ -25,9 +27,14 @@ ExportEvent shown_event(const astro::Crossing& crossing, bool with_azimuth) {
   return event;
 }
 
-std::optional<ExportEvent> shown(const astro::Crossing* crossing, bool with_azimuth = true) {
-  if (crossing == nullptr) return std::nullopt;
-  return shown_event(*crossing, with_azimuth);
+// Every crossing of the kind, in time order.
+std::vector<ExportEvent> shown_all(const astro::EventSearch& search, CrossingKind kind,
+                                   bool with_azimuth = true) {
+  std::vector<ExportEvent> events;
+  for (const astro::Crossing& c : search.crossings.all()) {
+    if (c.kind == kind) events.push_back(shown_event(c, with_azimuth));
+  }
+  return events;
 }
 
 }  // namespace
@@ -59,36 +66,28 @@ std::string_view twilight_state_name(EventStatus status) {
   }
 }
 
-ExportRecord export_record(const astro::DayResult& day) {
+ExportRecord export_record(const astro::DayResult& day, bool skipped_date) {
   ExportRecord r;
   r.julian_day = day.julian_day;
 
-  // The Sun's row keeps the last rising and the last setting of the date.
-  r.sun_state = event_state_name(day.sun.events.status);
-  r.sunrise = shown(day.sun.events.last_rising());
-  r.sunset = shown(day.sun.events.last_setting());
+  r.sun_state = skipped_date ? kSkippedDateState : event_state_name(day.sun.events.status);
+  r.sunrises = shown_all(day.sun.events, CrossingKind::kRising);
+  r.sunsets = shown_all(day.sun.events, CrossingKind::kSetting);
   r.sun_ra = clock_text(static_cast<float>(day.sun.right_ascension / 15));
   r.sun_dec = declination_text(day.sun.declination);
   r.equation_of_time = equation_text(day.sun.equation_of_time);
 
-  // A twilight notice covers both twilight times whenever either is missing.
   const astro::TwilightDay& twilight = day.twilight;
-  r.twilight_state = twilight_state_name(twilight.events.status);
-  if (twilight.events.status == EventStatus::kBothFound) {
-    r.twilight_begin = shown(twilight.events.last_rising(), false);
-    r.twilight_end = shown(twilight.events.last_setting(), false);
-  }
+  r.twilight_state = skipped_date ? kSkippedDateState : twilight_state_name(twilight.events.status);
+  r.twilight_begins = shown_all(twilight.events, CrossingKind::kRising, false);
+  r.twilight_ends = shown_all(twilight.events, CrossingKind::kSetting, false);
   r.darkness = darkness_text(twilight.darkness);
 
-  // The Moon's rows: the first rising and setting, then the last of each on
-  // the row below when there is more than one.
   const astro::EventSearch& moon = day.moon.events;
-  r.moon_state = event_state_name(moon.status);
-  for (const CrossingKind kind : {CrossingKind::kRising, CrossingKind::kSetting}) {
-    auto& slots = kind == CrossingKind::kRising ? r.moonrise : r.moonset;
-    slots[0] = shown(moon.crossings.nth(kind, 0));
-    if (moon.crossings.count(kind) > 1) slots[1] = shown(moon.crossings.last(kind));
-  }
+  r.moon_state = skipped_date ? kSkippedDateState : event_state_name(moon.status);
+  r.moonrises = shown_all(moon, CrossingKind::kRising);
+  r.moonsets = shown_all(moon, CrossingKind::kSetting);
+  fill_screen_fields(r);
   r.moon_ra = clock_text(static_cast<float>(day.moon.right_ascension / 15));
   r.moon_dec = declination_text(day.moon.declination);
   // The engine gives a new Moon the age 0.
@@ -137,6 +136,34 @@ InstantText export_instant_text(const DateText& local_date, int minute_of_day,
   p += offset.copy(p, offset.size() < room ? offset.size() : room);
   text.resize(static_cast<std::size_t>(p - text.data()));
   return text;
+}
+
+void fill_screen_fields(ExportRecord& r) {
+  const auto last = [](const std::vector<ExportEvent>& events) {
+    return events.empty() ? std::nullopt : std::optional<ExportEvent>(events.back());
+  };
+  // The Sun's and twilight's fields keep the last of each kind, as the
+  // screen does (twilight's also on a date that has only one of them).
+  r.sunrise = last(r.sunrises);
+  r.sunset = last(r.sunsets);
+  r.twilight_begin = last(r.twilight_begins);
+  r.twilight_end = last(r.twilight_ends);
+  // The Moon's rows: the first rising and setting, then the last of each on
+  // the row below when there is more than one.
+  for (const auto& [list, slots] :
+       {std::pair{&r.moonrises, &r.moonrise}, {&r.moonsets, &r.moonset}}) {
+    (*slots)[0] = list->empty() ? std::nullopt : std::optional<ExportEvent>(list->front());
+    (*slots)[1] = list->size() > 1 ? last(*list) : std::nullopt;
+  }
+}
+
+std::vector<ExportEvent*> list_events(ExportRecord& r) {
+  std::vector<ExportEvent*> events;
+  for (std::vector<ExportEvent>* list :
+       {&r.sunrises, &r.sunsets, &r.twilight_begins, &r.twilight_ends, &r.moonrises, &r.moonsets}) {
+    for (ExportEvent& event : *list) events.push_back(&event);
+  }
+  return events;
 }
 
 }  // namespace varnel

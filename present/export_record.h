@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "astro/day_result.h"
 #include "astro/observer.h"
@@ -39,6 +40,10 @@ struct ExportSite {
   std::int16_t twilight_angle = astro::kDefaultTwilightAngle;
 };
 
+// Every event of a date is in the lists, in time order; the single fields
+// hold the ones the results screen shows (the Sun's last rising and last
+// setting, the Moon's first and, when it has more, last), also where a
+// notice covers them there.
 struct ExportRecord {
   DateText date;          // "2027-03-14"
   ShortText<12> weekday;  // "Sunday"
@@ -46,17 +51,22 @@ struct ExportRecord {
   OffsetText zone_offset;         // offset the date is computed with: "-04:00"
   std::string zone_abbreviation;  // its abbreviation, empty when none
 
-  std::string_view sun_state;  // rises_and_sets, no_rise, no_set, always_up, always_down
+  // rises_and_sets, no_rise, no_set, always_up, always_down, skipped_date
+  std::string_view sun_state;
   std::optional<ExportEvent> sunrise, sunset;
+  std::vector<ExportEvent> sunrises, sunsets;
   NumberText sun_ra, sun_dec;   // "18:46", "-23.01"
   NumberText equation_of_time;  // "-3m 18s"
 
-  std::string_view twilight_state;  // rises_and_sets, no_rise, no_set, always_dark, never_dark
+  // rises_and_sets, no_rise, no_set, always_dark, never_dark, skipped_date
+  std::string_view twilight_state;
   std::optional<ExportEvent> twilight_begin, twilight_end;
-  NumberText darkness;  // hours: "11.1"
+  std::vector<ExportEvent> twilight_begins, twilight_ends;
+  NumberText darkness;  // hours of the date below the twilight angle: "11.1"
 
   std::string_view moon_state;
   std::array<std::optional<ExportEvent>, 2> moonrise, moonset;
+  std::vector<ExportEvent> moonrises, moonsets;
   NumberText moon_ra, moon_dec, moon_age;
   std::string_view moon_phase;
   NumberText colongitude;
@@ -65,11 +75,19 @@ struct ExportRecord {
 // The state names of a search, as the exports write them.
 std::string_view event_state_name(astro::EventStatus status);
 std::string_view twilight_state_name(astro::EventStatus status);
+// The state of every search of a date the zone's clocks skip.
+inline constexpr std::string_view kSkippedDateState = "skipped_date";
 
 // Fills every value of the record from the date's result except the
 // date, weekday and zone texts and each event's time, offset and
 // abbreviation (which need the zone: the driver sets them from shown_minutes).
-ExportRecord export_record(const astro::DayResult& day);
+// skipped_date: a date the zone skips, with no hours and no events.
+ExportRecord export_record(const astro::DayResult& day, bool skipped_date = false);
+
+// Every event of the record's lists, for the driver to set their times;
+// then fill_screen_fields sets the single fields from the lists again.
+std::vector<ExportEvent*> list_events(ExportRecord& record);
+void fill_screen_fields(ExportRecord& record);
 
 // "2027-03-14" and "2027-03-14T07:42-04:00": the date and an event's local
 // time of the exports (years of four digits).

@@ -27,14 +27,17 @@ std::string degrees_text(double value, char positive, char negative) {
 
 // The local clock time of an event, "07:42"; "01:30 EST" when the event's
 // offset is not the date's (a changeover night); "--" when it does not happen.
-std::string time_cell(const std::optional<ExportEvent>& event, const ExportRecord& r) {
-  if (!event) return "--";
-  std::string text(event->time.view().substr(11, 5));
-  if (event->offset.view() != r.zone_offset.view()) {
+std::string time_cell(const ExportEvent& event, const ExportRecord& r) {
+  std::string text(event.time.view().substr(11, 5));
+  if (event.offset.view() != r.zone_offset.view()) {
     text += ' ';
-    text += event->abbreviation.empty() ? std::string_view(event->offset) : event->abbreviation;
+    text += event.abbreviation.empty() ? std::string_view(event.offset) : event.abbreviation;
   }
   return text;
+}
+
+std::string time_cell(const std::optional<ExportEvent>& event, const ExportRecord& r) {
+  return event ? time_cell(*event, r) : "--";
 }
 
 std::string_view azimuth_cell(const std::optional<ExportEvent>& event) {
@@ -42,6 +45,24 @@ std::string_view azimuth_cell(const std::optional<ExportEvent>& event) {
 }
 
 std::string_view or_dashes(std::string_view text) { return text.empty() ? "--" : text; }
+
+// ", sunsets 00:02 (341.2) 23:39 (318.0)": every event of a kind, when the
+// cells show fewer than there are.
+std::string all_of_kind(const char* name, const std::vector<ExportEvent>& events, std::size_t shown,
+                        const ExportRecord& r) {
+  if (events.size() <= shown) return {};
+  std::string text = std::string(", ") + name;
+  for (const ExportEvent& e : events) {
+    text += ' ';
+    text += time_cell(e, r);
+    if (!e.azimuth.empty()) {
+      text += " (";
+      text += e.azimuth.view();
+      text += ')';
+    }
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -92,6 +113,12 @@ void TextExport::write_day(const ExportSite&, const ExportRecord& r, std::string
       line += azimuth_cell(*event);
     }
   }
+  // Events beyond those the cells show: the Sun's and twilight's cells hold
+  // the last of each kind, the Moon's the first and the last.
+  line += all_of_kind("sunrises", r.sunrises, 1, r) + all_of_kind("sunsets", r.sunsets, 1, r) +
+          all_of_kind("twilight begins", r.twilight_begins, 1, r) +
+          all_of_kind("twilight ends", r.twilight_ends, 1, r) +
+          all_of_kind("moonrises", r.moonrises, 2, r) + all_of_kind("moonsets", r.moonsets, 2, r);
   line += '\n';
 }
 

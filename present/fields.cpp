@@ -36,6 +36,9 @@ constexpr int kSecondEventColonCol = 25;
 constexpr int kSunAzimuthCol = 39, kMoonAzimuthCol = 40;
 constexpr int kAzimuthFieldWidth = 5;  // "###.#"; the frame's degree sign follows it
 constexpr int kDoesNotSetWidth = 28;   // the "Does not set" notice image
+constexpr int kDoesNotOccurWidth = 5;  // the twilight notices' images
+constexpr int kDoesNotEndWidth = 4;
+constexpr int kFrameInnerLastCol = 71;  // the last column inside the results frame
 constexpr int kDarknessRow = 12, kDarknessCol = 57;
 constexpr int kSunRaRow = 12, kSunDecRow = 14, kSunDecCol = 23;
 constexpr int kMoonPositionRow = 22, kMoonDecCol = 36;
@@ -516,10 +519,25 @@ void ResultsFormatter::show_no_twilight(astro::EventStatus status) {
   // No morning twilight, or the Sun deeper than the twilight angle all day:
   // "Does not Occur". No evening twilight, or the Sun never that deep: "Does not End".
   constexpr int kTwilightNoticeRow = 8, kTwilightNoticeCol = 58;
-  if (status == EventStatus::kNoRising || status == EventStatus::kBelowAllDay) {
+  const bool occur = status == EventStatus::kNoRising || status == EventStatus::kBelowAllDay;
+  if (occur) {
     draw_does_not_occur_notice(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
   } else {
     draw_does_not_end_notice(*screen_, kTwilightNoticeRow, kTwilightNoticeCol);
+  }
+  // The notice is narrower than the twilight fields it covers: the rest of
+  // the field on its three rows (the first digit of the hours before it, the
+  // zone after it) is blanked in the notice's own blank colour, so nothing
+  // of a time shown there before stays beside the notice.
+  const int notice_width = occur ? kDoesNotOccurWidth : kDoesNotEndWidth;
+  const int notice_end = kTwilightNoticeCol + notice_width - 1;
+  const std::uint8_t blank_attr = screen_->read_cell(kTwilightNoticeRow + 1, notice_end).attribute;
+  for (int row = kTwilightNoticeRow; row < kTwilightNoticeRow + 3; ++row) {
+    for (int col = kTwilightHoursCol; col <= kFrameInnerLastCol; ++col) {
+      if (col < kTwilightNoticeCol || col > notice_end) {
+        screen_->write_text(" ", kPage, row, col, blank_attr);
+      }
+    }
   }
 }
 

@@ -63,18 +63,23 @@ screen_case two_moonrises '70,20,1,0,8' 2026-05-15 --tz +01:00
 # Changeover days: New York (built-in rule on the screen, the zone database
 # in the export), London and Sydney against international zones with the
 # offset in effect at the date's noon.
-screen_case new_york_spring '40.71,-74.01,-5,1,8' 2027-03-14 --tz America/New_York
+# The darkness of a changeover date is that of its own 23 or 25 hours.
+export_only=darkness screen_case new_york_spring '40.71,-74.01,-5,1,8' 2027-03-14 --tz America/New_York
+# The screen's 9.1 hours less the hour the clocks skip.
+[ "$(jq .twilight.darkness_hours "$work/new_york_spring.json")" = 8.1 ] ||
+  fail "the darkness of a 23-hour date: $(jq -c .twilight "$work/new_york_spring.json")"
+ok
 # The Moon sets at 0:51 a.m. EDT on November 7, in the hour the clocks then
 # repeat. The screen searches the 24 hours from midnight EST and cannot show
 # it; the export's civil date holds it (and November 6 does not).
-export_only='moonset,moonset azimuth' screen_case new_york_autumn '40.71,-74.01,-5,1,8' 2027-11-07 --tz America/New_York
+export_only='moonset,moonset azimuth,darkness' screen_case new_york_autumn '40.71,-74.01,-5,1,8' 2027-11-07 --tz America/New_York
 [ "$(jq -r '.moon.set.time + " " + .moon.state' "$work/new_york_autumn.json")" = "2027-11-07T00:51-04:00 rises_and_sets" ] ||
   fail "the moonset of the repeated hour: $(jq -c .moon "$work/new_york_autumn.json")"
 ok
-screen_case london_spring '51.5,-0.12,0,1,8' 2026-03-29 --tz Europe/London
-screen_case london_autumn '51.5,-0.12,0,0,8' 2026-10-25 --tz Europe/London
-screen_case sydney_autumn '-33.87,151.21,10,0,8' 2026-04-05 --tz Australia/Sydney
-screen_case sydney_spring '-33.87,151.21,10,1,8' 2026-10-04 --tz Australia/Sydney
+export_only=darkness screen_case london_spring '51.5,-0.12,0,1,8' 2026-03-29 --tz Europe/London
+export_only=darkness screen_case london_autumn '51.5,-0.12,0,0,8' 2026-10-25 --tz Europe/London
+export_only=darkness screen_case sydney_autumn '-33.87,151.21,10,0,8' 2026-04-05 --tz Australia/Sydney
+export_only=darkness screen_case sydney_spring '-33.87,151.21,10,1,8' 2026-10-04 --tz Australia/Sydney
 # Before 1883 the zone database gives New York's local mean time, -4:56.
 screen_case new_york_1850 '40.71,-74.01,-4.933333333333,0,8' 1850-06-01 --tz America/New_York
 
@@ -86,6 +91,29 @@ grep -q 'Rises .* BST' "$work/screen_tz_summer.screen" || fail "--tz: the screen
 ok
 screen_case screen_tz_winter '51.5,-0.12,0,0,8' 2026-01-01 --tz Europe/London
 grep -q 'Rises .* GMT' "$work/screen_tz_winter.screen" || fail "--tz: the screen does not show GMT"
+ok
+# The first and the last dark night of a summer at 51.48 N: the screen's
+# twilight notice covers the twilight fields whole, leaving no zone beside
+# "Does" (morning twilight begins at 1:53 BST, evening twilight does not end
+# on the date) and no digit of the 23:44 beside "Occur" (evening twilight
+# ends, morning twilight does not begin).
+twilight_fields() {
+  local line
+  sed -n 8,10p "$work/$1.screen" | while IFS= read -r line; do echo "${line:56:15}"; done
+}
+# The export has the twilight times the notice covers, and the darkness of
+# the date that they give.
+dark_night_export='twilight begin,twilight end,darkness'
+export_only=$dark_night_export screen_case first_dark_night '51.48,0,0,0,8' 2027-05-18 --tz Europe/London
+[ "$(twilight_fields first_dark_night)" = "$(printf ' Does          \n not           \n End           ')" ] ||
+  fail "the twilight notice of 2027-05-18: $(twilight_fields first_dark_night)"
+ok
+screen_args=''
+export_only=$dark_night_export screen_case last_dark_night '51.48,0,0,0,8' 2027-07-21
+[ "$(jq -r '.twilight.end.time + " " + .twilight.state' "$work/last_dark_night.json")" = "2027-07-21T23:44+00:00 no_rise" ] ||
+  fail "the end of twilight under the notice: $(jq -c .twilight "$work/last_dark_night.json")"
+[ "$(twilight_fields last_dark_night)" = "$(printf ' Does          \n not           \n Occur         ')" ] ||
+  fail "the twilight notice of 2027-07-21: $(twilight_fields last_dark_night)"
 ok
 screen_args=''
 # The date-entry screen names the --tz zone, not the file's (Eastern here),

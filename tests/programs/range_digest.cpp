@@ -14,7 +14,9 @@
 // The digest changes when any of those bytes changes, so it is the check that
 // a change meant to leave the output alone did: record it before the change,
 // compare after. With --expect HEX the program exits 1 when the combined
-// digest differs.
+// digest differs. With --dates it also prints one line per site and date,
+// the digest of that date's bytes alone ("SITE MM-DD-YYYY HEX"), so that two
+// builds' lines can be compared to find the dates whose output differs.
 //
 // The sites cover a named zone with daylight time, the midnight sun and the
 // polar night, the southern hemisphere east of Greenwich, and the origin; the
@@ -53,12 +55,17 @@ constexpr std::int32_t kLastDay = 2524958;   // 12-31-2200
 
 class Fnv1a64 {
  public:
+  Fnv1a64() = default;
+  // A digest whose bytes also go into another one.
+  explicit Fnv1a64(Fnv1a64* also) : also_(also) {}
+
   void add(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) {
       hash_ ^= bytes[i];
       hash_ *= 0x100000001b3ULL;
     }
+    if (also_ != nullptr) also_->add(data, size);
   }
   // A text with its length first, so that "ab","c" and "a","bc" differ.
   void add_text(std::string_view text) {
@@ -70,6 +77,7 @@ class Fnv1a64 {
 
  private:
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+  Fnv1a64* also_ = nullptr;
 };
 
 // A printer that takes everything; what it was sent goes into the digest
@@ -153,7 +161,8 @@ void add_texts(Fnv1a64& digest, const DayTexts& t) {
   }
 }
 
-bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
+// site_index and by_date: print each date's own digest as a line (--dates).
+bool digest_site(const SiteRun& site_run, int site_index, bool by_date, std::uint64_t& result) {
   RunState run;
   SiteConfig site;
   if (!load_site(site_run.config_line, site)) return false;
@@ -178,7 +187,7 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   PrinterLink link{printer, errors, run.printer_number};
   ResultsFormatter results(&screen, console, run.output, run.colors, run.date, site, run.day_texts);
 
-  const auto digest_date = [&](const astro::DayResult& day) {
+  const auto digest_date = [&](const astro::DayResult& day, Fnv1a64& digest) {
     show_day(day, results, run, site, link);
     digest.add_number(static_cast<std::uint64_t>(day.sun.events.status));
     digest.add_number(static_cast<std::uint64_t>(day.moon.events.status));
@@ -198,7 +207,16 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
   run.begin_jd = kFirstDay;
   run.end_jd = kLastDay;
   run_date_range(site, run, twilight_angle, [&](const astro::DayResult& day) {
-    digest_date(day);
+    if (!by_date) {
+      digest_date(day, digest);
+      return RunStep::kNextDate;
+    }
+    // The date's bytes go into its own digest and the site's.
+    Fnv1a64 date_digest(&digest);
+    digest_date(day, date_digest);
+    std::printf("%d %02d-%02d-%04d %016llx\n", site_index, static_cast<int>(day.month),
+                static_cast<int>(day.day), static_cast<int>(day.year),
+                static_cast<unsigned long long>(date_digest.value()));
     return RunStep::kNextDate;
   });
   end_print_run(link);
@@ -213,16 +231,20 @@ bool digest_site(const SiteRun& site_run, std::uint64_t& result) {
 
 int main(int argc, char** argv) {
   const char* expected = nullptr;
+  bool by_date = false;
   if (argc == 3 && std::string_view(argv[1]) == "--expect") {
     expected = argv[2];
+  } else if (argc == 2 && std::string_view(argv[1]) == "--dates") {
+    by_date = true;
   } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--expect HEX]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--expect HEX | --dates]\n", argv[0]);
     return 2;
   }
   varnel::Fnv1a64 all;
+  int site_index = 0;
   for (const varnel::SiteRun& run : varnel::kRuns) {
     std::uint64_t site_digest = 0;
-    if (!varnel::digest_site(run, site_digest)) return 2;
+    if (!varnel::digest_site(run, site_index++, by_date, site_digest)) return 2;
     all.add_number(site_digest);
     std::string line(run.config_line);
     line.resize(line.find('\r'));

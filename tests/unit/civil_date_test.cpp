@@ -1,6 +1,9 @@
 // A changeover night's events in the exports and the event search: each
 // on its own civil date, none lost in the hour the clocks repeat, none
-// shown twice from the hour before the clocks skip.
+// shown twice from the hour before the clocks skip. And the rules at the
+// midnight between two dates' searches, on made-up searches.
+
+#include "driver/civil_date.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,147 @@ TEST(ChangeoverNight, NoEventLostOrShownOnAnotherDate) {
     EXPECT_GT(changeovers, 100) << site.zone;
     EXPECT_GT(compared, changeovers * 4) << site.zone;
   }
+}
+
+// --- the midnight between two searches -------------------------------------
+
+using astro::CrossingKind;
+using astro::EventStatus;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kMidnight = 20000 * kDay;  // 2024-10-04T00:00Z
+constexpr std::int32_t kJulianDay = kUnixEpochJulianDay + 20000;
+const CivilSite kEquator{0, 0, 18};
+
+struct MoonCrossing {
+  CrossingKind kind;
+  float time;  // hours after the date's midnight, half a minute added
+};
+
+// A date of 24 hours from `start` whose Moon search found the crossings
+// given (the Sun and twilight none, and below all day).
+CivilDay made_up_date(std::int32_t julian_day, std::int64_t start,
+                      const std::vector<MoonCrossing>& moon, EventStatus moon_status,
+                      std::int64_t end = 0) {
+  CivilDay day;
+  day.julian_day = julian_day;
+  day.searched_from = start;
+  day.bounds = {start, end != 0 ? end : start + kDay};
+  for (astro::EventSearch* search : {&day.searched.sun.events, &day.searched.twilight.events}) {
+    search->crossings.clear();
+    search->status = EventStatus::kBelowAllDay;
+  }
+  day.searched.moon.events.crossings.clear();
+  for (const MoonCrossing& c : moon) day.searched.moon.events.crossings.add({c.kind, c.time, 180});
+  day.searched.moon.events.status = moon_status;
+  return day;
+}
+
+// "set 23:59 rise 8:00": the Moon's crossings of a civil date as shown.
+std::string moon_text(const ZonedDay& date) {
+  std::string text;
+  for (const astro::Crossing& c : date.result.moon.events.crossings.all()) {
+    const std::int64_t seconds = shown_seconds(c.time);
+    char item[32];
+    std::snprintf(item, sizeof item, "%s%s %02d:%02d", text.empty() ? "" : " ",
+                  c.kind == CrossingKind::kRising ? "rise" : "set",
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60));
+    text += item;
+  }
+  return text;
+}
+
+TEST(CivilDateMidnight, EachCrossingOnTheDateItsMinuteShows) {
+  constexpr float kHalf = 0.5f / 60;
+  struct Case {
+    const char* what;
+    std::vector<MoonCrossing> before, date, after;  // the three dates' searches
+    EventStatus after_status;
+    const char* before_moon;  // the crossings each civil date keeps
+    const char* date_moon;
+    const char* after_moon;
+  };
+  const Case cases[] = {
+      {"found at 23:59:40, shown 24:00: the next date's 00:00",
+       {{CrossingKind::kRising, 3}},
+       {{CrossingKind::kSetting, 10}, {CrossingKind::kRising, 23.9944f + kHalf}},
+       {{CrossingKind::kSetting, 11}},
+       EventStatus::kNoRising,
+       "rise 03:00",
+       "set 10:00",
+       "rise 00:00 set 11:00"},
+      {"found by both searches, seconds apart: written once, the later date's",
+       {{CrossingKind::kRising, 3}},
+       {{CrossingKind::kSetting, 10}, {CrossingKind::kRising, 23.9986f + kHalf}},
+       {{CrossingKind::kRising, 0.0014f + kHalf}, {CrossingKind::kSetting, 11}},
+       EventStatus::kBothFound,
+       "rise 03:00",
+       "set 10:00",
+       "rise 00:00 set 11:00"},
+      {"found by neither: placed at the later date's midnight",
+       {{CrossingKind::kRising, 3}},
+       {{CrossingKind::kSetting, 10}},
+       {{CrossingKind::kSetting, 11}},
+       EventStatus::kNoRising,
+       "rise 03:00",
+       "set 10:00",
+       "rise 00:00 set 11:00"},
+      {"the two searches agree: each keeps its own",
+       {{CrossingKind::kRising, 3}},
+       {{CrossingKind::kSetting, 10}, {CrossingKind::kRising, 23.5f}},
+       {{CrossingKind::kSetting, 11}},
+       EventStatus::kNoRising,
+       "rise 03:00",
+       "set 10:00 rise 23:30",
+       "set 11:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CivilDay days[] = {
+        made_up_date(kJulianDay - 1, kMidnight - kDay, c.before, EventStatus::kNoSetting),
+        made_up_date(kJulianDay, kMidnight, c.date, EventStatus::kBothFound),
+        made_up_date(kJulianDay + 1, kMidnight + kDay, c.after, c.after_status),
+        made_up_date(kJulianDay + 2, kMidnight + 2 * kDay, {}, EventStatus::kBelowAllDay),
+    };
+    // The date before the first has nothing to give it.
+    const CivilDay none =
+        made_up_date(kJulianDay - 2, kMidnight - 2 * kDay, {}, EventStatus::kBelowAllDay);
+    EXPECT_EQ(moon_text(civil_date(none, days[0], days[1], kEquator)), c.before_moon);
+    EXPECT_EQ(moon_text(civil_date(days[0], days[1], days[2], kEquator)), c.date_moon);
+    const ZonedDay after = civil_date(days[1], days[2], days[3], kEquator);
+    EXPECT_EQ(moon_text(after), c.after_moon);
+    // The later date's state is that of its civil crossings.
+    EXPECT_EQ(after.result.moon.events.status,
+              std::string(c.after_moon).find("rise") != std::string::npos ? EventStatus::kBothFound
+                                                                          : EventStatus::kNoRising);
+  }
+}
+
+// Where the next date does not begin at the date's end (the configuration
+// file's zone the night its clock goes back), a crossing shown at 24:00
+// stays with its own minute, 23:59.
+TEST(CivilDateMidnight, WithoutADateAtItsEndACrossingKeepsItsOwnMinute) {
+  const CivilDay before =
+      made_up_date(kJulianDay - 1, kMidnight - kDay, {}, EventStatus::kBelowAllDay);
+  const CivilDay date =
+      made_up_date(kJulianDay, kMidnight, {{CrossingKind::kRising, 23.9944f + 0.5f / 60}},
+                   EventStatus::kNoSetting);
+  const CivilDay gap = made_up_date(kJulianDay + 1, kMidnight + kDay + 3600,
+                                    {{CrossingKind::kSetting, 5}}, EventStatus::kNoRising);
+  EXPECT_EQ(moon_text(civil_date(before, date, gap, kEquator)), "rise 23:59");
+}
+
+// A date the clocks skip has none of the crossings of the hours around it.
+TEST(CivilDateMidnight, ASkippedDateHasNoCrossings) {
+  const CivilDay before = made_up_date(kJulianDay - 1, kMidnight - kDay,
+                                       {{CrossingKind::kRising, 3}}, EventStatus::kNoSetting);
+  CivilDay skipped = made_up_date(kJulianDay, kMidnight, {{CrossingKind::kSetting, 10}},
+                                  EventStatus::kNoRising, kMidnight);
+  const CivilDay after = made_up_date(kJulianDay + 1, kMidnight, {{CrossingKind::kSetting, 10}},
+                                      EventStatus::kNoRising);
+  const ZonedDay civil = civil_date(before, skipped, after, kEquator);
+  EXPECT_TRUE(civil.skipped);
+  EXPECT_EQ(moon_text(civil), "");
 }
 
 }  // namespace

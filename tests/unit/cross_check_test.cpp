@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -341,6 +342,18 @@ int search(Pos table[3], bool unwrap, double theta0, double latitude, double zen
     const double h0 = l0 - a0, h2 = l2 - a2, h1 = (h2 + h0) / 2, d1 = (d2 + d0) / 2;
     if (h == 0) v0 = altitude(d0, h0);
     v2 = altitude(d2, h2);
+    const auto add_event = [&](double e, bool rising) {
+      const double h7 = h0 + e * (h2 - h0);
+      const double north = -std::cos(d1) * std::sin(h7);
+      const double dn = cp * std::sin(d1) - sp * std::cos(d1) * std::cos(h7);
+      double az = std::atan(north / dn) / kDR;
+      if (dn < 0) az += 180;
+      if (az < 0) az += 360;
+      if (az > 360) az -= 360;
+      events.push_back(
+          {rising, static_cast<float>(h + e + 0.008333333767950535), static_cast<float>(az)});
+      (rising ? rose : set) = true;
+    };
     if (sign(v2) != sign(v0)) {
       const double v1 = altitude(d1, h1);
       const double a = 2 * v2 - 4 * v1 + 2 * v0, b = 4 * v1 - 3 * v0 - v2;
@@ -349,16 +362,23 @@ int search(Pos table[3], bool unwrap, double theta0, double latitude, double zen
       if (q >= 0 && (rising || setting)) {
         double e = (-b + std::sqrt(q)) / (2 * a);
         if (e > 1 || e < 0) e = (-b - std::sqrt(q)) / (2 * a);
-        const double h7 = h0 + e * (h2 - h0);
-        const double north = -std::cos(d1) * std::sin(h7);
-        const double dn = cp * std::sin(d1) - sp * std::cos(d1) * std::cos(h7);
-        double az = std::atan(north / dn) / kDR;
-        if (dn < 0) az += 180;
-        if (az < 0) az += 360;
-        if (az > 360) az -= 360;
-        events.push_back(
-            {rising, static_cast<float>(h + e + 0.008333333767950535), static_cast<float>(az)});
-        (rising ? rose : set) = true;
+        add_event(e, rising);
+      }
+    } else if (v0 != 0) {
+      // Both ends on one side: the body may still cross and cross back when
+      // the parabola's extremum lies inside the hour on the other side.
+      const double v1 = altitude(d1, h1);
+      const double a = 2 * v2 - 4 * v1 + 2 * v0, b = 4 * v1 - 3 * v0 - v2;
+      if (a != 0) {
+        const double e_top = -b / (2 * a);
+        const double top = v0 + b * e_top + a * e_top * e_top;
+        if (e_top > 0 && e_top < 1 && sign(top) == -sign(v0)) {
+          const double r = std::sqrt(b * b - 4 * a * v0);
+          const double e1 = std::min((-b - r) / (2 * a), (-b + r) / (2 * a));
+          const double e2 = std::max((-b - r) / (2 * a), (-b + r) / (2 * a));
+          add_event(e1, v0 < 0);
+          add_event(e2, v0 > 0);
+        }
       }
     }
     a0 = a2;
@@ -567,6 +587,10 @@ Texts day(const Site& site, std::int32_t jd, int twilight_angle) {
   if (twilight_status != 0) {
     t.morning_twilight_text = t.evening_twilight_text = n_morning = n_evening = "-----";
     const bool no_morning = twilight_status == 1 || twilight_status == 3;
+    // The notice and blanks fill the twilight fields of its rows, from the
+    // hours' first digit to the frame.
+    const std::string blank(15, ' ');
+    for (int row = 8; row <= 10; ++row) screen.text(row, 57, blank);
     screen.text(8, 58, no_morning ? "Does " : "Does");
     screen.text(9, 58, no_morning ? "not  " : "not ");
     screen.text(10, 58, no_morning ? "Occur" : "End ");

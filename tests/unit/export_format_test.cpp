@@ -90,15 +90,19 @@ TEST(ExportRecord, StatesAndMissingEvents) {
   day.twilight.events.status = EventStatus::kAboveAllDay;
   day.moon.events.status = EventStatus::kNoRising;
   day.moon.events.crossings.add({CrossingKind::kSetting, 5.5f, 300});
-  // A twilight notice covers both times when either is missing.
+  // Where the screen's twilight notice covers both times, the one that
+  // happened is still exported.
   day.twilight.events.status = EventStatus::kNoSetting;
   day.twilight.events.crossings.add({CrossingKind::kRising, 3.0f, 0});
   const ExportRecord r = export_record(day);
   EXPECT_EQ(r.sun_state, "always_up");
   EXPECT_FALSE(r.sunrise);
   EXPECT_FALSE(r.sunset);
+  EXPECT_TRUE(r.sunrises.empty());
   EXPECT_EQ(r.twilight_state, "no_set");
-  EXPECT_FALSE(r.twilight_begin);
+  ASSERT_TRUE(r.twilight_begin);
+  EXPECT_EQ(r.twilight_begin->shown_minutes, 3 * 60);
+  EXPECT_FALSE(r.twilight_end);
   EXPECT_EQ(r.moon_state, "no_rise");
   EXPECT_FALSE(r.moonrise[0]);
   EXPECT_TRUE(r.moonset[0]);
@@ -106,6 +110,34 @@ TEST(ExportRecord, StatesAndMissingEvents) {
   EXPECT_EQ(twilight_state_name(EventStatus::kBelowAllDay), "always_dark");
   EXPECT_EQ(twilight_state_name(EventStatus::kAboveAllDay), "never_dark");
   EXPECT_EQ(event_state_name(EventStatus::kBelowAllDay), "always_down");
+}
+
+TEST(ExportRecord, EveryCrossingInTheListsTheScreensInTheFields) {
+  astro::DayResult day = sample_day();
+  // Two sunsets around a sunrise, as near the pole.
+  day.sun.events.crossings.clear();
+  day.sun.events.crossings.add({CrossingKind::kSetting, 0.0425f, 345.9f});
+  day.sun.events.crossings.add({CrossingKind::kRising, 1.99f, 14.6f});
+  day.sun.events.crossings.add({CrossingKind::kSetting, 23.66f, 340.3f});
+  const ExportRecord r = export_record(day);
+  ASSERT_EQ(r.sunsets.size(), 2u);
+  EXPECT_EQ(r.sunsets[0].shown_minutes, 2);
+  EXPECT_EQ(r.sunsets[0].azimuth, "345.9");
+  EXPECT_EQ(r.sunsets[1].shown_minutes, 23 * 60 + 39);
+  EXPECT_EQ(r.sunset->shown_minutes, 23 * 60 + 39);  // the screen's: the last
+  ASSERT_EQ(r.sunrises.size(), 1u);
+  EXPECT_EQ(r.sunrises[0].shown_minutes, r.sunrise->shown_minutes);
+  // The Moon's two rises in the fields and the list alike.
+  ASSERT_EQ(r.moonrises.size(), 2u);
+  EXPECT_EQ(r.moonrises[1].shown_minutes, r.moonrise[1]->shown_minutes);
+  EXPECT_TRUE(r.twilight_ends[0].azimuth.empty());
+  // A date the zone skips: no event, every state says so.
+  const ExportRecord skipped = export_record(astro::DayResult{}, true);
+  for (const std::string_view state :
+       {skipped.sun_state, skipped.twilight_state, skipped.moon_state}) {
+    EXPECT_EQ(state, "skipped_date");
+  }
+  EXPECT_FALSE(skipped.sunrise || skipped.moonset[0] || skipped.twilight_end);
 }
 
 ExportSite sample_site() {
@@ -124,16 +156,28 @@ ExportRecord dated_record() {
   r.weekday = "Saturday";
   r.zone_offset = "-05:00";
   r.zone_abbreviation = "EST";
-  for (auto* e : {&r.sunrise, &r.sunset, &r.twilight_begin, &r.twilight_end, &r.moonrise[0],
-                  &r.moonrise[1], &r.moonset[0]}) {
+  for (ExportEvent* e : list_events(r)) {
     char text[32];
-    std::snprintf(text, sizeof text, "2000-01-01T%02d:%02d-05:00", (*e)->shown_minutes / 60,
-                  (*e)->shown_minutes % 60);
-    (*e)->time = text;
-    (*e)->offset = "-05:00";
-    (*e)->abbreviation = "EST";
-    (*e)->utc_seconds = 946684800 + ((*e)->shown_minutes + 300) * 60;
+    std::snprintf(text, sizeof text, "2000-01-01T%02d:%02d-05:00", e->shown_minutes / 60,
+                  e->shown_minutes % 60);
+    e->time = text;
+    e->offset = "-05:00";
+    e->abbreviation = "EST";
+    e->utc_seconds = 946684800 + (e->shown_minutes + 300) * 60;
   }
+  fill_screen_fields(r);
+  return r;
+}
+
+// dated_record with two sunsets around its sunrise (a date near the pole).
+ExportRecord two_sunsets_record() {
+  ExportRecord r = dated_record();
+  ExportEvent early = *r.sunset;
+  early.time = "2000-01-01T00:02-05:00";
+  early.azimuth = "345.9";
+  early.utc_seconds = 946684800 + (2 + 300) * 60;
+  r.sunsets.insert(r.sunsets.begin(), early);
+  fill_screen_fields(r);
   return r;
 }
 
@@ -151,6 +195,25 @@ TEST(ExportJson, OneObjectPerLineWithNulls) {
   EXPECT_EQ(day["site"]["abbreviation"], "EST");
   // The digits of the screen's texts, never more: 242.6, not 242.60000000000002.
   EXPECT_NE(line.find("\"azimuth\":242.6}"), std::string::npos) << line;
+  // Every event of each kind in an array, after the fields that were there before.
+  EXPECT_EQ(day["moon"]["rises"].size(), 2u);
+  EXPECT_EQ(day["moon"]["rises"][1]["time"], "2000-01-01T23:16-05:00");
+  EXPECT_EQ(day["moon"]["sets"][0]["azimuth"].get<double>(), 346.1);
+  EXPECT_EQ(day["twilight"]["ends"][0]["time"], "2000-01-01T19:08-05:00");
+  EXPECT_FALSE(day["twilight"]["ends"][0].contains("azimuth"));
+  const nlohmann::json polar = nlohmann::json::parse(json.day(sample_site(), two_sunsets_record()));
+  EXPECT_EQ(polar["sun"]["set"]["time"], "2000-01-01T17:39-05:00");
+  ASSERT_EQ(polar["sun"]["sets"].size(), 2u);
+  EXPECT_EQ(polar["sun"]["sets"][0]["time"], "2000-01-01T00:02-05:00");
+  EXPECT_EQ(polar["sun"]["sets"][0]["azimuth"].get<double>(), 345.9);
+  EXPECT_EQ(polar["sun"]["rises"].size(), 1u);
+  // A kind with no event has an empty array, beside its null field.
+  ExportRecord none = dated_record();
+  none.moonsets.clear();
+  fill_screen_fields(none);
+  const nlohmann::json no_set = nlohmann::json::parse(json.day(sample_site(), none));
+  EXPECT_TRUE(no_set["moon"]["set"].is_null());
+  EXPECT_TRUE(no_set["moon"]["sets"].is_array() && no_set["moon"]["sets"].empty());
 }
 
 TEST(ExportCsv, HeaderThenRowsWithQuotingAndCrLf) {
@@ -169,6 +232,17 @@ TEST(ExportCsv, HeaderThenRowsWithQuotingAndCrLf) {
   std::size_t commas = 0;
   for (char c : row) commas += c == ',';
   EXPECT_EQ(commas, csv_columns().size() - 1 + 1);
+  // Every event of each kind at the end of the row, blank-separated, after
+  // the columns that were there before.
+  EXPECT_EQ(header.find("moon_colongitude,sunrises,sunrise_azimuths,sunsets,"),
+            header.find("moon_colongitude"));
+  const std::string polar = csv.day(sample_site(), two_sunsets_record());
+  EXPECT_NE(polar.find(",2000-01-01T00:02-05:00 2000-01-01T17:39-05:00,345.9 242.6,"),
+            std::string::npos)
+      << polar;
+  EXPECT_NE(polar.find(",2000-01-01T00:47-05:00 2000-01-01T23:16-05:00,42.9 8.8,"),
+            std::string::npos)
+      << polar;
 }
 
 TEST(ExportText, HeaderNamesSiteZoneAndAngle) {
@@ -181,6 +255,10 @@ TEST(ExportText, HeaderNamesSiteZoneAndAngle) {
   EXPECT_EQ(line.rfind("2000-01-01 Sat 2451545 -05:00 EST 07:42   117.5", 0), 0u) << line;
   EXPECT_NE(line.find("second moonrise 23:16 azimuth 8.8"), std::string::npos) << line;
   EXPECT_EQ(line.find('\r'), std::string::npos);
+  // Events beyond those the cells show are listed after the states.
+  EXPECT_EQ(line.find("sunsets"), std::string::npos) << line;
+  const std::string polar = text.day(sample_site(), two_sunsets_record());
+  EXPECT_NE(polar.find(", sunsets 00:02 (345.9) 17:39 (242.6)\n"), std::string::npos) << polar;
 }
 
 TEST(ExportText, AnEventOfAnotherOffsetNeverRunsIntoItsAzimuth) {
@@ -335,6 +413,16 @@ TEST(ExportIcs, OneEventPerTimeWithStableUids) {
                 "NAME:VARNEL sky events\\, 40.7100\u00b0 N\\, 74.0100\u00b0 W\r\nBEGIN:VEVENT"),
       std::string::npos)
       << text;
+  // An event more of a kind: its own UID, named by its UTC minute; the one
+  // the field holds keeps the UID it had.
+  const std::string polar = ics.day(sample_site(), two_sunsets_record());
+  EXPECT_NE(polar.find("UID:20000101-sunset-0502-40.71_-74.01@varnel\r\n"), std::string::npos)
+      << polar;
+  EXPECT_NE(polar.find("UID:20000101-sunset-40.71_-74.01@varnel\r\nDTSTAMP:20260101T000000Z\r\n"
+                       "DTSTART:20000101T223900Z"),
+            std::string::npos)
+      << polar;
+  EXPECT_NE(polar.find("DTSTART:20000101T050200Z"), std::string::npos);
 }
 
 TEST(ExportIcs, OnlyTheChosenEvents) {
@@ -391,6 +479,24 @@ TEST(ExportIcs, ADateWithoutTheChosenEventsIsOneAllDayEvent) {
     EXPECT_EQ(text.find("DURATION"), std::string::npos);
     EXPECT_EQ(text.find("BEGIN:VEVENT", 1), std::string::npos) << "one event";
   }
+}
+
+TEST(ExportIcs, ASkippedDateIsOneAllDayEventSayingSo) {
+  // A date the zone's clocks skip has no events; its all-day event says why
+  // rather than naming states that no hour of the date had.
+  astro::DayResult day;
+  day.julian_day = 2455926;  // 2011-12-30
+  ExportRecord r = export_record(day, true);
+  r.date = "2011-12-30";
+  r.weekday = "Friday";
+  const std::string text = IcsExport("20260101T000000Z").day(sample_site(), r);
+  EXPECT_NE(text.find("\r\nDTSTART;VALUE=DATE:20111230\r\nDTEND;VALUE=DATE:20111231\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\nSUMMARY:Date skipped by the zone's clocks\r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("rises and sets"), std::string::npos) << text;
+  EXPECT_EQ(text.find("BEGIN:VEVENT", 1), std::string::npos) << "one event";
 }
 
 TEST(ExportSiteText, RoundedToFourDecimals) {

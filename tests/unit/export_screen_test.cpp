@@ -1,7 +1,8 @@
 // The exports carry the results screen's values: for dates across the whole
 // range at sites with every kind of day (polar day and night, two moonrises,
 // half-hour zones), each value of the export record equals the cells the
-// results formatter writes for the same DayResult.
+// results formatter writes for the same DayResult; where a notice covers a
+// twilight time that happened, the export still has it.
 
 #include <gtest/gtest.h>
 
@@ -111,8 +112,17 @@ TEST(ExportScreen, EveryValueEqualsTheResultsScreen) {
       if (r.sunset) {
         EXPECT_EQ(r.sunset->azimuth, number_cell(cells.text(10, 39, 5)));
       }
-      EXPECT_EQ(clock_of(r.twilight_begin), cells.clock(8, 57));
-      EXPECT_EQ(clock_of(r.twilight_end), cells.clock(10, 57));
+      if (r.twilight_state == "rises_and_sets") {
+        EXPECT_EQ(clock_of(r.twilight_begin), cells.clock(8, 57));
+        EXPECT_EQ(clock_of(r.twilight_end), cells.clock(10, 57));
+      } else {
+        // The screen's notice covers both fields; the export keeps the one
+        // that happened.
+        EXPECT_EQ(cells.clock(8, 57), "");
+        EXPECT_EQ(cells.clock(10, 57), "");
+        EXPECT_EQ(r.twilight_begin.has_value(), r.twilight_state == "no_set");
+        EXPECT_EQ(r.twilight_end.has_value(), r.twilight_state == "no_rise");
+      }
       EXPECT_EQ(r.darkness, number_cell(cells.text(12, 57, 4)));
       EXPECT_EQ(r.sun_ra, cells.clock(12, 23));
       EXPECT_EQ(r.sun_dec, number_cell(cells.text(14, 23, 6)));

@@ -434,6 +434,45 @@ TEST_F(FieldsTest, TwilightNoticesByStatus) {
   }
 }
 
+// A twilight notice drawn over a time already shown (the only end of
+// twilight of a date, the only beginning) leaves none of it beside the
+// notice: the twilight field of its three rows, from the hours' first digit
+// to the frame, is the notice and blanks.
+TEST_F(FieldsTest, ATwilightNoticeBlanksTheTimesItCovers) {
+  struct Case {
+    astro::Crossing shown;
+    EventStatus status;
+    const char* lines[3];  // columns 57 to 71 of rows 8, 9 and 10
+  };
+  const Case cases[] = {
+      {setting(23.7334f),
+       EventStatus::kNoRising,
+       {" Does          ", " not           ", " Occur         "}},
+      {rising(1.8834f),
+       EventStatus::kNoSetting,
+       {" Does          ", " not           ", " End           "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[2]);
+    date.zone_abbrev = "bst";
+    results.show_header(2451545);
+    results.show_twilight_crossing(c.shown);
+    ASSERT_TRUE(value_at(c.shown.kind == astro::CrossingKind::kRising ? 8 : 10, 63, "BST"));
+    results.show_no_twilight(c.status);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(text_at(0, 8 + i, 57, 15), c.lines[i]) << "row " << 8 + i;
+      // Blanks in the colour of the frame's empty cells, the words in the notice's.
+      for (int col = 57; col <= 71; ++col) {
+        const bool word = c.lines[i][col - 57] != ' ';
+        EXPECT_EQ(video.attribute(0, 8 + i, col), word ? kValueAttr : kTextAttr)
+            << "row " << 8 + i << " col " << col;
+      }
+    }
+    // The frame's border beyond the field is left as it is.
+    EXPECT_EQ(video.character(0, 8, 72), video.character(0, 12, 72));
+  }
+}
+
 TEST_F(FieldsTest, StatusesOtherThanOneToFourChangeNothing) {
   const std::vector<std::uint8_t> before = page_bytes(0);
   for (int status : {0, 5, -1}) {

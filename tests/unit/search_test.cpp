@@ -255,6 +255,72 @@ TEST(Search, CrossingFractionSolvesTheHourParabola) {
   }
 }
 
+TEST(Search, CrossingPairFindsBothRootsOfAnHourThatCrossesBack) {
+  struct Case {
+    double v0, v1, v2;
+    bool solved;
+  };
+  const Case cases[] = {
+      {1, -1, 1, true},           // dips below the target and back, symmetric
+      {-1, 1, -1, true},          // rises above it and back
+      {0.25, -0.05, 0.75, true},  // off centre
+      {0.1, -0.2, 5, true},       // a brief dip early in the hour
+      {1, 0.5, 1, false},         // bends towards the target but stays on its side
+      {1, 1.5, 1, false},         // bends away from it
+      {1, 0.75, 0.5, false},      // a line
+      {1, 0.6, -0.2, false},      // its ends on both sides: one crossing, not a pair
+      {1, 0.2, 0.1, false},       // turns after the hour's end, still above
+  };
+  for (const auto& c : cases) {
+    // The parabola through the three values, in Lagrange's form.
+    const auto parabola = [&c](double e) {
+      return c.v0 * (1 - e) * (1 - 2 * e) + 4 * c.v1 * e * (1 - e) + c.v2 * e * (2 * e - 1);
+    };
+    double first = -1, second = -1;
+    EXPECT_EQ(crossing_pair(c.v0, c.v1, c.v2, first, second), c.solved)
+        << c.v0 << " " << c.v1 << " " << c.v2;
+    if (c.solved) {
+      EXPECT_GT(first, 0) << c.v0 << " " << c.v1 << " " << c.v2;
+      EXPECT_LT(first, second) << c.v0 << " " << c.v1 << " " << c.v2;
+      EXPECT_LT(second, 1) << c.v0 << " " << c.v1 << " " << c.v2;
+      EXPECT_NEAR(parabola(first), 0, 1e-12) << c.v0 << " " << c.v1 << " " << c.v2;
+      EXPECT_NEAR(parabola(second), 0, 1e-12) << c.v0 << " " << c.v1 << " " << c.v2;
+      // Between them the parabola is on the other side of the target.
+      EXPECT_LT(parabola((first + second) / 2) * c.v0, 0) << c.v0 << " " << c.v1 << " " << c.v2;
+    }
+  }
+}
+
+TEST(Search, AStarCulminatingJustAboveTheTargetRisesAndSetsInOneHour) {
+  // A fixed star at declination -20 seen from 60 N culminates 10 degrees up;
+  // with the target 9.95 degrees up it is above it for half an hour around
+  // its transit at 6:30. cos H = (cos Z - sin lat sin dec) / (cos lat cos dec)
+  // at both crossings, on the search's own sidereal rate.
+  const double latitude = 60, dec = -20 * kDR, ra = 0.3;
+  const double zenith = (90 - 9.95) * kDR;
+  const double hour_angle =
+      std::acos((std::cos(zenith) - std::sin(latitude * kDR) * std::sin(dec)) /
+                (std::cos(latitude * kDR) * std::cos(dec)));
+  const double transit = 6.5;
+  const EquatorialPosition star{ra, dec, 1};
+  EventStatus status{-1};
+  const auto found =
+      crossings_of({star, star, star}, ra - transit * kSiderealPerHour, latitude, zenith, status);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(status, EventStatus::kBothFound);
+  EXPECT_EQ(found[0].kind, CrossingKind::kRising);
+  EXPECT_EQ(found[1].kind, CrossingKind::kSetting);
+  const double half_stay = hour_angle / kSiderealPerHour;
+  ASSERT_LT(half_stay, 0.5);  // both within the hour from 6:00
+  EXPECT_NEAR(found[0].time, transit - half_stay + kHalfMinute, 2e-3);
+  EXPECT_NEAR(found[1].time, transit + half_stay + kHalfMinute, 2e-3);
+  // Seen from a little further north it stays below: no crossing at all.
+  const auto none =
+      crossings_of({star, star, star}, ra - transit * kSiderealPerHour, 60.2, zenith, status);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(status, EventStatus::kBelowAllDay);
+}
+
 TEST(Search, EventAzimuthAgreesWithTheFullCircleFormula) {
   for (double latitude : {-60.0, -20.0, 0.0, 33.8, 70.0}) {
     for (double dec_degrees : {-25.0, -5.0, 0.0, 10.0, 28.0}) {
