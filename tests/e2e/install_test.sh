@@ -19,24 +19,9 @@ done
 chmod 755 "$work"  # the unprivileged runs below read the staged files
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-# Every install below rewrites the build folder's record of its last install
-# (what `make uninstall` removes): the record found here is put back at the
-# end, so a developer's own install can still be uninstalled after the tests.
-install_records=(install_manifest.txt install_record.cmake)
-mkdir "$work/kept-record"
-for record in "${install_records[@]}"; do
-  [ ! -e "$build/$record" ] || cp -p "$build/$record" "$work/kept-record/"
-done
-restore_install_record() {
-  local record
-  for record in "${install_records[@]}"; do
-    if [ -e "$work/kept-record/$record" ]; then
-      cp -p "$work/kept-record/$record" "$build/$record"
-    else
-      rm -f "$build/$record"
-    fi
-  done
-}
+# Every install below rewrites the build folder's record of its last install:
+# the one found here is put back at the end.
+keep_install_record
 trap 'restore_install_record; e2e_cleanup' EXIT
 
 # ------------------------------------------------------------------------

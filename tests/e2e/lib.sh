@@ -299,3 +299,27 @@ wait_for_results() {
   wait_for_cells 4 18 "$1"
   wait_for_text 'Colongitude'
 }
+
+# keep_install_record: an install from the build folder (make install, CPack)
+# rewrites the folder's record of its last install, what `make uninstall`
+# removes; this keeps the record found now in $work, and
+# restore_install_record (for the test's EXIT trap) puts it back, so a
+# developer's own install can still be uninstalled after the tests.
+install_records=(install_manifest.txt install_record.cmake)
+keep_install_record() {
+  local record
+  mkdir "$work/kept-record"
+  for record in "${install_records[@]}"; do
+    [ ! -e "$build/$record" ] || cp -p "$build/$record" "$work/kept-record/"
+  done
+}
+restore_install_record() {
+  local record
+  for record in "${install_records[@]}"; do
+    if [ -e "$work/kept-record/$record" ]; then
+      cp -p "$work/kept-record/$record" "$build/$record"
+    else
+      rm -f "$build/$record"
+    fi
+  done
+}

@@ -7,6 +7,7 @@
 #   bash tests/e2e/package_test.sh <varnel-binary> <build-dir>
 set -euo pipefail
 export LC_ALL=C.UTF-8
+source "$(dirname "$0")/lib.sh"
 varnel=${1:?usage: package_test.sh <varnel-binary> <build-dir>}
 build=${2:?usage: package_test.sh <varnel-binary> <build-dir>}
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian man readelf; do
@@ -16,24 +17,8 @@ done
 
 work=$(mktemp -d)
 # CPack installs from the build folder, which rewrites the folder's record
-# of its last install (what `make uninstall` removes): the record found here
-# is put back at the end, so a developer's own install can still be
-# uninstalled after the tests.
-install_records=(install_manifest.txt install_record.cmake)
-mkdir "$work/kept-record"
-for record in "${install_records[@]}"; do
-  [ ! -e "$build/$record" ] || cp -p "$build/$record" "$work/kept-record/"
-done
-restore_install_record() {
-  local record
-  for record in "${install_records[@]}"; do
-    if [ -e "$work/kept-record/$record" ]; then
-      cp -p "$work/kept-record/$record" "$build/$record"
-    else
-      rm -f "$build/$record"
-    fi
-  done
-}
+# of its last install: the one found here is put back at the end.
+keep_install_record
 trap 'restore_install_record; rm -rf "$work"' EXIT
 checks=0
 fail() {
