@@ -49,8 +49,8 @@ struct RuleYear {
 RuleYear rule_year(const ZoneRule& rule, int year);
 
 // The type in effect at an instant. The change dates are those of the
-// instant's UT year, as the C library reads the rule (so a change the rule
-// puts across a year's end follows the UT year, as it always has).
+// instant's UT year, as the C library reads the rule, so a change the rule
+// puts across a year's end follows the UT year.
 const LocalTimeType& rule_type_at(const ZoneRule& rule, std::int64_t utc_seconds);
 
 // The instants in (from, until) at which the rule's type changes, in time

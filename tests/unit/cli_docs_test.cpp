@@ -73,7 +73,7 @@ TEST(CliDocs, TheProgramsTableIsSoundAndEveryOptionIsInEachText) {
     EXPECT_EQ(std::count(bash_options.begin(), bash_options.end(), option) +
                   std::count(bash_options.begin(), bash_options.end(), option + "'"),
               1);
-    // zsh: a specification that starts with the option, after its exclusions.
+    // zsh: an _arguments entry that starts with the option, after its exclusions.
     EXPECT_TRUE(zsh.find(")" + option + "[") != std::string::npos ||
                 zsh.find("'" + option + "[") != std::string::npos ||
                 zsh.find(")" + option + "=[") != std::string::npos ||
