@@ -52,7 +52,6 @@ CalendarDate calendar_date_of(std::int32_t julian_day) {
 }
 
 std::int32_t julian_day_at(std::int64_t instant, std::int64_t offset) {
-  constexpr std::int64_t kSecondsPerDay = 86400;
   const std::int64_t local = instant + offset;
   // Floor division: instants before 1970 count back from the epoch's day.
   std::int64_t days = local / kSecondsPerDay;

@@ -33,6 +33,7 @@ double julian_date_of(double year, double month, double day);
 
 // The Julian day number of 1970-01-01.
 inline constexpr std::int32_t kUnixEpochJulianDay = 2440588;
+inline constexpr std::int64_t kSecondsPerDay = 86400;
 // Days from 1970-01-01 (negative before), and back.
 inline std::int64_t days_since_1970(const CalendarDate& date) {
   return std::int64_t{julian_day_number(date)} - kUnixEpochJulianDay;

@@ -18,7 +18,6 @@ using astro::CrossingKind;
 using astro::EventSearch;
 using astro::EventStatus;
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kSecondsPerMinute = 60;
 // How far from a midnight a crossing can lie and still be the one that two
 // searches meeting there, each with its own target, put on either side of

@@ -54,6 +54,7 @@ using astro::days_since_1970;
 using astro::iso_date_text;
 using astro::julian_day_at;
 using astro::julian_day_number;
+using astro::kSecondsPerDay;
 using astro::kUnixEpochJulianDay;
 
 // A date of the command line: a calendar date, or a count of days from

@@ -87,14 +87,16 @@ const NamedZone* named_zone_of_abbrev(std::string_view abbrev) {
   return nullptr;
 }
 
-ClassicOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date) {
+ZoneOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date) {
   const float standard = site.standard_zone;
-  if (site.international_zone) return {site.dst_observed ? standard + 1 : standard, {}};
-  if (!site.dst_observed) return {standard, site.zone_abbrev};
-  if (dst_in_effect(date.month, date.day, date.year)) {
-    return {standard + 1, with_middle(site.zone_abbrev, 'D')};
+  if (site.international_zone) {
+    return ZoneOffset::of_classic_hours(site.dst_observed ? standard + 1 : standard, {});
   }
-  return {standard, with_middle(site.zone_abbrev, 'S')};
+  if (!site.dst_observed) return ZoneOffset::of_classic_hours(standard, site.zone_abbrev);
+  if (dst_in_effect(date.month, date.day, date.year)) {
+    return ZoneOffset::of_classic_hours(standard + 1, with_middle(site.zone_abbrev, 'D'));
+  }
+  return ZoneOffset::of_classic_hours(standard, with_middle(site.zone_abbrev, 'S'));
 }
 
 void prepare_date_fields(const SiteConfig& site, DateFields& date) {
@@ -105,8 +107,8 @@ void prepare_date_fields(const SiteConfig& site, DateFields& date) {
   date.month_text = two_digits(date.month);
   date.day_text = two_digits(date.day);
   date.year_text = number_text_bare(date.year);
-  ClassicOffset offset = classic_date_offset(site, calendar);
-  date.zone_in_effect = offset.hours;
+  ZoneOffset offset = classic_date_offset(site, calendar);
+  date.zone_in_effect = offset.engine_hours();
   date.zone_abbrev = std::move(offset.abbreviation);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "astro/calendar.h"
+#include "driver/zone_offset.h"
 #include "present/records.h"
 
 namespace varnel {
@@ -36,16 +37,12 @@ const NamedZone* named_zone_of_abbrev(std::string_view abbrev);
 // before the first Sunday of November, counted the same way.
 bool dst_in_effect(int month, int day, int year);
 
-// The configuration file's zone on a date: the offset in effect (hours
-// added to UT) and its abbreviation. An international zone's daylight flag
+// The configuration file's zone on a date: the offset in effect (its hours
+// added to UT kept for the engine) and its abbreviation. An international zone's daylight flag
 // means daylight time now (its abbreviation is empty); a named zone that
 // observes daylight time follows the rule above ("EST" becomes "EDT" or
 // stays "EST"); one that does not keeps its standard offset and name.
-struct ClassicOffset {
-  float hours = 0;
-  std::string abbreviation;
-};
-ClassicOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date);
+ZoneOffset classic_date_offset(const SiteConfig& site, const astro::CalendarDate& date);
 
 // Sets the calendar fields of date.current_jd, and the offset in effect on
 // it with its abbreviation by classic_date_offset.

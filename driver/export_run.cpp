@@ -31,8 +31,6 @@
 namespace varnel {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 struct Failure {
   int status = kExitOk;
   std::string message;
@@ -40,10 +38,6 @@ struct Failure {
 
 void report(std::FILE* err, const std::string& message) {
   std::fprintf(err, "varnel: %s\n", message.c_str());
-}
-
-std::int64_t floor_days(std::int64_t seconds) {
-  return (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
 }
 
 DateText date_text_of(const CalendarDate& date) {
@@ -180,7 +174,7 @@ void set_event(ExportEvent& event, std::int64_t midnight_utc, const CalendarDate
   const ZoneOffset offset =
       same_offset ? date_offset : zone.event_offset(event.utc_seconds, date, date_offset);
   const std::int64_t local = event.utc_seconds + offset.seconds();
-  const std::int64_t days = floor_days(local);
+  const std::int64_t days = julian_day_at(local, 0) - kUnixEpochJulianDay;
   const int minute_of_day = static_cast<int>((local - days * kSecondsPerDay) / 60);
   event.offset = offset.minutes == date_offset.minutes ? texts.offset
                                                        : OffsetText(offset_text(offset.minutes));

@@ -26,7 +26,6 @@ constexpr std::array<NamedEvent, 8> kEventNames = {{
 
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerHour = 3600;
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 // The search and the crossing kind behind an event.
 struct EventSource {

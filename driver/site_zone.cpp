@@ -12,8 +12,6 @@
 namespace varnel {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 std::string lower_case(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -65,9 +63,7 @@ std::string choose_screen_zone(RunState& run, const SiteConfig& site,
 ClassicZoneFields classic_zone_fields(const TimeZone& zone, double latitude, std::int64_t now_utc) {
   const ZoneOffset now = zone.event_offset(now_utc, {}, {});
   // This year on the zone's clock.
-  const std::int64_t local = now_utc + static_cast<std::int64_t>(now.minutes) * 60;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  const int year = date_of_days_since_1970(days).year;
+  const int year = calendar_date_of(julian_day_at(now_utc, now.seconds())).year;
   const int january = zone.date_offset({year, 1, 1}).minutes;
   const int july = zone.date_offset({year, 7, 1}).minutes;
   const int standard = std::min(january, july);

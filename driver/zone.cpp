@@ -19,7 +19,6 @@
 namespace varnel {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 // A compiled zone file is a few kilobytes; anything this long is not one.
 constexpr std::size_t kLongestZoneFile = 1 << 20;
 
@@ -97,12 +96,7 @@ class ClassicZone final : public TimeZone {
   explicit ClassicZone(const SiteConfig& site) : site_(site) {}
   std::string name() const override { return site_.zone_name; }
   ZoneOffset date_offset(const CalendarDate& date) const override {
-    ClassicOffset classic = classic_date_offset(site_, date);
-    ZoneOffset offset;
-    offset.minutes = static_cast<int>(std::lround(static_cast<double>(classic.hours) * 60));
-    offset.classic_hours = classic.hours;
-    offset.abbreviation = std::move(classic.abbreviation);
-    return offset;
+    return classic_date_offset(site_, date);
   }
   ZoneOffset event_offset(std::int64_t, const CalendarDate&,
                           const ZoneOffset& date_offset) const override {

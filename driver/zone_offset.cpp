@@ -5,12 +5,6 @@
 #include "driver/cli_options.h"
 
 namespace varnel {
-namespace {
-
-constexpr std::int64_t kSecondsPerDay = 86400;
-
-}  // namespace
-
 std::string offset_text(int minutes) {
   const int magnitude = std::abs(minutes);
   const int hours = magnitude / 60 % 100;
@@ -27,7 +21,7 @@ std::string offset_text(int minutes) {
 std::string local_time_text(std::int64_t utc_seconds, int offset_minutes, bool with_seconds) {
   // Written by hand: this text is made several times for every date of a range.
   const std::int64_t local = utc_seconds + std::int64_t{offset_minutes} * 60;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
+  const std::int64_t days = julian_day_at(local, 0) - kUnixEpochJulianDay;
   const auto second_of_day = static_cast<int>(local - days * kSecondsPerDay);
   const int minute_of_day = second_of_day / 60;
   std::string text = iso_date_text(date_of_days_since_1970(days));

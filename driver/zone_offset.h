@@ -1,9 +1,11 @@
 #pragma once
 // The offset of a zone's local time from UT, and the texts written with it.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace varnel {
 
@@ -17,6 +19,13 @@ struct ZoneOffset {
   // The configuration file's classic zone gives the engine the hours it
   // stores, which whole minutes need not hold exactly; empty for the others.
   std::optional<float> classic_hours;
+
+  // The configuration file's zone at so many hours: whole minutes for the
+  // times shown, the hours themselves for the engine.
+  static ZoneOffset of_classic_hours(float hours, std::string abbreviation) {
+    return {static_cast<int>(std::lround(static_cast<double>(hours) * 60)), std::move(abbreviation),
+            hours};
+  }
 
   // The hours the engine is given for this offset.
   float engine_hours() const {

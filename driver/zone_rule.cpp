@@ -4,10 +4,13 @@
 #include <array>
 #include <chrono>
 
+#include "astro/calendar.h"
+
 namespace varnel {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
+using astro::kSecondsPerDay;
+
 constexpr std::int32_t kSecondsPerHour = 3600;
 
 // Reads a rule text from left to right; every reader leaves the position

@@ -23,30 +23,10 @@ namespace {
 
 using nlohmann::json;
 
-struct Site {
-  const char* latitude;
-  const char* longitude;
-  const char* zone;
-};
+using Site = TestSite;
 constexpr Site kNewYork{"40.71", "-74.01", "America/New_York"};
 constexpr Site kSantiago{"-33.45", "-70.67", "America/Santiago"};     // changes at 24:00
 constexpr Site kLordHowe{"-31.55", "159.08", "Australia/Lord_Howe"};  // half an hour
-
-// One JSON object per date of the range.
-std::vector<json> export_days(const Site& site, const char* zone, const std::string& from,
-                              const std::string& to) {
-  const std::string text =
-      cli_output({"--lat", site.latitude, "--lon", site.longitude, "--tz", zone, "--from",
-                  from.c_str(), "--to", to.c_str(), "--format", "json"},
-                 1);
-  std::istringstream lines(text);
-  std::string line;
-  std::getline(lines, line);
-  EXPECT_EQ(line, "status 0") << site.zone << " " << from;
-  std::vector<json> days;
-  while (std::getline(lines, line)) days.push_back(json::parse(line));
-  return days;
-}
 
 std::string moonsets(const json& day) {
   std::string text;
@@ -77,7 +57,7 @@ TEST(ChangeoverNight, EachMoonsetOnItsOwnDateOnce) {
       {kSantiago, "2027-09-05", "no_set"},
   };
   for (const Case& c : cases) {
-    const std::vector<json> days = export_days(c.site, c.site.zone, c.date, c.date);
+    const std::vector<json> days = export_days(c.site, c.date, c.date, c.site.zone);
     ASSERT_EQ(days.size(), 1u) << c.date;
     EXPECT_EQ(moonsets(days[0]), c.moonsets) << c.site.zone << " " << c.date;
   }
@@ -141,8 +121,8 @@ TEST(ChangeoverNight, NoEventLostOrShownOnAnotherDate) {
     for (int year = 2000; year <= 2030; ++year) {
       const std::string from = std::to_string(year) + "-01-01",
                         to = std::to_string(year) + "-12-31";
-      const std::vector<json> local = export_days(site, site.zone, from, to);
-      const std::vector<json> utc = export_days(site, "UTC", from, to);
+      const std::vector<json> local = export_days(site, from, to, site.zone);
+      const std::vector<json> utc = export_days(site, from, to, "UTC");
       ASSERT_EQ(local.size(), utc.size());
       for (std::size_t i = 1; i + 1 < local.size(); ++i) {
         const std::string offset = local[i]["site"]["offset"];

@@ -22,29 +22,17 @@ namespace {
 
 using nlohmann::json;
 
-struct Site {
-  const char* latitude;
-  const char* longitude;
-  const char* zone;
-};
+using Site = TestSite;
 
-// The exports of the dates from..to: one JSON object each; or the text of
-// another format.
+// The exports of the dates from..to in another format than JSON.
 std::string export_text(const Site& site, const std::string& from, const std::string& to,
                         const char* format) {
-  return cli_output({"--lat", site.latitude, "--lon", site.longitude, "--tz", site.zone, "--from",
-                     from.c_str(), "--to", to.c_str(), "--format", format},
-                    2);
+  return site_export(site, from, to, format, nullptr, 2);
 }
 
-std::vector<json> export_days(const Site& site, const std::string& from, const std::string& to) {
-  std::istringstream lines(export_text(site, from, to, "json"));
-  std::string line;
-  std::getline(lines, line);
-  EXPECT_EQ(line, "status 0") << site.zone << " " << from;
-  std::vector<json> days;
-  while (std::getline(lines, line)) days.push_back(json::parse(line));
-  return days;
+// The same as JSON, from two workers.
+std::vector<json> exported_days(const Site& site, const std::string& from, const std::string& to) {
+  return export_days(site, from, to, nullptr, 2);
 }
 
 // "2027-11-07T00:51-04:00" (or with "+HH:MM:SS") as seconds from 1970-01-01T00:00Z.
@@ -119,7 +107,7 @@ TEST(ExportEvents, EveryCrossingOfTheDateWithItsState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.site.latitude) + " " + c.date + " " + c.event);
-    const std::vector<json> days = export_days(c.site, c.date, c.date);
+    const std::vector<json> days = exported_days(c.site, c.date, c.date);
     ASSERT_EQ(days.size(), 1u);
     const std::string event = c.event;
     const char* body = event.rfind("sun", 0) == 0 ? "sun" : "twilight";
@@ -141,7 +129,7 @@ TEST(ExportEvents, EveryCrossingOfTheDateWithItsState) {
     }
   }
   // The darkness the date had: from twilight's end at 23:44 to midnight.
-  EXPECT_EQ(export_days(kGreenwich, "2027-07-21", "2027-07-21")[0]["twilight"]["darkness_hours"],
+  EXPECT_EQ(exported_days(kGreenwich, "2027-07-21", "2027-07-21")[0]["twilight"]["darkness_hours"],
             0.3);
 }
 
@@ -197,7 +185,8 @@ TEST(ExportEvents, AMidnightCrossingIsOnOneDateOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.site.zone) + " " + c.before + " " + c.kind);
-    const std::vector<json> both = export_days(c.site, c.before, std::string(c.time).substr(0, 10));
+    const std::vector<json> both =
+        exported_days(c.site, c.before, std::string(c.time).substr(0, 10));
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(fields(both[0], c.kind).find(c.time), std::string::npos) << fields(both[0], c.kind);
     EXPECT_EQ(fields(both[1], c.kind).find(c.time), 0u) << fields(both[1], c.kind);
@@ -205,7 +194,7 @@ TEST(ExportEvents, AMidnightCrossingIsOnOneDateOnly) {
     EXPECT_EQ(later.find(c.time), 0u) << later;
     EXPECT_EQ(times_of(both[0]["moon"][std::string(c.kind) + "s"]).find(c.time), std::string::npos);
     // The same from a range that starts on either date, or a single date.
-    EXPECT_EQ(export_days(c.site, c.before, c.before)[0], both[0]);
+    EXPECT_EQ(exported_days(c.site, c.before, c.before)[0], both[0]);
   }
 }
 
@@ -221,7 +210,7 @@ TEST(ExportEvents, ASkippedDateHasNoEvents) {
                         {kKwajalein, "1993-08-20", "1993-08-22"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site.zone);
-    const std::vector<json> days = export_days(c.site, c.from, c.to);
+    const std::vector<json> days = exported_days(c.site, c.from, c.to);
     ASSERT_EQ(days.size(), 3u);
     for (const char* body : {"sun", "twilight", "moon"}) {
       EXPECT_EQ(days[1][body]["state"], "skipped_date") << body;
@@ -284,7 +273,7 @@ TEST(ExportEvents, NextEventIsTheExportsFirst) {
   int compared = 0;
   for (const Site& site : sites) {
     // Every date from the first start to a year after the last.
-    const std::vector<json> days = export_days(site, starts[0], "2028-10-12");
+    const std::vector<json> days = exported_days(site, starts[0], "2028-10-12");
     for (const char* start : starts) {
       std::size_t first = 0;
       while (first < days.size() && days[first]["date"] != start) ++first;
@@ -336,7 +325,7 @@ TEST(ExportEvents, CrossingsAlternateFromDateToDate) {
                          {"moon", "rises", "sets", "always_up", "always_down"}};
   for (const Site& site : sites) {
     SCOPED_TRACE(site.zone);
-    const std::vector<json> days = export_days(site, "1990-01-01", "2029-12-31");
+    const std::vector<json> days = exported_days(site, "1990-01-01", "2029-12-31");
     for (const Body& body : bodies) {
       std::optional<bool> above;  // after the last crossing seen
       int failures = 0;
